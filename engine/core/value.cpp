@@ -1,0 +1,95 @@
+#include "engine/core/value.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace yume {
+
+namespace {
+const Value kNull;
+const ValueMap kEmptyMap;
+const ValueVector kEmptyVector;
+} // namespace
+
+bool Value::asBool() const {
+    switch (getType()) {
+    case Type::Bool: return std::get<bool>(_v);
+    case Type::Integer: return std::get<int64_t>(_v) != 0;
+    case Type::Real: return std::get<double>(_v) != 0.0;
+    case Type::String: {
+        const auto& s = std::get<std::string>(_v);
+        return s == "true" || s == "YES" || (s != "0" && s != "false" && s != "NO" && !s.empty() &&
+                                             std::atof(s.c_str()) != 0.0);
+    }
+    default: return false;
+    }
+}
+
+int64_t Value::asInt64() const {
+    switch (getType()) {
+    case Type::Bool: return std::get<bool>(_v) ? 1 : 0;
+    case Type::Integer: return std::get<int64_t>(_v);
+    case Type::Real: return static_cast<int64_t>(std::get<double>(_v));
+    case Type::String: {
+        const auto& s = std::get<std::string>(_v);
+        int64_t out = 0;
+        auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+        if (res.ec == std::errc() && res.ptr == s.data() + s.size()) return out;
+        return static_cast<int64_t>(std::atof(s.c_str()));
+    }
+    default: return 0;
+    }
+}
+
+int Value::asInt() const { return static_cast<int>(asInt64()); }
+
+double Value::asDouble() const {
+    switch (getType()) {
+    case Type::Bool: return std::get<bool>(_v) ? 1.0 : 0.0;
+    case Type::Integer: return static_cast<double>(std::get<int64_t>(_v));
+    case Type::Real: return std::get<double>(_v);
+    case Type::String: return std::atof(std::get<std::string>(_v).c_str());
+    default: return 0.0;
+    }
+}
+
+std::string Value::asString() const {
+    switch (getType()) {
+    case Type::Bool: return std::get<bool>(_v) ? "true" : "false";
+    case Type::Integer: return std::to_string(std::get<int64_t>(_v));
+    case Type::Real: {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, std::get<double>(_v));
+        return std::string(buf, res.ptr);
+    }
+    case Type::String: return std::get<std::string>(_v);
+    default: return {};
+    }
+}
+
+const ValueMap& Value::asValueMap() const {
+    if (auto* m = std::get_if<ValueMap>(&_v)) return *m;
+    return kEmptyMap;
+}
+
+const ValueVector& Value::asValueVector() const {
+    if (auto* v = std::get_if<ValueVector>(&_v)) return *v;
+    return kEmptyVector;
+}
+
+ValueMap& Value::asValueMap() {
+    if (!std::holds_alternative<ValueMap>(_v)) _v = ValueMap{};
+    return std::get<ValueMap>(_v);
+}
+
+ValueVector& Value::asValueVector() {
+    if (!std::holds_alternative<ValueVector>(_v)) _v = ValueVector{};
+    return std::get<ValueVector>(_v);
+}
+
+const Value& valueAt(const ValueMap& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? kNull : it->second;
+}
+
+} // namespace yume

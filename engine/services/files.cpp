@@ -1,0 +1,160 @@
+#include "engine/services/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/services/plist.h"
+
+namespace fs = std::filesystem;
+
+namespace yume {
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("#### cannot write %s", path.c_str());
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        log("#### cannot write %s", path.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+FileUtils& FileUtils::shared() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) { _resourceRoot = withSlash(dir); }
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    _writablePath = withSlash(dir);
+    std::error_code ec;
+    if (!_writablePath.empty()) fs::create_directories(_writablePath, ec);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), path);
+    else
+        _searchPaths.push_back(path);
+}
+
+std::string FileUtils::resolve(const std::string& dir) const {
+    if (!dir.empty() && dir.front() == '/') return withSlash(dir);
+    return withSlash(_resourceRoot + dir);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
+    for (auto& dir : _searchPaths) {
+        std::string candidate = resolve(dir) + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = _resourceRoot + name;
+    return isRegularFile(candidate) ? candidate : std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& nameOrPath) const {
+    return !fullPathForFilename(nameOrPath).empty();
+}
+
+std::optional<std::string> FileUtils::getContents(const std::string& nameOrPath) const {
+    std::string path = fullPathForFilename(nameOrPath);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool FileUtils::writeStringToFile(const std::string& bytes, const std::string& path) const {
+    return writeFileAtomically(path, bytes);
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {
+    auto text = getContents(nameOrPath);
+    if (!text) return {};
+    auto value = plist::parse(*text);
+    if (!value || value->getType() != Value::Type::Map) {
+        log("#### %s is not a dictionary file", nameOrPath.c_str());
+        return {};
+    }
+    return std::move(value->asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& nameOrPath) const {
+    auto text = getContents(nameOrPath);
+    if (!text) return {};
+    auto value = plist::parse(*text);
+    if (!value || value->getType() != Value::Type::Vector) {
+        log("#### %s is not an array file", nameOrPath.c_str());
+        return {};
+    }
+    return std::move(value->asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+    return writeFileAtomically(path, plist::serialize(Value(map)));
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string& path) const {
+    return writeFileAtomically(path, plist::serialize(Value(vec)));
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+} // namespace yume

@@ -1,0 +1,56 @@
+#pragma once
+// Files: the writable directory, ordered resource search paths, raw writes and dictionary files.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/value.h"
+
+namespace yume {
+
+// Writes through a temporary file, fsync and rename, so a crash leaves the old file or the new
+// one, never a torn one. Creates missing parent directories.
+bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    // The default root for relative search paths (the application's resources).
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return _resourceRoot; }
+
+    // Always ends with '/'.
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return _writablePath; }
+
+    // Entries that are not absolute are taken relative to the resource root. The root itself is
+    // always searched after them.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    void addSearchPath(const std::string& path, bool front = false);
+
+    // The first existing file of that name along the search paths; an absolute path that exists
+    // is returned as it is. Empty when nothing is found.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& nameOrPath) const;
+
+    std::optional<std::string> getContents(const std::string& nameOrPath) const;
+    bool writeStringToFile(const std::string& bytes, const std::string& path) const;
+
+    // Empty dictionary or array when the file is missing or not a property list of that kind.
+    ValueMap getValueMapFromFile(const std::string& nameOrPath) const;
+    ValueVector getValueVectorFromFile(const std::string& nameOrPath) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+    bool writeValueVectorToFile(const ValueVector& vec, const std::string& path) const;
+
+    bool removeFile(const std::string& path) const;
+
+private:
+    std::string resolve(const std::string& dir) const;
+    std::string _resourceRoot;
+    std::string _writablePath;
+    std::vector<std::string> _searchPaths;
+};
+
+} // namespace yume

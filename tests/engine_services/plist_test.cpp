@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/services/files.h"
+#include "engine/services/plist.h"
+
+using namespace yume;
+
+namespace {
+
+// As written by a standard plist tool: DOCTYPE, comments, tabs, entities, a nested array.
+constexpr const char* kForeignPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<!-- written elsewhere -->
+	<key>name</key>
+	<string>月 &amp; 花</string>
+	<key>count</key>
+	<integer>-42</integer>
+	<key>ratio</key>
+	<real>0.25</real>
+	<key>on</key>
+	<true/>
+	<key>off</key>
+	<false/>
+	<key>list</key>
+	<array>
+		<string>a</string>
+		<dict>
+			<key>n</key>
+			<integer>7</integer>
+		</dict>
+	</array>
+	<key>empty</key>
+	<dict/>
+</dict>
+</plist>
+)";
+
+} // namespace
+
+TEST(Plist, ReadsFileWrittenByAnotherTool) {
+    auto v = plist::parse(kForeignPlist);
+    ASSERT_TRUE(v);
+    const auto& m = v->asValueMap();
+    EXPECT_EQ(valueAt(m, "name").asString(), "月 & 花");
+    EXPECT_EQ(valueAt(m, "count").asInt(), -42);
+    EXPECT_DOUBLE_EQ(valueAt(m, "ratio").asDouble(), 0.25);
+    EXPECT_TRUE(valueAt(m, "on").asBool());
+    EXPECT_FALSE(valueAt(m, "off").asBool());
+    const auto& list = valueAt(m, "list").asValueVector();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].asString(), "a");
+    EXPECT_EQ(valueAt(list[1].asValueMap(), "n").asInt(), 7);
+    EXPECT_EQ(valueAt(m, "empty").getType(), Value::Type::Map);
+}
+
+TEST(Plist, WrittenByEngineReadsBackEqual) {
+    ValueMap inner{{"id", 114}, {"text", std::string("<雨> \"quoted\"")}};
+    ValueMap root{{"cards", ValueVector{Value(11), Value(12), Value(inner)}},
+                  {"flag", true},
+                  {"real", 1.5},
+                  {"big", int64_t{1} << 40}};
+    auto text = plist::serialize(Value(root));
+    EXPECT_NE(text.find("<!DOCTYPE plist"), std::string::npos);
+    auto back = plist::parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, Value(root));
+}
+
+TEST(Plist, MalformedDocumentsAreRejected) {
+    const char* cases[] = {
+        "",
+        "not xml",
+        "<plist><dict><key>a</key></dict></plist>",                   // key without value
+        "<plist><dict><string>x</string></dict></plist>",             // value without key
+        "<plist><dict><key>a</key><integer>x1</integer></dict></plist>", // bad integer
+        "<plist version=\"1.0\"><dict><key>a</key><string>cut", // truncated
+        "<other/>",
+    };
+    for (const char* text : cases) EXPECT_FALSE(plist::parse(text)) << text;
+}
+
+TEST(Files, DictionaryFileRoundTripThroughDiskAndSearchPaths) {
+    auto dir = std::filesystem::temp_directory_path() / ("yume_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "res" / "img");
+    auto& files = FileUtils::shared();
+    files.setResourceRoot((dir / "res").string());
+    files.setWritablePath((dir / "w").string());
+    files.setSearchPaths({files.getWritablePath() + "img", "img"});
+
+    ValueMap m{{"word", ValueVector{Value("五光")}}};
+    ASSERT_TRUE(files.writeValueMapToFile(m, (dir / "res" / "img" / "a.plist").string()));
+    EXPECT_EQ(files.fullPathForFilename("a.plist"), (dir / "res" / "img" / "a.plist").string());
+    EXPECT_EQ(files.getValueMapFromFile("a.plist"), m);
+
+    // A file of the same name in the writable directory is found first.
+    ValueMap newer{{"word", ValueVector{Value("四光")}}};
+    ASSERT_TRUE(files.writeValueMapToFile(newer, files.getWritablePath() + "img/a.plist"));
+    EXPECT_EQ(files.getValueMapFromFile("a.plist"), newer);
+
+    EXPECT_TRUE(files.getValueMapFromFile("missing.plist").empty());
+    EXPECT_FALSE(files.isFileExist("missing.plist"));
+    std::filesystem::remove_all(dir);
+}
