@@ -1,0 +1,47 @@
+#pragma once
+// Runs every node's actions, once a frame. Actions added while it runs start with the next frame;
+// actions removed while it runs are stopped at once and never stepped again.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/action.h"
+
+namespace yume {
+
+class ActionManager {
+public:
+    void addAction(Ptr<Action> action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, Node* target) const;
+    int getNumberOfRunningActionsInTarget(Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    int getTotalRunningActions() const;
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Ptr<Action> action;
+        bool removed = false;
+        bool fresh = false; // added during the current update
+    };
+    struct Entry {
+        Ptr<Node> target;
+        std::vector<Element> actions;
+        bool paused = false;
+    };
+    Entry* find(Node* target) const;
+    void removeElement(Entry& entry, size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::unordered_map<Node*, Entry*> _index;
+    bool _updating = false;
+};
+
+} // namespace yume

@@ -1,0 +1,199 @@
+#include "engine/actions/composite_actions.h"
+
+#include <algorithm>
+
+namespace yume {
+
+// ---- Sequence ----
+
+Ptr<Sequence> Sequence::create(ActionList actions) {
+    Ptr<Sequence> s(new Sequence());
+    float total = 0;
+    for (auto& a : actions) {
+        if (!a) continue;
+        s->_starts.push_back(total);
+        total += a->getDuration();
+        s->_actions.push_back(a);
+    }
+    s->initWithDuration(total);
+    return s;
+}
+
+Ptr<Action> Sequence::clone() const {
+    ActionList copies;
+    for (auto& a : _actions) copies.push_back(Ptr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(a->clone().get())));
+    return create(std::move(copies));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _current = 0;
+    _currentStarted = false;
+}
+
+void Sequence::update(float t) {
+    Ptr<Sequence> keepAlive(this);
+    const float now = t * _duration;
+    const bool finishing = t >= 1;
+    while (_target && _current < _actions.size()) {
+        FiniteTimeAction* part = _actions[_current];
+        const float start = _starts[_current];
+        const float length = part->getDuration();
+        if (!_currentStarted) {
+            if (!finishing && now < start) break;
+            part->startWithTarget(_target);
+            _currentStarted = true;
+        }
+        const bool partEnds = finishing || now >= start + length;
+        const float local = partEnds || length <= 0 ? 1.0f : std::clamp((now - start) / length, 0.0f, 1.0f);
+        part->update(local);
+        if (!_target) return; // a callback stopped this sequence
+        if (!partEnds) break;
+        part->stop();
+        ++_current;
+        _currentStarted = false;
+    }
+}
+
+void Sequence::stop() {
+    if (_currentStarted && _current < _actions.size()) _actions[_current]->stop();
+    _currentStarted = false;
+    ActionInterval::stop();
+}
+
+// ---- Spawn ----
+
+Ptr<Spawn> Spawn::create(ActionList actions) {
+    Ptr<Spawn> s(new Spawn());
+    float longest = 0;
+    for (auto& a : actions) {
+        if (!a) continue;
+        longest = std::max(longest, a->getDuration());
+        s->_actions.push_back(a);
+    }
+    s->initWithDuration(longest);
+    return s;
+}
+
+Ptr<Action> Spawn::clone() const {
+    ActionList copies;
+    for (auto& a : _actions) copies.push_back(Ptr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(a->clone().get())));
+    return create(std::move(copies));
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _started.assign(_actions.size(), 0);
+    _finished.assign(_actions.size(), 0);
+}
+
+void Spawn::update(float t) {
+    Ptr<Spawn> keepAlive(this);
+    const float now = t * _duration;
+    for (size_t i = 0; i < _actions.size() && _target; ++i) {
+        if (_finished[i]) continue;
+        FiniteTimeAction* part = _actions[i];
+        if (!_started[i]) {
+            part->startWithTarget(_target);
+            _started[i] = 1;
+        }
+        const float length = part->getDuration();
+        const float local = t >= 1 || length <= 0 ? 1.0f : std::min(1.0f, now / length);
+        part->update(local);
+        if (!_target) return;
+        if (local >= 1) {
+            part->stop();
+            _finished[i] = 1;
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < _actions.size(); ++i)
+        if (_started[i] && !_finished[i]) _actions[i]->stop();
+    ActionInterval::stop();
+}
+
+// ---- Repeat ----
+
+Ptr<Repeat> Repeat::create(Ptr<FiniteTimeAction> action, int times) {
+    Ptr<Repeat> r(new Repeat());
+    r->_inner = action;
+    r->_times = std::max(1, times);
+    r->initWithDuration(action->getDuration() * static_cast<float>(r->_times));
+    return r;
+}
+
+Ptr<Action> Repeat::clone() const {
+    return create(Ptr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(_inner->clone().get())), _times);
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _loops = 0;
+    _innerStarted = false;
+}
+
+void Repeat::update(float t) {
+    Ptr<Repeat> keepAlive(this);
+    const float length = _inner->getDuration();
+    const float now = t * _duration;
+    while (_target && _loops < _times) {
+        if (!_innerStarted) {
+            _inner->startWithTarget(_target);
+            _innerStarted = true;
+        }
+        const float loopStart = static_cast<float>(_loops) * length;
+        const bool loopEnds = t >= 1 || length <= 0 || now >= loopStart + length;
+        _inner->update(loopEnds ? 1.0f : std::clamp((now - loopStart) / length, 0.0f, 1.0f));
+        if (!_target) return;
+        if (!loopEnds) break;
+        _inner->stop();
+        _innerStarted = false;
+        ++_loops;
+    }
+}
+
+void Repeat::stop() {
+    if (_innerStarted) _inner->stop();
+    _innerStarted = false;
+    ActionInterval::stop();
+}
+
+// ---- RepeatForever ----
+
+Ptr<RepeatForever> RepeatForever::create(Ptr<ActionInterval> action) {
+    Ptr<RepeatForever> r(new RepeatForever());
+    r->_inner = action;
+    return r;
+}
+
+Ptr<Action> RepeatForever::clone() const {
+    return create(Ptr<ActionInterval>(static_cast<ActionInterval*>(_inner->clone().get())));
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    Ptr<RepeatForever> keepAlive(this);
+    _inner->step(dt);
+    // A long frame may finish several rounds; the time past each end carries into the next,
+    // so the period holds over uneven frames.
+    for (int rounds = 0; _target && _inner->isDone(); ++rounds) {
+        const float over = _inner->getElapsed() - _inner->getDuration();
+        _inner->stop();
+        _inner->startWithTarget(_target);
+        if (_inner->getDuration() <= 0 || rounds > 10000) break; // an empty round: once a frame
+        _inner->step(over);
+    }
+}
+
+void RepeatForever::stop() {
+    _inner->stop();
+    Action::stop();
+}
+
+} // namespace yume

@@ -1,0 +1,76 @@
+#pragma once
+// Sequence, spawn and repetition. Each drives its parts through exact elapsed time and stops at
+// once when a part's callback stops it (for example by removing its node).
+#include <initializer_list>
+#include <vector>
+
+#include "engine/actions/action.h"
+
+namespace yume {
+
+using ActionList = std::vector<Ptr<FiniteTimeAction>>;
+
+class Sequence : public ActionInterval {
+public:
+    static Ptr<Sequence> create(ActionList actions);
+    template <class... A> static Ptr<Sequence> create(Ptr<A>... actions) {
+        return create(ActionList{Ptr<FiniteTimeAction>(actions)...});
+    }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Ptr<Action> clone() const override;
+
+private:
+    ActionList _actions;
+    std::vector<float> _starts;
+    size_t _current = 0;
+    bool _currentStarted = false;
+};
+
+class Spawn : public ActionInterval {
+public:
+    static Ptr<Spawn> create(ActionList actions);
+    template <class... A> static Ptr<Spawn> create(Ptr<A>... actions) {
+        return create(ActionList{Ptr<FiniteTimeAction>(actions)...});
+    }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Ptr<Action> clone() const override;
+
+private:
+    ActionList _actions;
+    std::vector<char> _started, _finished;
+};
+
+class Repeat : public ActionInterval {
+public:
+    static Ptr<Repeat> create(Ptr<FiniteTimeAction> action, int times);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Ptr<Action> clone() const override;
+
+private:
+    Ptr<FiniteTimeAction> _inner;
+    int _times = 1;
+    int _loops = 0;
+    bool _innerStarted = false;
+};
+
+class RepeatForever : public Action {
+public:
+    static Ptr<RepeatForever> create(Ptr<ActionInterval> action);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void update(float) override {}
+    void stop() override;
+    bool isDone() const override { return false; }
+    Ptr<Action> clone() const override;
+
+private:
+    Ptr<ActionInterval> _inner;
+};
+
+} // namespace yume

@@ -1,0 +1,123 @@
+#include "engine/actions/scheduler.h"
+
+#include <algorithm>
+
+namespace yume {
+
+void Scheduler::schedule(Callback fn, Ref* target, float interval, unsigned repeat, float delay, bool paused,
+                         const std::string& key) {
+    // Scheduling a key again replaces the old timer, as a node's timers are named by key.
+    unschedule(key, target);
+    auto t = std::make_unique<Timer>();
+    t->fn = std::move(fn);
+    t->target = target;
+    t->key = key;
+    t->interval = std::max(0.0f, interval);
+    t->delay = std::max(0.0f, delay);
+    t->repeat = repeat;
+    t->inDelay = delay > 0;
+    t->fresh = _updating;
+    _timers.push_back(std::move(t));
+    if (paused) _paused.insert(target);
+}
+
+void Scheduler::scheduleUpdate(Callback fn, Ref* target, int priority, bool paused) {
+    unscheduleUpdate(target);
+    auto u = std::make_unique<Update>();
+    u->fn = std::move(fn);
+    u->target = target;
+    u->priority = priority;
+    u->fresh = _updating;
+    // Stable: equal priorities keep the order they were scheduled in.
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
+                                [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
+    _updates.insert(pos, std::move(u));
+    if (paused) _paused.insert(target);
+}
+
+void Scheduler::unschedule(const std::string& key, Ref* target) {
+    for (auto& t : _timers)
+        if (t->target == target && t->key == key) t->removed = true;
+    if (!_updating) compact();
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    for (auto& u : _updates)
+        if (u->target == target) u->removed = true;
+    if (!_updating) compact();
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    for (auto& t : _timers)
+        if (t->target == target) t->removed = true;
+    for (auto& u : _updates)
+        if (u->target == target) u->removed = true;
+    _paused.erase(target);
+    if (!_updating) compact();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& t : _timers) t->removed = true;
+    for (auto& u : _updates) u->removed = true;
+    _paused.clear();
+    if (!_updating) compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
+    return std::any_of(_timers.begin(), _timers.end(),
+                       [&](auto& t) { return !t->removed && t->target == target && t->key == key; });
+}
+
+void Scheduler::pauseTarget(Ref* target) { _paused.insert(target); }
+void Scheduler::resumeTarget(Ref* target) { _paused.erase(target); }
+
+// Returns true when the timer is finished.
+bool Scheduler::runTimer(Timer& t, float dt) {
+    t.elapsed += dt;
+    if (t.inDelay) {
+        if (t.elapsed < t.delay) return false;
+        t.elapsed -= t.delay;
+        t.inDelay = false;
+        t.fn(t.delay);
+        if (t.removed) return true;
+        if (t.fired++ >= t.repeat) return true;
+    }
+    if (t.interval <= 0) {
+        t.fn(dt);
+        t.elapsed = 0;
+        return !t.removed && t.repeat != kRepeatForever && t.fired++ >= t.repeat;
+    }
+    while (!t.removed && t.elapsed >= t.interval) {
+        t.elapsed -= t.interval;
+        t.fn(t.interval);
+        if (t.repeat != kRepeatForever && t.fired++ >= t.repeat) return true;
+    }
+    return false;
+}
+
+void Scheduler::update(float dt) {
+    _updating = true;
+    for (size_t i = 0; i < _updates.size(); ++i) {
+        Update& u = *_updates[i];
+        if (u.removed || u.fresh || _paused.count(u.target)) continue;
+        Ptr<Ref> keepAlive(u.target);
+        u.fn(dt); // an update that unschedules itself is only marked, so `u` stays whole
+    }
+    for (size_t i = 0; i < _timers.size(); ++i) {
+        Timer& t = *_timers[i];
+        if (t.removed || t.fresh || _paused.count(t.target)) continue;
+        Ptr<Ref> keepAlive(t.target);
+        if (runTimer(t, dt)) t.removed = true;
+    }
+    _updating = false;
+    compact();
+}
+
+void Scheduler::compact() {
+    std::erase_if(_timers, [](auto& t) { return t->removed; });
+    std::erase_if(_updates, [](auto& u) { return u->removed; });
+    for (auto& t : _timers) t->fresh = false;
+    for (auto& u : _updates) u->fresh = false;
+}
+
+} // namespace yume

@@ -1,0 +1,64 @@
+#pragma once
+// Timers: a callback once after a delay, at an interval, or every frame. Timers are exact under
+// long frames: an interval timer fires once for every whole interval that passed.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace yume {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned kRepeatForever = ~0u;
+
+    // Fires after `delay`, then every `interval` (0: every frame), `repeat` more times.
+    void schedule(Callback fn, Ref* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
+    void scheduleOnce(Callback fn, Ref* target, float delay, const std::string& key) {
+        schedule(std::move(fn), target, 0, 0, delay, false, key);
+    }
+    // A callback every frame, before the timers; lower priority values run first.
+    void scheduleUpdate(Callback fn, Ref* target, int priority, bool paused);
+
+    void unschedule(const std::string& key, Ref* target);
+    void unscheduleUpdate(Ref* target);
+    void unscheduleAllForTarget(Ref* target);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key, Ref* target) const;
+
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(Ref* target) const { return _paused.count(target) > 0; }
+
+    void update(float dt);
+
+private:
+    struct Timer {
+        Callback fn;
+        Ref* target = nullptr;
+        std::string key;
+        float interval = 0, delay = 0, elapsed = 0;
+        unsigned repeat = 0, fired = 0;
+        bool inDelay = false, removed = false, fresh = false;
+    };
+    struct Update {
+        Callback fn;
+        Ref* target = nullptr;
+        int priority = 0;
+        bool removed = false, fresh = false;
+    };
+    bool runTimer(Timer& timer, float dt);
+    void compact();
+
+    std::vector<std::unique_ptr<Timer>> _timers;
+    std::vector<std::unique_ptr<Update>> _updates;
+    std::unordered_set<Ref*> _paused;
+    bool _updating = false;
+};
+
+} // namespace yume

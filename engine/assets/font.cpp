@@ -1,0 +1,127 @@
+#include "engine/assets/font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/services/files.h"
+
+namespace yume {
+
+namespace {
+const char* const kFallbackFonts[] = {
+    YUME_DEFAULT_FONT,
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+float measure(TTF_Font* font, const std::string& s, float scale) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w) / scale;
+}
+} // namespace
+
+FontCache& FontCache::shared() {
+    static FontCache instance;
+    return instance;
+}
+
+FontCache::~FontCache() {
+    for (auto& e : _fonts) TTF_CloseFont(e.font);
+    if (_initialised) TTF_Quit();
+}
+
+std::string FontCache::resolve(const std::string& file) const {
+    if (!file.empty()) {
+        std::string path = FileUtils::shared().fullPathForFilename(file);
+        if (!path.empty()) return path;
+    }
+    for (const char* candidate : kFallbackFonts)
+        if (FileUtils::shared().isFileExist(candidate)) return candidate;
+    return {};
+}
+
+TTF_Font* FontCache::get(const std::string& file, int pixelSize) {
+    if (!_initialised) {
+        if (TTF_Init() != 0) {
+            log("#### font system unavailable: %s", TTF_GetError());
+            return nullptr;
+        }
+        _initialised = true;
+    }
+    std::string path = resolve(file);
+    pixelSize = std::max(1, pixelSize);
+    for (auto& e : _fonts)
+        if (e.path == path && e.size == pixelSize) return e.font;
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        log("#### cannot open font %s", file.c_str());
+        return nullptr;
+    }
+    _fonts.push_back({path, pixelSize, font});
+    return font;
+}
+
+TextLayout layoutText(const std::string& text, const std::string& fontFile, float fontSize, float boxWidth,
+                      float contentScale) {
+    TextLayout out;
+    const float scale = contentScale > 0 ? contentScale : 1;
+    TTF_Font* font = FontCache::shared().get(fontFile, static_cast<int>(std::lround(fontSize * scale)));
+    if (!font) return out;
+    out.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / scale;
+
+    auto pushLine = [&](const std::string& line) {
+        out.lines.push_back(line);
+        out.widths.push_back(measure(font, line, scale));
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (boxWidth <= 0) {
+            pushLine(paragraph);
+        } else {
+            std::string line;
+            size_t lastSpace = std::string::npos;
+            for (size_t i = 0; i < paragraph.size();) {
+                size_t n = std::min(utf8Length(static_cast<unsigned char>(paragraph[i])), paragraph.size() - i);
+                std::string next = paragraph.substr(i, n);
+                if (!line.empty() && measure(font, line + next, scale) > boxWidth) {
+                    if (next != " " && lastSpace != std::string::npos && lastSpace > 0) {
+                        pushLine(line.substr(0, lastSpace));
+                        line = line.substr(lastSpace + 1);
+                    } else {
+                        pushLine(line);
+                        line.clear();
+                    }
+                    lastSpace = std::string::npos;
+                    if (next == " ") {
+                        i += n;
+                        continue;
+                    }
+                }
+                if (next == " ") lastSpace = line.size();
+                line += next;
+                i += n;
+            }
+            pushLine(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    float widest = 0;
+    for (float w : out.widths) widest = std::max(widest, w);
+    out.size = {widest, out.lineHeight * static_cast<float>(out.lines.size())};
+    return out;
+}
+
+} // namespace yume

@@ -1,0 +1,123 @@
+#include "engine/nodes/label.h"
+
+#include <cmath>
+
+#include "engine/assets/font.h"
+#include "engine/nodes/director.h"
+#include "engine/nodes/quad.h"
+
+namespace yume {
+
+Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                Size dimensions, TextHAlignment h, TextVAlignment v) {
+    return makeInit<Label>(text, fontFile, fontSize, dimensions, h, v);
+}
+
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+                 TextHAlignment h, TextVAlignment v) {
+    _anchor = {0.5f, 0.5f};
+    _text = text;
+    _font = fontFile;
+    _fontSize = fontSize;
+    _dimensions = dimensions;
+    _hAlign = h;
+    _vAlign = v;
+    relayout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    _fontSize = size;
+    relayout();
+}
+
+void Label::setDimensions(Size dimensions) {
+    _dimensions = dimensions;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment h) {
+    _hAlign = h;
+    _texture = nullptr;
+}
+
+void Label::setVerticalAlignment(TextVAlignment v) {
+    _vAlign = v;
+    _texture = nullptr;
+}
+
+void Label::enableShadow(Color4B color, Size offset) {
+    _shadow = true;
+    _shadowColor = color;
+    _shadowOffset = offset;
+}
+
+void Label::relayout() {
+    TextLayout layout = layoutText(_text, _font, _fontSize, _dimensions.width,
+                                   Director::shared().getContentScaleFactor());
+    _lines = std::move(layout.lines);
+    _widths = std::move(layout.widths);
+    _lineHeight = layout.lineHeight;
+    _textSize = layout.size;
+    setContentSize({_dimensions.width > 0 ? _dimensions.width : _textSize.width,
+                    _dimensions.height > 0 ? _dimensions.height : _textSize.height});
+    _texture = nullptr;
+}
+
+Texture* Label::texture() {
+    if (_texture) return _texture.get();
+    const float scale = Director::shared().getContentScaleFactor();
+    int w = std::max(1, static_cast<int>(std::ceil(_contentSize.width * scale)));
+    int h = std::max(1, static_cast<int>(std::ceil(_contentSize.height * scale)));
+    TTF_Font* font = FontCache::shared().get(_font, static_cast<int>(std::lround(_fontSize * scale)));
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas || !font) {
+        if (canvas) SDL_FreeSurface(canvas);
+        return nullptr;
+    }
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    float top = 0;
+    if (_vAlign == TextVAlignment::Center) top = (_contentSize.height - _textSize.height) / 2;
+    if (_vAlign == TextVAlignment::Bottom) top = _contentSize.height - _textSize.height;
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        if (_lines[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, _lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!line) continue;
+        float x = 0;
+        if (_hAlign == TextHAlignment::Center) x = (_contentSize.width - _widths[i]) / 2;
+        if (_hAlign == TextHAlignment::Right) x = _contentSize.width - _widths[i];
+        SDL_Rect dst{static_cast<int>(std::lround(x * scale)),
+                     static_cast<int>(std::lround((top + _lineHeight * static_cast<float>(i)) * scale)), line->w, line->h};
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(line, nullptr, canvas, &dst);
+        SDL_FreeSurface(line);
+    }
+    _texture = Texture::createFromSurface(canvas);
+    return _texture.get();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToScene, uint8_t opacity, Color3B color) {
+    if (_text.empty() || opacity == 0) return;
+    Texture* tex = texture();
+    if (!tex) return;
+    Rect local(0, 0, _contentSize.width, _contentSize.height);
+    Rect uv(0, 0, 1, 1);
+    if (_shadow) {
+        AffineTransform shifted = nodeToScene;
+        shifted.tx += nodeToScene.a * _shadowOffset.width + nodeToScene.c * _shadowOffset.height;
+        shifted.ty += nodeToScene.b * _shadowOffset.width + nodeToScene.d * _shadowOffset.height;
+        uint8_t a = static_cast<uint8_t>(unsigned(_shadowColor.a) * opacity / 255);
+        drawQuad(renderer, shifted, local, uv, false, Color4B{_shadowColor.r, _shadowColor.g, _shadowColor.b, a}, tex,
+                 BlendMode::Alpha);
+    }
+    drawQuad(renderer, nodeToScene, local, uv, false, Color4B{color.r, color.g, color.b, opacity}, tex,
+             BlendMode::Alpha);
+}
+
+} // namespace yume

@@ -1,0 +1,57 @@
+#pragma once
+// Text in a TrueType font, sized by the font's real metrics.
+#include <string>
+
+#include "engine/assets/texture.h"
+#include "engine/nodes/node.h"
+
+namespace yume {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // `fontFile` empty: the default Japanese font. `dimensions.width` > 0 wraps the text to that
+    // box; `dimensions.height` > 0 fixes the height.
+    static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                    Size dimensions = {}, TextHAlignment h = TextHAlignment::Left,
+                                    TextVAlignment v = TextVAlignment::Top);
+    bool init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+              TextHAlignment h, TextVAlignment v);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setFontSize(float size);
+    float getFontSize() const { return _fontSize; }
+    void setDimensions(Size dimensions);
+    Size getDimensions() const { return _dimensions; }
+    void setHorizontalAlignment(TextHAlignment h);
+    TextHAlignment getHorizontalAlignment() const { return _hAlign; }
+    void setVerticalAlignment(TextVAlignment v);
+    void enableShadow(Color4B color, Size offset);
+    void disableShadow() { _shadow = false; }
+    int getLineCount() const { return static_cast<int>(_lines.size()); }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToScene, uint8_t opacity, Color3B color) override;
+
+private:
+    void relayout();
+    Texture* texture();
+
+    std::string _text, _font;
+    float _fontSize = 12;
+    Size _dimensions;
+    TextHAlignment _hAlign = TextHAlignment::Left;
+    TextVAlignment _vAlign = TextVAlignment::Top;
+    bool _shadow = false;
+    Color4B _shadowColor{0, 0, 0, 255};
+    Size _shadowOffset;
+    std::vector<std::string> _lines;
+    std::vector<float> _widths;
+    float _lineHeight = 0;
+    Size _textSize;
+    Ptr<Texture> _texture; // rendered on first draw after a change
+};
+
+} // namespace yume

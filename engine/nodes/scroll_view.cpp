@@ -1,0 +1,96 @@
+#include "engine/nodes/scroll_view.h"
+
+#include <algorithm>
+
+#include "engine/nodes/renderer.h"
+
+namespace yume {
+
+Ptr<ScrollView> ScrollView::create(Size viewSize, Node* container) { return makeInit<ScrollView>(viewSize, container); }
+
+bool ScrollView::init(Size viewSize, Node* container) {
+    Layer::init();
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint({0, 0});
+    _viewSize = viewSize;
+    Node::setContentSize(viewSize);
+    _swallowsTouches = false;
+    _touchEnabled = true;
+    setContainer(container ? container : Node::create().get());
+    return true;
+}
+
+void ScrollView::setContainer(Node* container) {
+    if (!container) return;
+    if (_container) removeChild(_container, true);
+    _container = container;
+    container->setIgnoreAnchorPointForPosition(false);
+    container->setAnchorPoint({0, 0});
+    container->setPosition(0, 0);
+    addChild(container);
+}
+
+void ScrollView::setContentSize(Size size) {
+    if (_container) _container->setContentSize(size);
+}
+
+Size ScrollView::getScrollContentSize() const { return _container ? _container->getContentSize() : Size(); }
+
+Vec2 ScrollView::minContainerOffset() const {
+    Size c = getScrollContentSize();
+    return {_viewSize.width - c.width * _container->getScaleX(), _viewSize.height - c.height * _container->getScaleY()};
+}
+
+Vec2 ScrollView::maxContainerOffset() const { return {0, 0}; }
+
+// Content shorter than the view stays pinned with its top at the view's top.
+Vec2 ScrollView::clamp(Vec2 o) const {
+    Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
+    o.x = std::max(lo.x, std::min(hi.x, o.x));
+    o.y = std::max(lo.y, std::min(hi.y, o.y));
+    return o;
+}
+
+void ScrollView::setContentOffset(Vec2 offset) {
+    if (_container) _container->setPosition(clamp(offset));
+}
+
+Vec2 ScrollView::getContentOffset() const { return _container ? _container->getPosition() : Vec2(); }
+
+Rect ScrollView::getViewRect() const {
+    return getNodeToWorldTransform().apply(Rect(0, 0, _viewSize.width, _viewSize.height));
+}
+
+bool ScrollView::onTouchBegan(Touch* touch) {
+    if (!isVisibleInTree() || _dragging) return false;
+    if (!getViewRect().containsPoint(touch->getLocation())) return false;
+    _dragging = true;
+    _touchMoved = false;
+    return true;
+}
+
+void ScrollView::onTouchMoved(Touch* touch) {
+    if (!_dragging) return;
+    // The finger's movement in the view's own coordinates; only the vertical part scrolls.
+    Vec2 now = convertToNodeSpace(touch->getLocation());
+    Vec2 before = convertToNodeSpace(touch->getPreviousLocation());
+    float dy = now.y - before.y;
+    if (dy != 0) _touchMoved = true;
+    Vec2 o = getContentOffset();
+    setContentOffset({o.x, o.y + dy});
+}
+
+void ScrollView::onTouchEnded(Touch* touch) {
+    if (!_dragging) return;
+    onTouchMoved(touch);
+    _dragging = false;
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToScene, uint8_t opacity, Color3B color) {
+    if (!_visible) return;
+    renderer.pushClip(parentToScene.apply(getBoundingBox()));
+    Node::visit(renderer, parentToScene, opacity, color);
+    renderer.popClip();
+}
+
+} // namespace yume

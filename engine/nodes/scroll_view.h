@@ -1,0 +1,46 @@
+#pragma once
+// A vertical scroll view: a window of `viewSize` onto a taller container. Dragging moves the
+// container, kept inside its bounds; drawing is clipped to the view. It does not swallow touches,
+// so buttons inside it still get theirs.
+#include "engine/nodes/scene.h"
+
+namespace yume {
+
+class ScrollView : public Layer {
+public:
+    static Ptr<ScrollView> create(Size viewSize, Node* container = nullptr);
+    bool init(Size viewSize, Node* container);
+
+    void setViewSize(Size size) { _viewSize = size; }
+    Size getViewSize() const { return _viewSize; }
+    Node* getContainer() const { return _container.get(); }
+    void setContainer(Node* container);
+    // The scrolled content's size (the container's).
+    void setContentSize(Size size) override;
+    Size getScrollContentSize() const;
+    // The container's position inside the view; clamped to the bounds.
+    void setContentOffset(Vec2 offset);
+    Vec2 getContentOffset() const;
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+    bool isDragging() const { return _dragging; }
+    bool isTouchMoved() const { return _touchMoved; }
+    // The view's rectangle in scene coordinates.
+    Rect getViewRect() const;
+
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+
+private:
+    Vec2 clamp(Vec2 offset) const;
+    Size _viewSize;
+    Ptr<Node> _container;
+    bool _dragging = false, _touchMoved = false;
+
+public:
+    // Clips its children to the view.
+    void visit(Renderer& renderer, const AffineTransform& parentToScene, uint8_t opacity, Color3B color) override;
+};
+
+} // namespace yume

@@ -1,0 +1,114 @@
+#include "engine/nodes/touch.h"
+
+#include <algorithm>
+
+namespace yume {
+
+void TouchDispatcher::insert(std::shared_ptr<Handler> handler) {
+    auto pos = std::find_if(_handlers.begin(), _handlers.end(),
+                            [&](auto& h) { return h->priority >= handler->priority; });
+    _handlers.insert(pos, std::move(handler));
+}
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
+    if (!delegate || hasDelegate(delegate)) return;
+    insert(std::make_shared<Handler>(Handler{delegate, priority, swallows, false, {}}));
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    for (auto it = _handlers.begin(); it != _handlers.end(); ++it) {
+        if ((*it)->delegate == delegate) {
+            (*it)->dead = true; // a dispatch in progress skips it from now on
+            _handlers.erase(it);
+            return;
+        }
+    }
+}
+
+void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
+    for (auto it = _handlers.begin(); it != _handlers.end(); ++it) {
+        if ((*it)->delegate == delegate) {
+            auto handler = *it;
+            _handlers.erase(it);
+            handler->priority = priority;
+            insert(handler);
+            return;
+        }
+    }
+}
+
+bool TouchDispatcher::hasDelegate(TouchDelegate* delegate) const {
+    return std::any_of(_handlers.begin(), _handlers.end(), [&](auto& h) { return h->delegate == delegate; });
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    for (auto& h : _handlers) h->dead = true;
+    _handlers.clear();
+}
+
+void TouchDispatcher::touchBegan(Touch& touch) {
+    auto handlers = _handlers;
+    for (auto& h : handlers) {
+        if (h->dead) continue;
+        Ptr<Ref> keepAlive(h->delegate->touchOwner());
+        if (h->delegate->onTouchBegan(&touch)) {
+            if (!h->dead) h->claimed.insert(touch.getID());
+            if (h->swallows) break;
+        }
+    }
+}
+
+void TouchDispatcher::deliver(Touch& touch, Phase phase) {
+    auto handlers = _handlers;
+    for (auto& h : handlers) {
+        if (h->dead || !h->claimed.count(touch.getID())) continue;
+        if (phase != Phase::Moved) h->claimed.erase(touch.getID());
+        Ptr<Ref> keepAlive(h->delegate->touchOwner());
+        switch (phase) {
+        case Phase::Moved: h->delegate->onTouchMoved(&touch); break;
+        case Phase::Ended: h->delegate->onTouchEnded(&touch); break;
+        case Phase::Cancelled: h->delegate->onTouchCancelled(&touch); break;
+        }
+        if (h->swallows) break;
+    }
+}
+
+void TouchDispatcher::touchMoved(Touch& touch) { deliver(touch, Phase::Moved); }
+void TouchDispatcher::touchEnded(Touch& touch) { deliver(touch, Phase::Ended); }
+void TouchDispatcher::touchCancelled(Touch& touch) { deliver(touch, Phase::Cancelled); }
+
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
+    if (!delegate) return;
+    for (auto& e : _delegates)
+        if (e->delegate == delegate) return;
+    _delegates.push_back(std::make_shared<Entry>(Entry{delegate, false}));
+}
+
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
+    for (auto it = _delegates.begin(); it != _delegates.end(); ++it) {
+        if ((*it)->delegate == delegate) {
+            (*it)->dead = true;
+            _delegates.erase(it);
+            return;
+        }
+    }
+}
+
+void KeypadDispatcher::removeAllDelegates() {
+    for (auto& e : _delegates) e->dead = true;
+    _delegates.clear();
+}
+
+void KeypadDispatcher::dispatch(Key key) {
+    auto delegates = _delegates;
+    for (auto& e : delegates) {
+        if (e->dead) continue;
+        Ptr<Ref> keepAlive(e->delegate->keypadOwner());
+        if (key == Key::Back)
+            e->delegate->keyBackClicked();
+        else
+            e->delegate->keyMenuClicked();
+    }
+}
+
+} // namespace yume
