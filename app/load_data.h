@@ -1,0 +1,31 @@
+#pragma once
+// The game's fixed asset set: the texture atlases and the preloaded sound effects.
+#include <array>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/nodes/sprite.h"
+
+class LoadData {
+public:
+    static LoadData& shared();
+
+    static constexpr std::array<const char*, 9> kAtlases = {
+        "sprite8Texture1.plist",   "sprite8Texture2.plist",   "sprite8Texture3.plist",
+        "sprite32Texture1.plist",  "sprite32Texture2.plist",  "cardTexture1.plist",
+        "spriteJpgTexture1.plist", "spriteJpgTexture2.plist", "spriteJpgTexture3.plist",
+    };
+    static constexpr std::array<const char*, 11> kPreloadedEffects = {
+        "se_counter.mp3", "se_tap.mp3",  "se_slap.mp3",   "se_slap2.mp3",  "se_throw.mp3",    "se_syu.mp3",
+        "se_yaku.mp3",    "se_yaku2.mp3", "se_taiko.mp3", "se_taiko2.mp3", "se_tsutsumi.mp3",
+    };
+
+    // Adds every atlas's frames to the frame cache, in order; a missing atlas is skipped.
+    void loadImages();
+    void loadSounds();
+    // A new sprite of the atlas frame `name`; null when no loaded atlas has it.
+    yume::Ptr<yume::Sprite> spriteWithName(const std::string& name) const;
+
+private:
+    LoadData() = default;
+};
