@@ -1,0 +1,154 @@
+#include "engine/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace yume {
+
+namespace {
+
+constexpr int kEffectChannels = 16;
+bool deviceOpen = false; // SDL_mixer has one device per process
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+// Sound files are loaded by what they contain, not by their extension: the content pack ships
+// WAV data under ".mp3" names. The *_RW loaders sniff the header.
+Mix_Music* loadMusic(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    return rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+}
+
+// Effects are decoded into memory, so the file can be closed right after. We close it ourselves:
+// the mixer forgets to when a file is too short to be a sound.
+Mix_Chunk* loadChunk(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
+    return chunk;
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::create() {
+    if (deviceOpen) {
+        log("#### audio device already open; not opening another");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("#### no audio device: %s; sound is off", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // optional decoders; WAV needs none
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        log("#### cannot open the audio device: %s; sound is off", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kEffectChannels);
+    deviceOpen = true;
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    Mix_VolumeMusic(mixerVolume(audio->_musicVolume));
+    Mix_Volume(-1, mixerVolume(audio->_effectsVolume));
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    if (_music) Mix_FreeMusic(_music);
+    for (auto& [path, chunk] : _chunks)
+        Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+void SdlAudio::playBackgroundMusic(const std::string& name, bool loop) {
+    std::string path = resolveSound(name);
+    if (path.empty()) return;
+    if (path != _musicPath || !_music) {
+        Mix_Music* music = loadMusic(path);
+        if (!music) {
+            log("#### cannot play music %s: %s", name.c_str(), Mix_GetError());
+            return;
+        }
+        Mix_HaltMusic();
+        if (_music) Mix_FreeMusic(_music);
+        _music = music;
+        _musicPath = path;
+    }
+    if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0)
+        log("#### cannot play music %s: %s", name.c_str(), Mix_GetError());
+    Mix_VolumeMusic(mixerVolume(_musicVolume));
+}
+
+void SdlAudio::stopBackgroundMusic() {
+    Mix_HaltMusic();
+}
+void SdlAudio::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
+void SdlAudio::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
+
+bool SdlAudio::isBackgroundMusicPlaying() const {
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+void SdlAudio::setBackgroundMusicVolume(float volume) {
+    _musicVolume = clampVolume(volume);
+    Mix_VolumeMusic(mixerVolume(_musicVolume));
+}
+
+Mix_Chunk* SdlAudio::effectChunk(const std::string& name) {
+    std::string path = resolveSound(name);
+    if (path.empty()) return nullptr;
+    auto it = _chunks.find(path);
+    if (it != _chunks.end()) return it->second;
+    Mix_Chunk* chunk = loadChunk(path);
+    if (!chunk) {
+        log("#### cannot load effect %s: %s", name.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    _chunks.emplace(path, chunk);
+    return chunk;
+}
+
+int SdlAudio::playEffect(const std::string& name) {
+    Mix_Chunk* chunk = effectChunk(name);
+    if (!chunk) return 0;
+    // With every channel busy the effect is dropped, as a phone's sound pool would.
+    if (Mix_PlayChannel(-1, chunk, 0) < 0) return 0;
+    return _nextEffectId++;
+}
+
+void SdlAudio::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+void SdlAudio::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlAudio::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+
+void SdlAudio::setEffectsVolume(float volume) {
+    _effectsVolume = clampVolume(volume);
+    Mix_Volume(-1, mixerVolume(_effectsVolume));
+}
+
+void SdlAudio::preloadEffect(const std::string& name) {
+    effectChunk(name);
+}
+
+} // namespace yume

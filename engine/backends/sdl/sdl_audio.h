@@ -1,0 +1,49 @@
+#pragma once
+// Sound through SDL_mixer: music streamed from one file at a time, effects decoded once and kept.
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/services/audio.h"
+
+namespace yume {
+
+class SdlAudio : public AudioEngine {
+  public:
+    // Opens the audio device; null (with a log line) when there is none or one is already open.
+    static std::unique_ptr<SdlAudio> create();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void playBackgroundMusic(const std::string& name, bool loop = true) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void setBackgroundMusicVolume(float volume) override;
+    float getBackgroundMusicVolume() const override { return _musicVolume; }
+
+    int playEffect(const std::string& name) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override { return _effectsVolume; }
+    void preloadEffect(const std::string& name) override;
+
+  private:
+    SdlAudio() = default;
+    Mix_Chunk* effectChunk(const std::string& name);
+
+    Mix_Music* _music = nullptr;
+    std::string _musicPath;
+    std::map<std::string, Mix_Chunk*> _chunks; // by full path
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
+    int _nextEffectId = 1;
+};
+
+} // namespace yume

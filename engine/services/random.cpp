@@ -1,0 +1,60 @@
+#include "engine/services/random.h"
+
+#include "engine/core/log.h"
+
+namespace yume {
+
+namespace {
+// Where draws continue after a script runs out.
+constexpr uint64_t kAfterScriptSeed = 0x59756d65u;
+} // namespace
+
+Random& Random::shared() {
+    static Random instance;
+    return instance;
+}
+
+Random::Random() {
+    std::random_device device;
+    std::seed_seq seq{device(), device(), device(), device()};
+    _generator.seed(seq);
+}
+
+void Random::seedGenerator(uint64_t value) {
+    // Both halves of the seed count: seeds that differ only in the high bits give other sequences.
+    std::seed_seq seq{static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32)};
+    _generator.seed(seq);
+}
+
+uint32_t Random::next() {
+    ++_drawsTaken;
+    if (_scripted) {
+        if (_scriptPos < _script.size()) return _script[_scriptPos++];
+        _scripted = false;
+        log("#### random script ran out after %zu draws; continuing from a fixed seed", _script.size());
+        seedGenerator(kAfterScriptSeed);
+    }
+    return static_cast<uint32_t>(_generator());
+}
+
+uint32_t Random::below(uint32_t n) {
+    uint32_t draw = next();
+    return n == 0 ? 0 : draw % n;
+}
+
+void Random::script(std::vector<uint32_t> draws) {
+    _script = std::move(draws);
+    _scriptPos = 0;
+    _scripted = true;
+    _drawsTaken = 0;
+}
+
+void Random::seed(uint64_t value) {
+    _script.clear();
+    _scriptPos = 0;
+    _scripted = false;
+    _drawsTaken = 0;
+    seedGenerator(value);
+}
+
+} // namespace yume

@@ -1,0 +1,212 @@
+#include "engine/services/settings_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/services/files.h"
+#include "engine/services/plist.h"
+
+namespace fs = std::filesystem;
+
+namespace yume {
+
+namespace {
+
+// Stored values may have been written by hand or by an older version under another type, so
+// reads convert where the meaning is clear and fall back to the default where it is not.
+std::optional<int64_t> parseInteger(const std::string& s) {
+    int64_t out = 0;
+    const char* end = s.data() + s.size();
+    auto res = std::from_chars(s.data(), end, out);
+    if (res.ec == std::errc() && res.ptr == end) return out;
+    double d = 0;
+    auto real = std::from_chars(s.data(), end, d);
+    if (real.ec == std::errc() && real.ptr == end && std::isfinite(d))
+        return static_cast<int64_t>(std::clamp(d, -9.2e18, 9.2e18));
+    return std::nullopt;
+}
+
+int clampToInt(int64_t v) {
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<int> toInteger(const Value& v) {
+    switch (v.getType()) {
+    case Value::Type::Integer:
+        return clampToInt(v.asInt64());
+    case Value::Type::Bool:
+        return v.asBool() ? 1 : 0;
+    case Value::Type::Real: {
+        double d = v.asDouble();
+        if (!std::isfinite(d)) return std::nullopt;
+        return clampToInt(static_cast<int64_t>(std::clamp(d, -9.2e18, 9.2e18)));
+    }
+    case Value::Type::String: {
+        auto parsed = parseInteger(v.asString());
+        if (!parsed) return std::nullopt;
+        return clampToInt(*parsed);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> toBool(const Value& v) {
+    switch (v.getType()) {
+    case Value::Type::Bool:
+    case Value::Type::Integer:
+    case Value::Type::Real:
+        return v.asBool();
+    case Value::Type::String: {
+        const std::string s = v.asString();
+        if (s == "true" || s == "YES" || s == "yes") return true;
+        if (s == "false" || s == "NO" || s == "no") return false;
+        auto parsed = parseInteger(s);
+        if (!parsed) return std::nullopt;
+        return *parsed != 0;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> toString(const Value& v) {
+    switch (v.getType()) {
+    case Value::Type::String:
+    case Value::Type::Integer:
+    case Value::Type::Real:
+    case Value::Type::Bool:
+        return v.asString();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+std::unique_ptr<UserDefault>& sharedSlot() {
+    static std::unique_ptr<UserDefault> store;
+    return store;
+}
+
+std::string sharedPath() {
+    return FileUtils::shared().getWritablePath() + UserDefault::kFileName;
+}
+
+} // namespace
+
+UserDefault& UserDefault::shared() {
+    auto& store = sharedSlot();
+    std::string path = sharedPath();
+    if (store && store->path() != path) {
+        // The writable directory moved; what was set but not flushed belongs to the old file.
+        std::error_code ec;
+        fs::path oldDir = fs::path(store->path()).parent_path();
+        if (store->hasPendingWrites() && (oldDir.empty() || fs::is_directory(oldDir, ec))) store->flush();
+        store.reset();
+    }
+    if (!store) store = std::make_unique<UserDefault>(path);
+    return *store;
+}
+
+void UserDefault::reset() {
+    sharedSlot().reset();
+}
+
+UserDefault::UserDefault(std::string path) : _path(std::move(path)) {
+    load();
+}
+
+void UserDefault::load() {
+    _values.clear();
+    std::error_code ec;
+    if (!fs::exists(_path, ec)) {
+        log("#### %s not found; starting with empty settings", _path.c_str());
+        return;
+    }
+    auto text = readFile(_path);
+    if (!text) {
+        keepAside("cannot be read");
+        return;
+    }
+    auto root = plist::parse(*text);
+    if (!root || root->getType() != Value::Type::Map) {
+        keepAside("is not a settings file");
+        return;
+    }
+    _values = std::move(root->asValueMap());
+}
+
+// A bad file is never overwritten by the next flush: it is renamed to the first free
+// "<name>.corrupt-N" so whatever it holds can still be recovered by hand.
+void UserDefault::keepAside(const char* why) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = _path + ".corrupt-" + std::to_string(n);
+        if (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) continue;
+        if (std::rename(_path.c_str(), aside.c_str()) == 0) {
+            log("#### %s %s; kept as %s, starting with empty settings", _path.c_str(), why, aside.c_str());
+        } else {
+            log("#### %s %s and cannot be kept aside; starting with empty settings", _path.c_str(), why);
+        }
+        return;
+    }
+    log("#### %s %s and too many copies are kept aside; starting with empty settings", _path.c_str(), why);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    return toInteger(valueAt(_values, key)).value_or(defaultValue);
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    return toBool(valueAt(_values, key)).value_or(defaultValue);
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    return toString(valueAt(_values, key)).value_or(defaultValue);
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, Value(value));
+}
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, Value(value));
+}
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, Value(value));
+}
+
+void UserDefault::set(const std::string& key, Value value) {
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value) return;
+    _values[key] = std::move(value);
+    _dirty = true;
+}
+
+bool UserDefault::flush() {
+    if (!_dirty) return true;
+    if (!writeFileAtomically(_path, plist::serialize(Value(_values)))) {
+        log("#### settings not saved; they stay pending for the next flush");
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+} // namespace yume

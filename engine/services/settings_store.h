@@ -1,0 +1,50 @@
+#pragma once
+// The settings store: integers, booleans and strings by key, kept in memory and written out as
+// "UserDefault.plist" (an XML property list) in the writable directory on flush().
+#include <memory>
+#include <string>
+
+#include "engine/core/value.h"
+
+namespace yume {
+
+class UserDefault {
+  public:
+    static constexpr const char* kFileName = "UserDefault.plist";
+
+    // The store in FileUtils' writable directory. When the writable path has changed since the
+    // last call, pending writes go to the old file and the store on the new path is opened.
+    static UserDefault& shared();
+    // Drops the shared store without flushing it; the next shared() reads the file again.
+    static void reset();
+
+    // A store on an explicit file; it is read at once.
+    explicit UserDefault(std::string path);
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
+
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // Replaces the file atomically with the current contents. On failure the old file stays as it
+    // was and the changes stay pending, so a later flush retries them.
+    bool flush();
+    bool hasPendingWrites() const { return _dirty; }
+    const std::string& path() const { return _path; }
+
+  private:
+    void load();
+    void keepAside(const char* why);
+    void set(const std::string& key, Value value);
+
+    std::string _path;
+    ValueMap _values;
+    bool _dirty = false;
+};
+
+} // namespace yume

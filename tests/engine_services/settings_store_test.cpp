@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/services/files.h"
+#include "engine/services/plist.h"
+#include "engine/services/settings_store.h"
+
+using namespace yume;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class SettingsStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "yume_settings_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / UserDefault::kFileName;
+        savedWritable = FileUtils::shared().getWritablePath();
+        FileUtils::shared().setWritablePath(dir.string());
+        UserDefault::reset();
+    }
+    void TearDown() override {
+        UserDefault::reset();
+        FileUtils::shared().setWritablePath(savedWritable);
+        fs::remove_all(dir);
+    }
+
+    fs::path dir, file;
+    std::string savedWritable;
+};
+
+constexpr const char* kOldContents = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>player_hp</key>
+	<integer>1200</integer>
+	<key>is_enable_se</key>
+	<false/>
+	<key>name</key>
+	<string>花 &amp; 月</string>
+</dict>
+</plist>
+)";
+
+} // namespace
+
+TEST_F(SettingsStore, SettingsSurviveAReopenOnlyOnceFlushed) {
+    {
+        UserDefault store(file.string());
+        store.setIntegerForKey("player_hp", -350);
+        store.setBoolForKey("is_enable_bgm", false);
+        store.setStringForKey("name", "こいこい <&>");
+        EXPECT_TRUE(store.flush());
+        store.setIntegerForKey("player_hp", 99); // not flushed
+        EXPECT_TRUE(store.hasPendingWrites());
+    }
+    UserDefault reopened(file.string());
+    EXPECT_EQ(reopened.getIntegerForKey("player_hp", 0), -350);
+    EXPECT_FALSE(reopened.getBoolForKey("is_enable_bgm", true));
+    EXPECT_EQ(reopened.getStringForKey("name", ""), "こいこい <&>");
+    EXPECT_EQ(reopened.getIntegerForKey("absent", 42), 42);
+    EXPECT_TRUE(reopened.getBoolForKey("absent", true));
+    EXPECT_EQ(reopened.getStringForKey("absent", "d"), "d");
+}
+
+TEST_F(SettingsStore, FileIsAPlainPropertyListBothWays) {
+    spit(file, kOldContents); // as a standard plist tool writes it
+    UserDefault store(file.string());
+    EXPECT_EQ(store.getIntegerForKey("player_hp", 0), 1200);
+    EXPECT_FALSE(store.getBoolForKey("is_enable_se", true));
+    EXPECT_EQ(store.getStringForKey("name", ""), "花 & 月");
+
+    store.setIntegerForKey("level", 3);
+    store.setBoolForKey("flag", true);
+    ASSERT_TRUE(store.flush());
+    std::string text = slurp(file);
+    EXPECT_NE(text.find("<integer>3</integer>"), std::string::npos);
+    EXPECT_NE(text.find("<true />"), std::string::npos) << text;
+    EXPECT_NE(text.find("<false />"), std::string::npos);
+    EXPECT_NE(text.find("<string>花 &amp; 月</string>"), std::string::npos);
+    auto parsed = plist::parse(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(valueAt(parsed->asValueMap(), "player_hp").getType(), Value::Type::Integer);
+}
+
+TEST_F(SettingsStore, ValuesOfAnotherTypeConvertLeniently) {
+    ValueMap stored{{"int_as_string", "12"},
+                    {"neg_string", "-7"},
+                    {"real_string", "3.9"},
+                    {"word", "abc"},
+                    {"int", 7},
+                    {"real", 2.75},
+                    {"yes", "YES"},
+                    {"zero", 0},
+                    {"bool", true},
+                    {"huge", int64_t{1} << 40},
+                    {"dict", ValueMap{{"a", 1}}}};
+    ASSERT_TRUE(FileUtils::shared().writeValueMapToFile(stored, file.string()));
+    UserDefault store(file.string());
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    for (auto c : {IntCase{"int_as_string", 12}, IntCase{"neg_string", -7}, IntCase{"real_string", 3},
+                   IntCase{"word", -1}, IntCase{"real", 2}, IntCase{"bool", 1},
+                   IntCase{"huge", std::numeric_limits<int>::max()}, IntCase{"dict", -1}})
+        EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.expected) << c.key;
+    EXPECT_EQ(store.getStringForKey("int", "d"), "7");
+    EXPECT_EQ(store.getStringForKey("bool", "d"), "true");
+    EXPECT_EQ(store.getStringForKey("dict", "d"), "d");
+    EXPECT_TRUE(store.getBoolForKey("yes", false));
+    EXPECT_TRUE(store.getBoolForKey("int_as_string", false));
+    EXPECT_FALSE(store.getBoolForKey("zero", true));
+    EXPECT_TRUE(store.getBoolForKey("word", true)); // no clear meaning: the default
+    EXPECT_FALSE(store.getBoolForKey("word", false));
+}
+
+TEST_F(SettingsStore, InterruptedOrFailedFlushLeavesTheOldFile) {
+    spit(file, kOldContents);
+    const fs::path tmp = file.string() + ".tmp";
+    {
+        // A crash in the middle of a flush leaves the old file and a torn temporary one.
+        spit(tmp, std::string(kOldContents).substr(0, 120));
+        UserDefault store(file.string());
+        EXPECT_EQ(store.getIntegerForKey("player_hp", 0), 1200);
+        EXPECT_EQ(slurp(file), kOldContents);
+    }
+    fs::remove(tmp);
+    fs::create_directory(tmp); // the temporary file cannot be written now
+    UserDefault store(file.string());
+    store.setIntegerForKey("player_hp", 5);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(log.lines().empty());
+    }
+    EXPECT_TRUE(store.hasPendingWrites());
+    EXPECT_EQ(slurp(file), kOldContents);
+    EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 1200);
+
+    fs::remove(tmp);
+    EXPECT_TRUE(store.flush()); // the pending change is written on the next try
+    EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 5);
+    EXPECT_FALSE(fs::exists(tmp));
+}
+
+TEST_F(SettingsStore, BadFileReadsAsEmptyAndIsKeptAside) {
+    const std::string valid = kOldContents;
+    for (const std::string& bad : {std::string("not a plist at all"), valid.substr(0, valid.size() / 2),
+                                   std::string("<plist version=\"1.0\"><array/></plist>"), std::string()}) {
+        SCOPED_TRACE(bad);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        spit(dir / "UserDefault.plist.corrupt-1", "an earlier copy");
+        spit(file, bad);
+        LogCapture log;
+        UserDefault store(file.string());
+        EXPECT_EQ(store.getIntegerForKey("player_hp", -1), -1);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(slurp(dir / "UserDefault.plist.corrupt-1"), "an earlier copy");
+        EXPECT_EQ(slurp(dir / "UserDefault.plist.corrupt-2"), bad);
+
+        store.setIntegerForKey("player_hp", 10);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 10);
+    }
+}
+
+TEST_F(SettingsStore, MissingFileReadsAsEmptyWithOneLogLine) {
+    LogCapture log;
+    UserDefault store(file.string());
+    EXPECT_EQ(store.getIntegerForKey("player_hp", 500), 500);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(store.flush()); // nothing to write
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SettingsStore, SharedStoreFollowsTheWritablePath) {
+    UserDefault::shared().setIntegerForKey("k", 1);
+    ASSERT_TRUE(UserDefault::shared().flush());
+    EXPECT_EQ(UserDefault::shared().path(), file.string());
+
+    UserDefault::shared().setIntegerForKey("k", 2); // pending when the directory changes
+    fs::path other = dir / "other";
+    FileUtils::shared().setWritablePath(other.string());
+    EXPECT_EQ(UserDefault::shared().path(), (other / UserDefault::kFileName).string());
+    EXPECT_EQ(UserDefault::shared().getIntegerForKey("k", 0), 0);
+    EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("k", 0), 2);
+
+    // reset() drops unflushed writes and rereads the file.
+    UserDefault::shared().setIntegerForKey("k", 3);
+    UserDefault::reset();
+    EXPECT_EQ(UserDefault::shared().getIntegerForKey("k", 0), 0);
+}
