@@ -1,5 +1,9 @@
 #include "engine/services/random.h"
 
+#include <chrono>
+#include <ctime>
+#include <exception>
+
 #include "engine/core/log.h"
 
 namespace yume {
@@ -15,9 +19,16 @@ Random& Random::shared() {
 }
 
 Random::Random() {
-    std::random_device device;
-    std::seed_seq seq{device(), device(), device(), device()};
-    _generator.seed(seq);
+    // random_device reports a missing entropy source by throwing; fall back to the time then.
+    try {
+        std::random_device device;
+        std::seed_seq seq{device(), device(), device(), device()};
+        _generator.seed(seq);
+    } catch (const std::exception&) {
+        log("#### no random device; seeding from the time");
+        seedGenerator(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                      static_cast<uint64_t>(std::time(nullptr)));
+    }
 }
 
 void Random::seedGenerator(uint64_t value) {
