@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/headless.h"
+#include "engine/nodes/draw_node.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/particle_system.h"
+#include "engine/nodes/scene.h"
+#include "engine/nodes/sprite.h"
+#include "fixture.h"
+
+using namespace yume;
+
+namespace {
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.origin.x, x, 1e-3);
+    EXPECT_NEAR(r.origin.y, y, 1e-3);
+    EXPECT_NEAR(r.size.width, w, 1e-3);
+    EXPECT_NEAR(r.size.height, h, 1e-3);
+}
+} // namespace
+
+TEST(Nodes, BoundingBoxThroughScaleAndRotation) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("bbox");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("atlas.plist"));
+    auto card = Sprite::createWithSpriteFrameName("card.png");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->getContentSize(), Size(40, 60));
+    card->setPosition(100, 200);
+    expectRect(card->getBoundingBox(), 80, 170, 40, 60);
+
+    card->setScale(0.5f, 2.0f);
+    expectRect(card->getBoundingBox(), 90, 140, 20, 120);
+
+    // A quarter turn swaps the sides of the box.
+    card->setScale(0.5f);
+    card->setRotation(90);
+    expectRect(card->getBoundingBox(), 85, 190, 30, 20);
+
+    // 30 degrees: the box around the turned 20x30 rectangle.
+    card->setRotation(30);
+    float c = std::cos(30 * 3.14159265f / 180), s = std::sin(30 * 3.14159265f / 180);
+    float w = 20 * c + 30 * s, h = 20 * s + 30 * c;
+    expectRect(card->getBoundingBox(), 100 - w / 2, 200 - h / 2, w, h);
+
+    // In a moved and scaled parent, the world box follows.
+    auto parent = Node::create();
+    parent->setPosition(10, 10);
+    parent->setScale(2);
+    card->setRotation(0);
+    parent->addChild(card);
+    expectRect(card->getWorldBoundingBox(), 10 + 2 * 90, 10 + 2 * 185, 40, 60);
+}
+
+TEST(Nodes, ZOrderIsStableAmongEqualZAndChildrenGoByTag) {
+    Headless headless;
+    auto parent = Node::create();
+    std::vector<Node*> made;
+    for (int i = 0; i < 6; ++i) {
+        auto n = Node::create();
+        parent->addChild(n, i % 2 ? 1 : -1, 100 + i);
+        made.push_back(n);
+    }
+    parent->sortAllChildren();
+    std::vector<int> tags;
+    for (auto& c : parent->getChildren()) tags.push_back(c->getTag());
+    EXPECT_EQ(tags, (std::vector<int>{100, 102, 104, 101, 103, 105}));
+    EXPECT_EQ(parent->getChildByTag(103), made[3]);
+    parent->removeChildByTag(103);
+    EXPECT_EQ(parent->getChildByTag(103), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 5u);
+}
+
+TEST(Nodes, SpritesFromAtlasRotatedFramesAndImageFiles) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("sprites");
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("missing.plist"));
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("atlas.plist"));
+    auto wide = Sprite::createWithSpriteFrameName("wide.png");
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(wide->getSpriteFrame()->isRotated());
+    EXPECT_EQ(wide->getContentSize(), Size(60, 20));
+    EXPECT_EQ(wide->getSpriteFrame()->getRectInPixels(), Rect(64, 0, 20, 60));
+    EXPECT_FALSE(Sprite::createWithSpriteFrameName("nothing.png"));
+
+    auto photo = Sprite::create("photo.png");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->getContentSize(), Size(30, 30));
+    EXPECT_FALSE(Sprite::create("absent.jpg"));
+}
+
+TEST(Nodes, ContentScaleTurnsPixelsIntoPoints) {
+    Headless headless; // 640x1136 pixels, scale 2
+    fixture::Resources res("scale");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("atlas.plist"));
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("card.png")->getContentSize(), Size(20, 30));
+}
+
+TEST(Nodes, LabelsAreSizedByRealFontMetrics) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    auto one = Label::createWithTTF("こいこい", "", 20);
+    ASSERT_TRUE(one);
+    Size s = one->getContentSize();
+    // A full-width Japanese character is about as wide as the font size.
+    EXPECT_NEAR(s.width, 80, 8);
+    EXPECT_GE(s.height, 20);
+    EXPECT_LT(s.height, 32);
+
+    auto bigger = Label::createWithTTF("こいこい", "", 40);
+    EXPECT_NEAR(bigger->getContentSize().width, 2 * s.width, 4);
+
+    // A box narrower than the text wraps it onto more lines, the box width kept.
+    auto wrapped = Label::createWithTTF("猪鹿蝶は萩の猪、紅葉の鹿、牡丹の蝶の三枚でできる役です。", "", 14, Size(100, 0),
+                                        TextHAlignment::Center);
+    EXPECT_EQ(wrapped->getContentSize().width, 100);
+    EXPECT_GE(wrapped->getLineCount(), 3);
+    float lineHeight = Label::createWithTTF("月", "", 14)->getContentSize().height;
+    EXPECT_NEAR(wrapped->getContentSize().height, lineHeight * static_cast<float>(wrapped->getLineCount()), 0.01);
+
+    auto twoLines = Label::createWithTTF("五光\n四光", "", 14);
+    EXPECT_EQ(twoLines->getLineCount(), 2);
+}
+
+TEST(Nodes, ParticleSystemRemovedWhenFinishedWhenAsked) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("particles");
+    fixture::savePng(res.dir / "spark.png", 8, 8, 0xffffffff);
+    ValueMap d{{"maxParticles", 20},       {"duration", 0.5},          {"emitterType", 0},
+               {"particleLifespan", 0.4},  {"speed", 100},             {"angle", 90},
+               {"startParticleSize", 8},   {"finishParticleSize", 2},  {"startColorAlpha", 1},
+               {"finishColorAlpha", 0},    {"textureFileName", "spark.png"}, {"blendFuncDestination", 1}};
+    ASSERT_TRUE(FileUtils::shared().writeValueMapToFile(d, (res.dir / "fire.plist").string()));
+    EXPECT_FALSE(ParticleSystem::create("absent.plist"));
+
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    auto fire = ParticleSystem::create("fire.plist");
+    ASSERT_TRUE(fire);
+    fire->setAutoRemoveOnFinish(true);
+    scene->addChild(fire, 100);
+    headless.advance(0.3);
+    EXPECT_GT(fire->getParticleCount(), 5u);
+    EXPECT_TRUE(fire->isActive());
+    headless.advance(0.3);
+    EXPECT_FALSE(fire->isActive());
+    headless.advance(0.5);
+    EXPECT_EQ(fire->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST(Nodes, DrawNodeKeepsItsShapes) {
+    auto dn = DrawNode::create();
+    dn->drawPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 0, 0, 1}, 0, {});
+    EXPECT_EQ(dn->getTriangleCount(), 2u);
+    dn->drawSegment({0, 0}, {10, 10}, 1, {1, 1, 1, 1});
+    EXPECT_GT(dn->getTriangleCount(), 4u);
+    dn->clear();
+    EXPECT_EQ(dn->getTriangleCount(), 0u);
+}
+
+TEST(Director, ReplaceSceneAtOnceAndShowAllGeometry) {
+    Headless headless(Headless::Options{{1080, 1920}, {320, 568}, 2});
+    auto& d = Director::shared();
+    EXPECT_EQ(d.getVisibleSize(), Size(320, 568));
+    EXPECT_EQ(d.getVisibleOrigin(), Vec2(0, 0));
+    // 1080/320 = 3.375 across, 1920/568 = 3.38 down: letterboxed left and right by nothing much.
+    EXPECT_NEAR(d.getViewScaleX(), 3.375, 1e-4);
+    Vec2 centre = d.convertToGL({540, 960});
+    EXPECT_NEAR(centre.x, 160, 0.01);
+    EXPECT_NEAR(centre.y, 284, 0.01);
+
+    auto first = Scene::create(), second = Scene::create();
+    d.runWithScene(first);
+    int leftFired = 0;
+    first->scheduleOnce([&](float) { ++leftFired; }, 0.1f, "x");
+    d.replaceScene(second);
+    EXPECT_EQ(d.getRunningScene(), second.get());
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_TRUE(second->isRunning());
+    headless.advance(0.5);
+    EXPECT_EQ(leftFired, 0); // the old scene was cleaned up
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/scroll_view.h"
+#include "fixture.h"
+
+using namespace yume;
+
+namespace {
+
+// A layer that claims touches inside its box and records what it receives.
+struct Recorder : Layer {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    bool claims = true;
+    bool onTouchBegan(Touch* t) override {
+        log->push_back(name + " began");
+        return claims && getWorldBoundingBox().containsPoint(t->getLocation());
+    }
+    void onTouchEnded(Touch* t) override {
+        log->push_back(name + " ended " + std::to_string(int(t->getLocation().x)));
+    }
+    void keyBackClicked() override { log->push_back(name + " back"); }
+};
+
+Ptr<Recorder> recorder(std::vector<std::string>& log, const std::string& name, int priority, bool swallows) {
+    Ptr<Recorder> r(new Recorder());
+    r->init();
+    r->log = &log;
+    r->name = name;
+    r->setTouchPriority(priority);
+    r->setSwallowsTouches(swallows);
+    r->setTouchEnabled(true);
+    return r;
+}
+
+} // namespace
+
+TEST(Touch, PriorityAndSwallowingAcrossThreeHandlers) {
+    struct Case {
+        const char* what;
+        bool swallow130, swallow129, claim130;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the first claimer swallows", true, true, true, {"m130 began", "m130 ended 40"}},
+        {"a refusal passes it on", true, true, false, {"m130 began", "o129 began", "o129 ended 40"}},
+        {"no swallowing: all claim, all get the end in order",
+         false,
+         false,
+         true,
+         {"m130 began", "o129 began", "b128 began", "m130 ended 40", "o129 ended 40", "b128 ended 40"}},
+        {"the middle one swallows", false, true, true, {"m130 began", "o129 began", "m130 ended 40", "o129 ended 40"}},
+    };
+    for (const auto& c : cases) {
+        Headless headless;
+        std::vector<std::string> log;
+        auto scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        // Added in an order unlike their priorities: the priority decides.
+        auto low = recorder(log, "b128", -128, true);
+        auto mid = recorder(log, "o129", -129, c.swallow129);
+        auto high = recorder(log, "m130", -130, c.swallow130);
+        high->claims = c.claim130;
+        scene->addChild(low);
+        scene->addChild(mid);
+        scene->addChild(high);
+        headless.touchBegan({10, 10});
+        headless.touchEnded({40, 10}); // the end arrives at its own point
+        headless.frame(1.0 / 60);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+}
+
+TEST(Touch, HandlersLeaveWithTheirLayerAndKeysReachEnabledLayers) {
+    Headless headless;
+    std::vector<std::string> log;
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    auto a = recorder(log, "a", 0, true);
+    a->setKeypadEnabled(true);
+    scene->addChild(a);
+    headless.pressBack();
+    a->removeFromParent();
+    headless.tap({5, 5});
+    headless.pressBack();
+    EXPECT_EQ(log, (std::vector<std::string>{"a back"}));
+}
+
+TEST(Menu, PressedImageCallbackAndDisabledItems) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("menu");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("atlas.plist"));
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    int taps = 0;
+    auto button = MenuItemImage::create("card.png", "wide.png", [&](Ref*) { ++taps; }, "photo.png");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(MenuItemImage::create("absent.png", "card.png", nullptr));
+    auto menu = Menu::createWith(button);
+    menu->setPosition(0, 0);
+    button->setPosition(100, 100); // 40x60 around (100, 100)
+    scene->addChild(menu);
+
+    headless.touchBegan({110, 120});
+    headless.frame(1.0 / 60);
+    EXPECT_TRUE(button->getSelectedImage()->isVisible());
+    EXPECT_FALSE(button->getNormalImage()->isVisible());
+    headless.touchEnded({110, 120});
+    headless.frame(1.0 / 60);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(button->getNormalImage()->isVisible());
+
+    // Sliding off the button before lifting does not press it.
+    headless.touchBegan({110, 120});
+    headless.touchMoved({200, 200});
+    headless.touchEnded({200, 200});
+    headless.frame(1.0 / 60);
+    EXPECT_EQ(taps, 1);
+
+    button->setEnabled(false);
+    EXPECT_TRUE(button->getDisabledImage()->isVisible());
+    headless.tap({100, 100});
+    EXPECT_EQ(taps, 1);
+    button->setEnabled(true);
+    menu->setVisible(false);
+    headless.tap({100, 100});
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(Menu, ToggleStepsBetweenItsTwoStates) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("toggle");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("atlas.plist"));
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    std::vector<unsigned> seen;
+    Ptr<MenuItemToggle> toggle;
+    toggle = MenuItemToggle::create({MenuItemImage::create("card.png", "card.png", nullptr),
+                                     MenuItemImage::create("card.png", "card.png", nullptr)},
+                                    [&](Ref*) { seen.push_back(toggle->getSelectedIndex()); });
+    auto menu = Menu::createWith(toggle);
+    menu->setPosition(0, 0);
+    toggle->setPosition(50, 50);
+    scene->addChild(menu);
+    headless.tap({50, 50});
+    headless.tap({50, 50});
+    headless.tap({50, 50});
+    EXPECT_EQ(seen, (std::vector<unsigned>{1, 0, 1}));
+}
+
+TEST(ScrollView, DragMovesTheContentWithinItsBounds) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    auto view = ScrollView::create({300, 400});
+    view->setPosition(10, 50);
+    view->setContentSize({300, 1000});
+    view->setContentOffset({0, -600}); // scrolled to the top
+    scene->addChild(view);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -600));
+
+    headless.drag({100, 300}, {100, 200}); // finger down 100: content follows down
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -600)); // already at the top: clamped
+
+    headless.drag({100, 100}, {100, 350});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -350));
+    headless.drag({100, 60}, {100, 440});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)); // the bottom end
+
+    // Outside the view nothing moves; with touch off nothing moves.
+    headless.drag({100, 20}, {100, 10});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    view->setTouchEnabled(false);
+    headless.drag({100, 300}, {100, 100});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+
+    // Content shorter than the view stays with its top at the view's top.
+    view->setContentSize({300, 100});
+    view->setContentOffset({0, -50});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 300));
+}
