@@ -4,6 +4,17 @@
 
 namespace yume {
 
+namespace {
+template <class T> Ptr<T> cloneOf(const Ptr<T>& action) {
+    return Ptr<T>(static_cast<T*>(action->clone().get()));
+}
+ActionList cloneParts(const ActionList& parts) {
+    ActionList copies;
+    for (auto& a : parts) copies.push_back(cloneOf(a));
+    return copies;
+}
+} // namespace
+
 // ---- Sequence ----
 
 Ptr<Sequence> Sequence::create(ActionList actions) {
@@ -20,9 +31,7 @@ Ptr<Sequence> Sequence::create(ActionList actions) {
 }
 
 Ptr<Action> Sequence::clone() const {
-    ActionList copies;
-    for (auto& a : _actions) copies.push_back(Ptr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(a->clone().get())));
-    return create(std::move(copies));
+    return create(cloneParts(_actions));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -76,9 +85,7 @@ Ptr<Spawn> Spawn::create(ActionList actions) {
 }
 
 Ptr<Action> Spawn::clone() const {
-    ActionList copies;
-    for (auto& a : _actions) copies.push_back(Ptr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(a->clone().get())));
-    return create(std::move(copies));
+    return create(cloneParts(_actions));
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -125,7 +132,7 @@ Ptr<Repeat> Repeat::create(Ptr<FiniteTimeAction> action, int times) {
 }
 
 Ptr<Action> Repeat::clone() const {
-    return create(Ptr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(_inner->clone().get())), _times);
+    return create(cloneOf(_inner), _times);
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -169,7 +176,7 @@ Ptr<RepeatForever> RepeatForever::create(Ptr<ActionInterval> action) {
 }
 
 Ptr<Action> RepeatForever::clone() const {
-    return create(Ptr<ActionInterval>(static_cast<ActionInterval*>(_inner->clone().get())));
+    return create(cloneOf(_inner));
 }
 
 void RepeatForever::startWithTarget(Node* target) {
