@@ -1,0 +1,91 @@
+#pragma once
+// Asynchronous HTTP GET. Transfers run on one worker thread (libcurl); answers wait until the
+// main thread collects them with dispatchFinished(), which the Director does at the start of each
+// frame, so every callback runs on the main thread inside the frame loop.
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace yume {
+
+struct HttpResponse {
+    std::string tag;
+    // True only for a finished transfer with a 2xx or 3xx status.
+    bool succeeded = false;
+    // 0 when no answer arrived (refused, timed out, bad address).
+    long statusCode = 0;
+    std::string body;
+    // Why the request failed; empty on success.
+    std::string error;
+};
+
+struct HttpRequest {
+    // Absolute http:// or https:// address.
+    std::string url;
+    std::string tag;
+    std::function<void(const HttpResponse&)> onDone;
+};
+
+class HttpClient {
+  public:
+    static HttpClient& shared();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Limits for requests sent from now on. A total timeout of zero means none.
+    void setConnectTimeout(std::chrono::milliseconds timeout) { _connectTimeout = timeout; }
+    void setTotalTimeout(std::chrono::milliseconds timeout) { _totalTimeout = timeout; }
+    // A body larger than this aborts the transfer, which then fails.
+    void setMaxBodyBytes(std::size_t bytes) { _maxBodyBytes = bytes; }
+
+    // Never calls onDone before returning: even a refused address is answered on the next
+    // dispatchFinished().
+    void send(HttpRequest request);
+
+    // Runs the callbacks of the requests finished so far, on the calling thread. Requests sent
+    // from inside a callback are answered on a later call.
+    void dispatchFinished();
+
+    // Nothing in flight and nothing waiting to be delivered.
+    bool idle() const;
+
+    // Stops and joins the worker. Requests in flight and answers not yet delivered are dropped
+    // without their callbacks. Safe to call more than once; a later send() starts a new worker.
+    void shutdown();
+
+  private:
+    struct Transfer;
+    struct Worker;
+
+    void startWorkerLocked();
+    void deliverLater(HttpResponse response, std::function<void(const HttpResponse&)> onDone);
+
+    std::chrono::milliseconds _connectTimeout{10'000};
+    std::chrono::milliseconds _totalTimeout{30'000};
+    std::size_t _maxBodyBytes = 64u << 20;
+
+    mutable std::mutex _mutex;
+    struct Finished {
+        HttpResponse response;
+        std::function<void(const HttpResponse&)> onDone;
+    };
+    std::deque<Finished> _finished;
+    // Sent but not yet delivered.
+    std::size_t _outstanding = 0;
+    // Bumped by shutdown(), so a dispatch in progress knows its answers were dropped.
+    std::size_t _generation = 0;
+    std::unique_ptr<Worker> _worker;
+    std::thread _thread;
+
+    friend struct Worker;
+};
+
+} // namespace yume
