@@ -4,6 +4,7 @@
 
 #include "engine/nodes/renderer.h"
 #include "engine/nodes/scene.h"
+#include "engine/services/http_client.h"
 
 namespace yume {
 
@@ -89,6 +90,7 @@ void Director::mainLoop(float dt) {
         _input.clear();
         return;
     }
+    HttpClient::shared().dispatchFinished();
     auto hooks = _hooks;
     for (auto& [id, hook] : hooks) hook();
     _actions.update(dt);

@@ -1,7 +1,7 @@
 #pragma once
 // One per process: the screen, the running scene and the frame loop.
 //
-// One frame: hooks that deliver finished work (HTTP answers), actions, timers, the queued input,
+// One frame: finished HTTP answers and other frame-start hooks, actions, timers, the queued input,
 // then drawing through the installed renderer (none in the headless backend).
 #include <deque>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "engine/backends/headless/headless.h"
 #include "engine/nodes/scene.h"
+#include "engine/services/http_client.h"
 
 using namespace yume;
 
@@ -51,4 +52,17 @@ TEST(Timers, StoppedFrameLoopFreezesTimeAndDropsInput) {
     Director::shared().startAnimation();
     headless.advance(0.2);
     EXPECT_EQ(fired, 1);
+}
+
+TEST(Frame, HttpAnswersArriveInsideTheFrameLoop) {
+    Headless headless;
+    bool answered = false;
+    HttpClient::shared().send({"notascheme://x", "tag", [&](const HttpResponse& r) {
+                                   answered = true;
+                                   EXPECT_FALSE(r.succeeded);
+                                   EXPECT_EQ(r.tag, "tag");
+                               }});
+    EXPECT_FALSE(answered);
+    headless.frame(1.0 / 60);
+    EXPECT_TRUE(answered);
 }
