@@ -1,0 +1,24 @@
+#include "platform/host.h"
+
+#include "platform/recording_host.h"
+
+namespace yume {
+
+namespace {
+std::unique_ptr<Host>& installed() {
+    static std::unique_ptr<Host> host;
+    return host;
+}
+} // namespace
+
+void Host::install(std::unique_ptr<Host> host) {
+    installed() = std::move(host);
+}
+
+Host& Host::current() {
+    auto& host = installed();
+    if (!host) host = std::make_unique<RecordingHost>();
+    return *host;
+}
+
+} // namespace yume

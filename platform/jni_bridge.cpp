@@ -1,0 +1,184 @@
+#include "platform/jni_bridge.h"
+
+#include <jni.h>
+
+#include <atomic>
+#include <climits>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace yume::jni {
+
+namespace {
+
+std::atomic<JavaVM*> g_vm{nullptr};
+
+enum class ParamKind { Int, String };
+
+// Accepts only what the host's methods use: int and String parameters, void return.
+bool parseSignature(std::string_view signature, std::vector<ParamKind>& params) {
+    constexpr std::string_view kString = "Ljava/lang/String;";
+    if (signature.empty() || signature.front() != '(') return false;
+    std::size_t i = 1;
+    while (i < signature.size() && signature[i] != ')') {
+        if (signature[i] == 'I') {
+            params.push_back(ParamKind::Int);
+            ++i;
+        } else if (signature.substr(i, kString.size()) == kString) {
+            params.push_back(ParamKind::String);
+            i += kString.size();
+        } else {
+            return false;
+        }
+    }
+    return signature.substr(i) == ")V";
+}
+
+bool argsFit(const std::vector<ParamKind>& params, std::initializer_list<Arg> args) {
+    if (params.size() != args.size()) return false;
+    std::size_t i = 0;
+    for (const Arg& arg : args) {
+        bool isInt = std::holds_alternative<int>(arg);
+        if (isInt != (params[i++] == ParamKind::Int)) return false;
+    }
+    return true;
+}
+
+// True when an exception was pending; it is cleared either way.
+bool clearException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+jstring newJavaString(JNIEnv* env, std::string_view utf8) {
+    // NewStringUTF expects modified UTF-8 and mangles 4-byte sequences, so go through UTF-16.
+    std::u16string text = utf8ToUtf16(utf8);
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    return env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+}
+
+bool invoke(JNIEnv* env, const char* className, const char* method, const char* signature,
+            std::initializer_list<Arg> args) {
+    if (clearException(env)) log("PL: JNI cleared an exception left over before %s", method);
+    // Every local reference made below goes with the frame.
+    if (env->PushLocalFrame(static_cast<jint>(args.size()) + 4) != JNI_OK) {
+        clearException(env);
+        return false;
+    }
+    bool called = false;
+    jclass cls = env->FindClass(className);
+    jmethodID id = cls ? env->GetStaticMethodID(cls, method, signature) : nullptr;
+    if (!id) {
+        clearException(env);
+        log("PL: JNI %s.%s%s not found, skipped", className, method, signature);
+    } else {
+        std::vector<jvalue> values;
+        values.reserve(args.size());
+        bool ready = true;
+        for (const Arg& arg : args) {
+            jvalue value{};
+            if (const int* number = std::get_if<int>(&arg)) {
+                value.i = *number;
+            } else {
+                value.l = newJavaString(env, std::get<std::string_view>(arg));
+                if (!value.l) ready = false;
+            }
+            values.push_back(value);
+        }
+        if (!ready) {
+            clearException(env);
+            log("PL: JNI %s skipped, a text could not be converted", method);
+        } else {
+            env->CallStaticVoidMethodA(cls, id, values.data());
+            called = !clearException(env);
+            if (!called) log("PL: JNI %s threw; cleared", method);
+        }
+    }
+    env->PopLocalFrame(nullptr);
+    return called;
+}
+
+} // namespace
+
+void setJavaVM(JavaVM_* vm) {
+    g_vm.store(vm);
+}
+JavaVM_* javaVM() {
+    return g_vm.load();
+}
+
+bool callStaticVoid(const char* className, const char* method, const char* signature,
+                    std::initializer_list<Arg> args) {
+    JavaVM* vm = g_vm.load();
+    if (!vm) return false;
+    std::vector<ParamKind> params;
+    if (!parseSignature(signature, params) || !argsFit(params, args)) {
+        log("PL: JNI %s%s does not fit its arguments, skipped", method, signature);
+        return false;
+    }
+    JNIEnv* env = nullptr;
+    bool attachedHere = false;
+    jint state = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (state == JNI_EDETACHED) {
+        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return false;
+        attachedHere = true;
+    } else if (state != JNI_OK) {
+        return false;
+    }
+    bool called = invoke(env, className, method, signature, args);
+    // Leave the thread as it was found.
+    if (attachedHere) vm->DetachCurrentThread();
+    return called;
+}
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t n = utf8.size();
+    std::size_t i = 0;
+    auto continuation = [&](std::size_t at) { return at < n && (s[at] & 0xC0) == 0x80; };
+    while (i < n) {
+        unsigned char lead = s[i];
+        char32_t cp = 0;
+        std::size_t length = 0;
+        char32_t minimum = 0;
+        if (lead < 0x80) {
+            cp = lead, length = 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            cp = lead & 0x1F, length = 2, minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F, length = 3, minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            cp = lead & 0x07, length = 4, minimum = 0x10000;
+        }
+        bool valid = length > 0;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            if (!continuation(i + k)) {
+                valid = false;
+                length = k; // resume at the byte that broke the sequence
+            } else {
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+            }
+        }
+        if (valid && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
+        if (!valid) {
+            out.push_back(u'\uFFFD');
+            i += length > 0 ? length : 1;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += length;
+    }
+    return out;
+}
+
+} // namespace yume::jni
