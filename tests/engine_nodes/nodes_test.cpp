@@ -6,7 +6,7 @@
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/scene.h"
 #include "engine/nodes/sprite.h"
-#include "fixture.h"
+#include "tests/support/test_resources.h"
 
 using namespace yume;
 

@@ -6,7 +6,7 @@
 #include "engine/backends/headless/headless.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/scroll_view.h"
-#include "fixture.h"
+#include "tests/support/test_resources.h"
 
 using namespace yume;
 

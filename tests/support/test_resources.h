@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/assets/sprite_frame.h"
 #include "engine/services/files.h"
@@ -27,10 +28,39 @@ inline void savePng(const std::filesystem::path& path, int w, int h, Uint32 rgba
     SDL_FreeSurface(s);
 }
 
+struct Frame {
+    std::string name;
+    int width, height;
+};
+
 // "atlas.plist" (format 2) on "atlas.png" 128x64: "card.png" 40x60 at (0,0); "wide.png", an
 // 60x20 picture stored rotated at (64,0) as 20x60. Also "photo.png" 30x30 as a separate file.
+// addAtlas() writes further atlases with frames of any names, laid side by side.
 struct Resources {
     std::filesystem::path dir;
+
+    void addAtlas(const std::string& plistName, const std::vector<Frame>& list) {
+        using yume::Value;
+        using yume::ValueMap;
+        ValueMap frames;
+        int x = 0, height = 1;
+        for (auto& f : list) {
+            std::string size = "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
+            frames[f.name] = ValueMap{{"frame", "{{" + std::to_string(x) + ",0}," + size + "}"},
+                                      {"offset", "{0,0}"},
+                                      {"rotated", false},
+                                      {"sourceColorRect", "{{0,0}," + size + "}"},
+                                      {"sourceSize", size}};
+            x += f.width + 2;
+            height = std::max(height, f.height);
+        }
+        std::string page = std::filesystem::path(plistName).stem().string() + ".png";
+        savePng(dir / page, std::max(x, 1), height, 0x8080ffff);
+        ValueMap meta{{"format", 2}, {"textureFileName", page}};
+        yume::writeFileAtomically((dir / plistName).string(),
+                                  yume::plist::serialize(Value(ValueMap{{"frames", frames}, {"metadata", meta}})));
+    }
+
     explicit Resources(const std::string& name) : dir(makeDir(name)) {
         savePng(dir / "atlas.png", 128, 64, 0xff0000ff);
         savePng(dir / "photo.png", 30, 30, 0x00ff00ff);
