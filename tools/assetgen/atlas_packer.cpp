@@ -1,0 +1,85 @@
+#include "tools/assetgen/atlas_packer.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace assetgen {
+
+namespace {
+
+std::string point(int x, int y) { return "{" + std::to_string(x) + "," + std::to_string(y) + "}"; }
+std::string rect(int x, int y, int w, int h) { return "{" + point(x, y) + "," + point(w, h) + "}"; }
+
+std::optional<PackResult> packAtWidth(const std::vector<PackInput>& frames, const std::vector<size_t>& order,
+                                      int pageWidth) {
+    PackResult result;
+    result.pageWidth = pageWidth;
+    result.placements.resize(frames.size());
+    int x = 0, y = 0, shelf = 0, used = 0;
+    for (size_t i : order) {
+        const PackInput& f = frames[i];
+        if (f.width > pageWidth) return std::nullopt;
+        if (x > 0 && x + f.width > pageWidth) {
+            y += shelf + kFramePadding;
+            x = 0;
+            shelf = 0;
+        }
+        result.placements[i] = {f.name, x, y, f.width, f.height};
+        x += f.width + kFramePadding;
+        shelf = std::max(shelf, f.height);
+        used = std::max(used, x - kFramePadding);
+    }
+    result.pageHeight = y + shelf;
+    if (result.pageHeight > kMaxPageSide) return std::nullopt;
+    result.pageWidth = std::max(used, 1); // trim the unused right-hand strip
+    result.pageHeight = std::max(result.pageHeight, 1);
+    return result;
+}
+
+} // namespace
+
+std::optional<PackResult> packShelves(const std::vector<PackInput>& frames) {
+    // Tallest first, then by name, so the layout never depends on manifest order quirks.
+    std::vector<size_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (frames[a].height != frames[b].height) return frames[a].height > frames[b].height;
+        return frames[a].name < frames[b].name;
+    });
+    std::optional<PackResult> best;
+    for (int width = 256; width <= kMaxPageSide; width *= 2) {
+        auto candidate = packAtWidth(frames, order, width);
+        if (!candidate) continue;
+        // Squarest page first (texture limits are per side), then the smallest.
+        auto cost = [](const PackResult& r) {
+            return std::make_pair(std::max(r.pageWidth, r.pageHeight), static_cast<long>(r.pageWidth) * r.pageHeight);
+        };
+        if (!best || cost(*candidate) < cost(*best)) best = std::move(candidate);
+    }
+    return best;
+}
+
+yume::ValueMap describeAtlas(const PackResult& pack, const std::string& pageFile) {
+    yume::ValueMap frames;
+    for (const Placement& p : pack.placements) {
+        yume::ValueMap f;
+        f["frame"] = rect(p.x, p.y, p.width, p.height);
+        f["offset"] = "{0,0}";
+        f["rotated"] = false;
+        f["sourceColorRect"] = rect(0, 0, p.width, p.height);
+        f["sourceSize"] = point(p.width, p.height);
+        frames[p.name] = std::move(f);
+    }
+    yume::ValueMap meta;
+    meta["format"] = 2;
+    meta["realTextureFileName"] = pageFile;
+    meta["textureFileName"] = pageFile;
+    meta["size"] = point(pack.pageWidth, pack.pageHeight);
+    yume::ValueMap root;
+    root["frames"] = std::move(frames);
+    root["metadata"] = std::move(meta);
+    return root;
+}
+
+} // namespace assetgen

@@ -1,0 +1,38 @@
+#pragma once
+// Packs frames onto one atlas page with a shelf packer and describes them as a TexturePacker
+// property list (format 2).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/value.h"
+#include "tools/assetgen/canvas.h"
+
+namespace assetgen {
+
+constexpr int kMaxPageSide = 4096;
+constexpr int kFramePadding = 2;
+
+struct PackInput {
+    std::string name;
+    int width = 0, height = 0;
+};
+
+struct Placement {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct PackResult {
+    int pageWidth = 0, pageHeight = 0;
+    std::vector<Placement> placements; // in input order
+};
+
+// The squarest, then smallest, page that holds every frame with padding between them; nullopt when
+// they do not fit on a 4096 x 4096 page.
+std::optional<PackResult> packShelves(const std::vector<PackInput>& frames);
+
+// The atlas description for a packed page named `pageFile`.
+yume::ValueMap describeAtlas(const PackResult& pack, const std::string& pageFile);
+
+} // namespace assetgen

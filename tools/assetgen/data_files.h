@@ -1,0 +1,14 @@
+#pragma once
+// The dictionary files the game reads: "config.plist", the season files and their term files.
+#include "engine/core/value.h"
+#include "tools/assetgen/roster.h"
+
+namespace assetgen {
+
+// {"word": [...], "word_desc": [...]}, in the order given.
+yume::ValueMap termsFile(const std::vector<Term>& terms);
+// {"char_list": [{"char_no", "char_name", "char_desc", "char_pr"}...], "item_list": [{"item_no",
+// "item_name", "item_desc"}...]}.
+yume::ValueMap seasonFile(const std::vector<Character>& characters, const std::vector<Item>& items);
+
+} // namespace assetgen

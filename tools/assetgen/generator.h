@@ -1,0 +1,17 @@
+#pragma once
+// Renders the whole placeholder content pack described by the manifest.
+#include <string>
+
+namespace assetgen {
+
+struct GeneratorOptions {
+    std::string outputDir; // the resource root to fill
+    std::string sourceDir; // content/: manifest.tsv and text/
+    std::string fontPath;
+};
+
+// Writes every asset of the manifest under `outputDir`. False (with log lines saying why) when
+// the manifest or a text source is faulty or a file cannot be written.
+bool generateContent(const GeneratorOptions& options);
+
+} // namespace assetgen

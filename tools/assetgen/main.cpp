@@ -1,0 +1,28 @@
+// yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--font FILE]
+// Writes the placeholder content pack (atlases, images, particles, sounds, data) to OUTPUT_DIR.
+#include <cstdio>
+#include <string>
+
+#include "tools/assetgen/generator.h"
+
+int main(int argc, char** argv) {
+    assetgen::GeneratorOptions options;
+    options.sourceDir = YUME_CONTENT_SOURCE;
+    options.fontPath = YUME_DEFAULT_FONT;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "--source" || arg == "--font") && i + 1 < argc) {
+            (arg == "--source" ? options.sourceDir : options.fontPath) = argv[++i];
+        } else if (!arg.empty() && arg[0] != '-' && options.outputDir.empty()) {
+            options.outputDir = arg;
+        } else {
+            options.outputDir.clear();
+            break;
+        }
+    }
+    if (options.outputDir.empty()) {
+        std::fprintf(stderr, "usage: yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--font FILE]\n");
+        return 2;
+    }
+    return assetgen::generateContent(options) ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Placeholder painters, one per manifest "look".
+#include <string_view>
+
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/manifest.h"
+#include "tools/assetgen/roster.h"
+#include "tools/assetgen/text.h"
+
+namespace assetgen {
+
+struct PaintContext {
+    Fonts& fonts;
+    const Roster& roster;
+};
+
+using Painter = void (*)(Canvas&, const ManifestEntry&, PaintContext&);
+
+// Null for a look no painter knows.
+Painter findPainter(std::string_view look);
+
+// The entry's colour, or `fallback` when it has none.
+Rgba entryColour(const ManifestEntry& e, Rgba fallback = {128, 128, 128, 255});
+
+} // namespace assetgen
