@@ -1,0 +1,53 @@
+#include "engine/backends/sdl/sdl_input.h"
+
+#include "engine/nodes/director.h"
+
+namespace yume {
+
+namespace {
+constexpr int kMouseFinger = 0;
+}
+
+Vec2 SdlInput::toScene(int x, int y, Size windowSize, Size outputSize, const Director& director) const {
+    float sx = windowSize.width > 0 ? outputSize.width / windowSize.width : 1;
+    float sy = windowSize.height > 0 ? outputSize.height / windowSize.height : 1;
+    return director.convertToGL({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+}
+
+bool SdlInput::handle(const SDL_Event& e, Size windowSize, Size outputSize, Director& director) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return false;
+        // A release lost outside the window would leave the finger down for good and every later
+        // press ignored: finish it first.
+        if (_pressed) director.queueTouchEnded(kMouseFinger, _last);
+        _pressed = true;
+        _last = toScene(e.button.x, e.button.y, windowSize, outputSize, director);
+        director.queueTouchBegan(kMouseFinger, _last);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (!_pressed) return false;
+        _last = toScene(e.motion.x, e.motion.y, windowSize, outputSize, director);
+        director.queueTouchMoved(kMouseFinger, _last);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !_pressed) return false;
+        _pressed = false;
+        _last = toScene(e.button.x, e.button.y, windowSize, outputSize, director);
+        director.queueTouchEnded(kMouseFinger, _last);
+        return true;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return false;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: director.queueKey(KeypadDispatcher::Key::Back); return true;
+        case SDLK_F1:
+        case SDLK_MENU: director.queueKey(KeypadDispatcher::Key::Menu); return true;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+} // namespace yume

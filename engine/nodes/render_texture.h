@@ -1,0 +1,58 @@
+#pragma once
+// An off-screen picture of what the window shows. It draws with the window's own renderer code
+// on a software renderer, so it works with no window at all (tests, the simulator).
+//
+//   auto rt = RenderTexture::create(widthPx, heightPx);
+//   rt->begin();
+//   Director::shared().drawScene(rt->getRenderer());   // or rt->visit(*node)
+//   rt->end();
+//   rt->saveToFile("screenshot.jpg");
+//
+// Scene points land on the target as they land on the window: the target is centred on the
+// window's frame, so a target of the frame's size captures exactly what the window shows.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/nodes/renderer.h"
+
+namespace yume {
+
+class Node;
+class SdlRenderer;
+
+class RenderTexture : public Ref {
+public:
+    static constexpr int kMaxSide = 8192;
+    // Null (with a log line) for a size outside 1..kMaxSide or when the target cannot be made.
+    static Ptr<RenderTexture> create(int widthPx, int heightPx);
+    ~RenderTexture() override;
+
+    int getPixelWidth() const;
+    int getPixelHeight() const;
+
+    // Clears the target to opaque black and maps the scene as the director's frame shows it.
+    void begin();
+    // Where nodes draw between begin() and end().
+    Renderer& getRenderer();
+    // Draws a node and its children where they stand in the scene.
+    void visit(Node& node);
+    void end();
+
+    // Writes the picture as a JPEG under `fileName` in the writable directory, replacing an
+    // earlier file. `fileName` must be a plain name (no directories). False on any failure.
+    bool saveToFile(const std::string& fileName, int quality = 90) const;
+    // The pixels drawn so far (complete after end()).
+    SDL_Surface* getSurface() const { return _surface; }
+
+private:
+    RenderTexture() = default;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    bool _drawing = false;
+};
+
+} // namespace yume
