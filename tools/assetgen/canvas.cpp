@@ -91,6 +91,14 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
     float sa = c.a / 255.0f * clamp01(coverage);
     if (sa <= 0.0f) return;
     uint8_t* p = static_cast<uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+    // Opaque paint, or paint on an empty pixel, needs no mixing.
+    if (sa >= 1.0f || p[3] == 0) {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = clampByte(sa * 255.0f);
+        return;
+    }
     float da = p[3] / 255.0f;
     float oa = sa + da * (1.0f - sa);
     auto channel = [&](uint8_t s, uint8_t d) { return clampByte((s * sa + d * da * (1.0f - sa)) / oa); };

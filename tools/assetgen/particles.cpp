@@ -28,11 +28,12 @@ struct Emitter {
     std::string texture = "particle_dot.png";
 };
 
-void putColour(yume::ValueMap& m, const std::string& prefix, const std::string& suffix, Colour c) {
-    m[prefix + "Red" + suffix] = c.r;
-    m[prefix + "Green" + suffix] = c.g;
-    m[prefix + "Blue" + suffix] = c.b;
-    m[prefix + "Alpha" + suffix] = c.a;
+// "startColorRed" ... "startColorVarianceAlpha", as Particle Designer names them.
+void putColour(yume::ValueMap& m, const std::string& prefix, Colour c) {
+    m[prefix + "Red"] = c.r;
+    m[prefix + "Green"] = c.g;
+    m[prefix + "Blue"] = c.b;
+    m[prefix + "Alpha"] = c.a;
 }
 
 yume::ValueMap toPlist(const Emitter& e) {
@@ -64,10 +65,10 @@ yume::ValueMap toPlist(const Emitter& e) {
     m["rotationStartVariance"] = e.rotationStartVar;
     m["rotationEnd"] = e.rotationEnd;
     m["rotationEndVariance"] = e.rotationEndVar;
-    putColour(m, "startColor", "", e.start);
-    putColour(m, "startColor", "Variance", e.startVar);
-    putColour(m, "finishColor", "", e.finish);
-    putColour(m, "finishColor", "Variance", e.finishVar);
+    putColour(m, "startColor", e.start);
+    putColour(m, "startColorVariance", e.startVar);
+    putColour(m, "finishColor", e.finish);
+    putColour(m, "finishColorVariance", e.finishVar);
     m["maxRadius"] = e.maxRadius;
     m["maxRadiusVariance"] = e.maxRadiusVar;
     m["minRadius"] = e.minRadius;
