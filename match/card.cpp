@@ -1,0 +1,164 @@
+#include "match/card.h"
+
+#include <cstdio>
+
+#include "app/load_data.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/core/log.h"
+#include "engine/nodes/draw_node.h"
+#include "engine/nodes/particle_system.h"
+#include "match/card_table.h"
+
+using namespace yume;
+
+namespace {
+
+constexpr int kSpriteZ = 10;
+constexpr int kWhiteZ = 11;
+constexpr int kBlackZ = 21;
+constexpr int kFireZ = 100;
+constexpr int kShadowZ = 1000;
+constexpr float kOrderDelay = 0.05f;
+
+Ptr<Sprite> frame(const std::string& name) {
+    Ptr<Sprite> s = LoadData::shared().spriteWithName(name);
+    if (!s) log("#### Card: no image %s", name.c_str());
+    return s;
+}
+
+} // namespace
+
+Ptr<Card> Card::gameSprite(int id) {
+    Ptr<Card> card(new Card());
+    if (!card->Sprite::init() || !card->initSprite(id)) return nullptr;
+    return card;
+}
+
+bool Card::initSprite(int id) {
+    _cardNo = match::cardIndex(id);
+    _tsukiNo = match::cardMonth(id);
+    _cardIdNo = id;
+    yakuMember = match::isYakuMember(id);
+    rankPoint = match::cardRank(id);
+
+    char faceName[32];
+    std::snprintf(faceName, sizeof faceName, "card_%02d_%d.png", _tsukiNo, _cardNo);
+    Ptr<Sprite> back = frame("cardface.png");
+    Ptr<Sprite> white = frame("cardwhite.png");
+    Ptr<Sprite> dark = frame("cardblack.png");
+    Ptr<Sprite> face = match::isCardId(id) ? frame(faceName) : nullptr;
+    if (!back || !white || !dark || !face) return false;
+
+    setContentSize(back->getContentSize());
+    const Vec2 centre{getContentSize().width / 2, getContentSize().height / 2};
+    back->setPosition(centre);
+    addChild(back, kSpriteZ);
+    white->setPosition(centre);
+    white->setOpacity(0);
+    addChild(white, kWhiteZ);
+    dark->setPosition(centre);
+    dark->setOpacity(0);
+    addChild(dark, kBlackZ);
+    face->setPosition(centre);
+    face->setScaleX(0);
+    addChild(face, kSpriteZ);
+    backSprite = back.get();
+    whiteSprite = white.get();
+    blackSprite = dark.get();
+    faceSprite = face.get();
+
+    touch = true;
+    opened = false;
+    _ownnerNo = kNoOwner;
+    shadowDrawn = false;
+    return true;
+}
+
+void Card::actionKubaru(Vec2 point, float scale, int order, bool turn) {
+    ActionList steps{DelayTime::create(order * kOrderDelay),
+                     Spawn::create(MoveTo::create(0.2f, point), ScaleTo::create(0.2f, scale))};
+    if (turn) steps.push_back(CallFunc::create([this] { actionMekuru(); }));
+    runAction(Sequence::create(std::move(steps)));
+}
+
+void Card::actionMekuru() {
+    touch = false;
+    backSprite->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 0, 1), CallFunc::create([this] { actionMekuru2(); })));
+}
+
+void Card::actionMekuru2() { faceSprite->runAction(ScaleTo::create(0.1f, 1, 1)); }
+
+void Card::actionFuseru() {
+    faceSprite->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 0, 1), CallFunc::create([this] { actionFuseru2(); })));
+}
+
+void Card::actionFuseru2() {
+    touch = true;
+    backSprite->runAction(ScaleTo::create(0.1f, 1, 1));
+}
+
+void Card::actionMove(Vec2 point, float scale, float angle, int order) {
+    runAction(Sequence::create(DelayTime::create(order * kOrderDelay),
+                               Spawn::create(MoveTo::create(0.1f, point), ScaleTo::create(0.1f, scale),
+                                             RotateTo::create(0.1f, angle))));
+}
+
+void Card::startBlink() {
+    whiteSprite->runAction(
+        RepeatForever::create(Sequence::create(FadeTo::create(0.5f, 200), FadeTo::create(0.5f, 0))));
+}
+
+void Card::stopBlink() {
+    whiteSprite->stopAllActions();
+    whiteSprite->setOpacity(0);
+}
+
+void Card::black() { blackSprite->runAction(FadeTo::create(0.3f, 125)); }
+
+void Card::blackClear() { blackSprite->runAction(FadeTo::create(0.3f, 0)); }
+
+void Card::dispYaku() {
+    actionMekuru();
+    whiteSprite->runAction(
+        Sequence::create(DelayTime::create(0.5f), FadeTo::create(0.2f, 200), FadeTo::create(0.2f, 0)));
+    runAction(Sequence::create(DelayTime::create(1.5f), ScaleTo::create(0.1f, 0, 1), RemoveSelf::create()));
+}
+
+void Card::fadeout(float duration, float delay) {
+    faceSprite->runAction(Sequence::create(DelayTime::create(delay), FadeOut::create(duration)));
+}
+
+void Card::actionOK(bool withShadow) {
+    touch = false;
+    if (Ptr<ParticleSystem> fire = ParticleSystem::create("fire.plist")) {
+        fire->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        fire->setAutoRemoveOnFinish(true);
+        addChild(fire, kFireZ);
+    }
+    ActionList steps{ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.15f, 1.0f)};
+    if (withShadow) steps.push_back(CallFunc::create([this] { drawShadow(); }));
+    faceSprite->runAction(Sequence::create(std::move(steps)));
+}
+
+void Card::actionNG() {
+    faceSprite->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.05f, {3, 0}), MoveBy::create(0.05f, {-3, 0})), 5));
+}
+
+void Card::drawShadow() {
+    if (shadowDrawn) return;
+    shadowDrawn = true;
+    Ptr<DrawNode> shadow = DrawNode::create();
+    const Size s = getContentSize();
+    const Color4F fill{0, 0, 0, 0.5f};
+    shadow->drawPolygon({{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}, fill, 0, fill);
+    addChild(shadow, kShadowZ);
+}
+
+void Card::setUraOmote(bool back) {
+    backSprite->setVisible(back);
+    faceSprite->setVisible(!back);
+}

@@ -1,0 +1,227 @@
+#include "match/deal.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/services/random.h"
+#include "match/card_table.h"
+
+namespace match {
+namespace {
+
+using yume::Random;
+
+constexpr size_t kHandSize = 8;
+constexpr size_t kFieldSize = 8;
+constexpr int kMaxGivenBrights = 5;
+// A table that keeps producing three of a month pass after pass gets a fresh stock order.
+constexpr int kPassesBeforeReshuffle = 100;
+
+uint32_t R(uint32_t n) { return Random::shared().below(n); }
+
+bool takeTop(IdList& stock, IdList& to) {
+    if (stock.empty()) {
+        yume::log("#### deal: the stock ran out");
+        return false;
+    }
+    to.push_back(stock.front());
+    stock.erase(stock.begin());
+    return true;
+}
+
+void fillTo(IdList& stock, IdList& to, size_t size) {
+    while (to.size() < size && takeTop(stock, to)) {
+    }
+}
+
+// Walks the stock from the top and moves the first `count` brights met.
+void takeFirstBrights(IdList& stock, IdList& to, int count) {
+    for (auto it = stock.begin(); it != stock.end() && count > 0;) {
+        if (cardRank(*it) == kRankBright) {
+            to.push_back(*it);
+            it = stock.erase(it);
+            --count;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void takeCards(IdList& stock, IdList& to, const IdList& ids) {
+    for (int id : ids)
+        if (std::ranges::find(stock, id) != stock.end()) to.push_back(id);
+    removeFirstOfEach(stock, ids);
+}
+
+// The computer's hand with the cards for which `first` holds in front, each group in its order.
+void orderHand(IdList& hand, auto first) {
+    IdList wanted;
+    for (int id : hand)
+        if (first(id)) wanted.push_back(id);
+    for (int id : hand)
+        if (!first(id)) wanted.push_back(id);
+    moveToEnd(hand, wanted);
+}
+
+enum class Checked { Field, Hand };
+
+void resolveTriples(IdList& cards, IdList& stock, Checked which) {
+    for (int pass = 1;; ++pass) {
+        int counts[13] = {};
+        for (int id : cards)
+            if (isCardId(id)) ++counts[cardMonth(id)];
+        bool found = false, exchanged = false;
+        for (int month = 1; month <= 12; ++month) {
+            if (counts[month] < 3) continue;
+            found = true;
+            int exchanges = 0;
+            // Erasing shifts the next card into this position, and the walk moves on past it.
+            for (size_t i = 0; i < cards.size() && exchanges < 2 && !stock.empty(); ++i) {
+                const int id = cards[i];
+                if (cardMonth(id) != month) continue;
+                if (which == Checked::Hand && cardRank(id) == kRankBright) continue;
+                cards.erase(cards.begin() + static_cast<ptrdiff_t>(i));
+                cards.push_back(stock.front());
+                stock.erase(stock.begin());
+                stock.push_back(id);
+                ++exchanges;
+                exchanged = true;
+                if (which == Checked::Field)
+                    yume::log("### check3Cards delete %d", month);
+                else
+                    yume::log("### check3CardsTefuda delete %d", month);
+            }
+        }
+        if (!found) break;
+        if (!exchanged) {
+            yume::log("### three of a month left: nothing in the stock to exchange with");
+            break;
+        }
+        if (pass % kPassesBeforeReshuffle == 0) {
+            yume::log("### three of a month after %d passes: reshuffling the stock", pass);
+            shuffleList(stock, kStockShuffles);
+        }
+    }
+    shuffleList(stock, kStockShuffles);
+}
+
+} // namespace
+
+const IdList& setKindCards(int kind) {
+    static const IdList kSets[4] = {
+        {14, 34, 84, 94, 114, 124},
+        {64, 74, 104},
+        {13, 23, 33},
+        {63, 93, 103},
+    };
+    return kSets[std::clamp(kind, 0, 3)];
+}
+
+void shuffleList(IdList& cards, int times) {
+    for (int n = 0; n < times; ++n) {
+        const uint32_t i = R(static_cast<uint32_t>(cards.size()));
+        if (i >= cards.size()) continue; // an empty list still takes its draws
+        const int id = cards[i];
+        cards.erase(cards.begin() + i);
+        cards.push_back(id);
+    }
+}
+
+void check3Cards(IdList& field, IdList& stock) { resolveTriples(field, stock, Checked::Field); }
+void check3CardsTefuda(IdList& hand, IdList& stock) { resolveTriples(hand, stock, Checked::Hand); }
+
+void removeFirstOfEach(IdList& list, const IdList& ids) {
+    for (int id : ids)
+        if (auto it = std::ranges::find(list, id); it != list.end()) list.erase(it);
+}
+
+void moveToEnd(IdList& hand, const IdList& ids) {
+    for (int id : ids) {
+        auto it = std::ranges::find(hand, id);
+        if (it == hand.end()) continue;
+        hand.erase(it);
+        hand.push_back(id);
+    }
+}
+
+DealResult deal(DealTable& t, const DealSetup& setup) {
+    DealResult out;
+    const int L = setup.level, C = setup.charNo;
+
+    // 1. Brights for the player, handicap for the computer, by level.
+    if (L <= 3) {
+        out.brights = 2;
+    } else if (L <= 5) {
+        out.brights = 1;
+    } else if (L >= 9) {
+        const uint32_t r = R(7);
+        out.penalty = r == 0 ? 2 : r == 1 ? 3 : r == 2 ? 4 : 1;
+    }
+    yume::log("#### _char_no %d penalty_counter %d", C, out.penalty);
+
+    // 2. A fresh start (no streak) sometimes, and a lucky round always, gets two brights.
+    if (setup.renshou == 0) {
+        const uint32_t r = R(10);
+        if (r == 0 || setup.lucky) out.brights = 2;
+    }
+
+    // 3. From level 7 the computer catches up when it is behind in mon.
+    out.catchUp = setup.catchUp;
+    if (L >= 7) {
+        out.catchUp = setup.heroHp < setup.playerHp;
+        if (out.catchUp) out.penalty += 1;
+    }
+
+    // 4. The hands.
+    if (out.brights > 0) {
+        takeFirstBrights(t.stock, t.your, out.brights);
+        fillTo(t.stock, t.your, kHandSize);
+        fillTo(t.stock, t.enemy, kHandSize);
+    } else if (out.penalty == 0) {
+        fillTo(t.stock, t.your, kHandSize);
+        fillTo(t.stock, t.enemy, kHandSize);
+    } else {
+        if (out.penalty == 1) {
+            const uint32_t r = R(9);
+            if (r <= 2) {
+                out.setKind = static_cast<int>(r) + 1;
+                takeCards(t.stock, t.enemy, setKindCards(out.setKind));
+            } else {
+                takeFirstBrights(t.stock, t.enemy, 1);
+            }
+        } else {
+            takeFirstBrights(t.stock, t.enemy, std::min(out.penalty, kMaxGivenBrights));
+        }
+        fillTo(t.stock, t.your, kHandSize);
+        fillTo(t.stock, t.enemy, kHandSize);
+    }
+
+    // 5. The order the computer plays its hand in.
+    uint32_t s = 0;
+    if (L <= 2)
+        s = R(10);
+    else if (L <= 4)
+        s = R(5);
+    else if (L <= 6)
+        s = R(3);
+    const uint32_t r = Random::shared().next();
+    if (C > 19 || (C > 14 && r % 5 == 0)) {
+        const IdList& set = setKindCards(out.setKind);
+        orderHand(t.enemy, [&set](int id) { return std::ranges::find(set, id) != set.end(); });
+        out.order = HandOrder::SetFirst;
+    } else if (s == 0) {
+        orderHand(t.enemy, isYakuMember);
+        out.order = HandOrder::YakuMembersFirst;
+    }
+
+    // 6-7. The field, then no month three times on the field or in the player's hand.
+    fillTo(t.stock, t.field, kFieldSize);
+    check3Cards(t.field, t.stock);
+    check3CardsTefuda(t.your, t.stock);
+    shuffleList(t.your, kHandShuffles);
+
+    yume::log("#### %d %d", static_cast<int>(t.your.size()), static_cast<int>(t.enemy.size()));
+    return out;
+}
+
+} // namespace match

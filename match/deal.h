@@ -1,0 +1,61 @@
+#pragma once
+// The rigged deal on card ids. The match scene hands over its lists as ids, the rules run here,
+// and the scene puts its cards back in the order these lists say. Every random draw goes through
+// yume::Random::shared() in the order the rules make them, so tests can script the deal.
+#include <vector>
+
+namespace match {
+
+using IdList = std::vector<int>;
+
+struct DealTable {
+    IdList stock; // first element: the top card
+    IdList your;
+    IdList enemy; // in the order the computer plays from
+    IdList field;
+};
+
+struct DealSetup {
+    int level = 3;   // _enemy_level
+    int charNo = 0;  // _char_no
+    int renshou = 0; // the player's win streak
+    bool lucky = false;
+    int heroHp = 10;
+    int playerHp = 20;
+    // The catch-up flag as set-up left it; level 7 and up decide it afresh.
+    bool catchUp = false;
+};
+
+// How the computer's hand was put in order.
+enum class HandOrder { Dealt, YakuMembersFirst, SetFirst };
+
+struct DealResult {
+    int brights = 0; // B: brights handed to the player
+    int penalty = 0; // P: the computer's handicap count
+    int setKind = 0; // K: 0 brights, 1 boar-deer-butterflies, 2 poem ribbons, 3 blue ribbons
+    bool catchUp = false;
+    HandOrder order = HandOrder::Dealt;
+};
+
+// The cards of set kind K that go first in the computer's hand.
+const IdList& setKindCards(int kind);
+
+// `times` draws: take the card at a random position out and append it at the end.
+void shuffleList(IdList& cards, int times);
+inline constexpr int kStockShuffles = 500;
+inline constexpr int kHandShuffles = 100;
+
+// No month three times on the field: exchanges with the stock, then a reshuffle of the stock.
+void check3Cards(IdList& field, IdList& stock);
+// The same on the player's hand; brights never leave it.
+void check3CardsTefuda(IdList& hand, IdList& stock);
+
+// Removes from `list` the first card of each id in `ids`.
+void removeFirstOfEach(IdList& list, const IdList& ids);
+// Moves each of `ids`, in order, to the end of `hand`.
+void moveToEnd(IdList& hand, const IdList& ids);
+
+// The whole deal from a full stock: 8 to each hand, 8 to the field, 24 left in the stock.
+DealResult deal(DealTable& table, const DealSetup& setup);
+
+} // namespace match

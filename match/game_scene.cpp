@@ -1,0 +1,91 @@
+#include "match/game_scene.h"
+
+#include <cstdio>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/nodes/director.h"
+#include "match/card_table.h"
+#include "match/table_layout.h"
+#include "progress/keys.h"
+
+using namespace yume;
+namespace keys = progress::keys;
+
+Ptr<Scene> GameScene::scene() {
+    Ptr<Scene> scene = Scene::create();
+    Ptr<GameScene> layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+Ptr<GameScene> GameScene::create() { return makeInit<GameScene>(); }
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    const Size visible = Director::shared().getVisibleSize();
+    _winW = visible.width;
+    _winH = visible.height;
+    _yField = match::fieldCentreY(_winH);
+
+    // The match as chosen on the title.
+    _enemy_level = progress::get(keys::kEnemyLevel);
+    _zOrderCounter = kZOrderCounterStart;
+    _renshou = progress::get(keys::kMissionRenshou);
+    _char_no = progress::get(keys::kCharNo);
+    // A long streak at the low levels makes the computer play catch-up for the whole match.
+    _enemy_catch_up_flg = _enemy_level <= 3 && _renshou > 15;
+    _turn_phase = 0;
+    _big_yaku_flg = false;
+    return true;
+}
+
+void GameScene::dispHp() {
+    _hero_hp = progress::get(keys::kHeroHp);
+    _player_hp = progress::get(keys::kPlayerHp);
+    char text[64];
+    if (_playerHpLabel) {
+        std::snprintf(text, sizeof text, "残り %d文", _player_hp);
+        _playerHpLabel->setString(text);
+    }
+    if (_enemyHpLabel) {
+        std::snprintf(text, sizeof text, "残り %d文", _hero_hp);
+        _enemyHpLabel->setString(text);
+    }
+}
+
+CardList GameScene::*GameScene::pileMember(bool your, int rank) {
+    switch (rank) {
+    case match::kRankBright: return your ? &GameScene::_cardYour_20_List : &GameScene::_cardEnemy_20_List;
+    case match::kRankTane: return your ? &GameScene::_cardYour_10_List : &GameScene::_cardEnemy_10_List;
+    case match::kRankTanzaku: return your ? &GameScene::_cardYour_5_List : &GameScene::_cardEnemy_5_List;
+    default: return your ? &GameScene::_cardYour_1_List : &GameScene::_cardEnemy_1_List;
+    }
+}
+
+match::IdList GameScene::idsOf(const CardList& cards) {
+    match::IdList ids;
+    ids.reserve(cards.size());
+    for (const auto& card : cards) ids.push_back(card->getCardIdNo());
+    return ids;
+}
+
+match::DealTable GameScene::currentTable() const {
+    return {idsOf(_cardAllList), idsOf(_cardYourList), idsOf(_cardEnemyList), idsOf(_cardFieldList)};
+}
+
+void GameScene::applyTable(const match::DealTable& table) {
+    std::map<int, Ptr<Card>> pool;
+    for (const CardList* list : {&_cardAllList, &_cardYourList, &_cardEnemyList, &_cardFieldList})
+        for (const auto& card : *list) pool[card->getCardIdNo()] = card;
+    auto rebuild = [&pool](CardList& list, const match::IdList& ids) {
+        list.clear();
+        for (int id : ids)
+            if (auto it = pool.find(id); it != pool.end()) list.push_back(it->second);
+    };
+    rebuild(_cardAllList, table.stock);
+    rebuild(_cardYourList, table.your);
+    rebuild(_cardEnemyList, table.enemy);
+    rebuild(_cardFieldList, table.field);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The standard match scene. One layer lives for all rounds of a match; its members hold the
+// round's cards in lists whose order is the game's state (stock top first, hands in play order).
+// The methods are split by subject: the deal (game_scene_deal.cpp), the table layout
+// (game_scene_table.cpp), yaku and scoring (game_scene_yaku.cpp).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/scene.h"
+#include "engine/nodes/sprite.h"
+#include "match/card.h"
+#include "match/deal.h"
+#include "match/field_position.h"
+#include "match/status_view.h"
+#include "match/yaku.h"
+
+using CardList = std::vector<yume::Ptr<Card>>;
+using PositionList = std::vector<yume::Ptr<FieldPosition>>;
+
+// What makeYakuPoint gives the round result: "%d文" per yaku, in yaku order, and the total.
+struct YakuPoints {
+    std::vector<std::string> values;
+    int total = 0;
+};
+
+class GameScene : public yume::Layer {
+public:
+    static constexpr int kCardTagBase = 3000;
+    static constexpr int kStockZ = 4;
+    static constexpr int kFieldZ = 15;
+    static constexpr int kPileZ = 30;
+    static constexpr int kEnemyHandZ = 40;
+    static constexpr int kYourHandZ = 50;
+    static constexpr int kZOrderCounterStart = 150;
+    // Turn phases above this are the computer's.
+    static constexpr int kLastPlayerPhase = 9;
+
+    static yume::Ptr<yume::Scene> scene();
+    static yume::Ptr<GameScene> create();
+    bool init() override;
+
+    // ---- deck and deal ----
+    void initGame();
+    void makeAllCard();
+    void shuffleAllCard();
+    void shuffleYourCard();
+    void distribute();
+    void check3Cards();
+    void check3CardsTefuda();
+    void removeFromCardAllList(const std::vector<int>& ids);
+    void sortEnemyCardList(const std::vector<int>& ids);
+    void distributeAction();
+    void removeAllCard();
+
+    // ---- table layout ----
+    PositionList generateYourCardPoint(int n);
+    PositionList generateEnemyCardPoint(int n);
+    void generateFieldCardPoint();
+    void searchFieldAkiPosition();
+    float generateRotationValue();
+    void refreshCardList();
+    void upMask();
+    void downMask();
+
+    // ---- yaku and scoring ----
+    match::YakuCounts calCard(const CardList& cards) const;
+    bool checkAme(const CardList& cards) const;
+    bool checkYakuNow();
+    void checkYaku();
+    void dispYakuReach();
+    std::vector<std::string> makeYakuString(const CardList& cards) const;
+    YakuPoints makeYakuPoint(const CardList& cards);
+    int calExp() const;
+
+    // Both sides' mon from the settings store, shown on their labels.
+    void dispHp();
+
+    // ---- read by the overlays and the round result ----
+    const CardList& getCardAllList() const { return _cardAllList; }
+    const CardList& getCardYourList() const { return _cardYourList; }
+    const CardList& getCardEnemyList() const { return _cardEnemyList; }
+    const CardList& getCardFieldList() const { return _cardFieldList; }
+    const CardList& getCardYourGetList() const { return _cardYourGetList; }
+    const CardList& getCardEnemyGetList() const { return _cardEnemyGetList; }
+    const CardList& getCardNowGetList() const { return _cardNowGetList; }
+    // Captured piles by rank (20, 10, 5 or 1).
+    const CardList& getCardYourPile(int rank) const { return this->*pileMember(true, rank); }
+    const CardList& getCardEnemyPile(int rank) const { return this->*pileMember(false, rank); }
+    const std::vector<std::string>& getYakuEffectList() const { return _yakuEffectList; }
+    const PositionList& getFieldPosisionList() const { return _fieldPosisionList; }
+    yume::Vec2 getAkiPosition() const { return _akiPosition; }
+    int getZOrderCounter() const { return _zOrderCounter; }
+    int getTurnPhase() const { return _turn_phase; }
+    int getTorimoFlg() const { return _torimo_flg; }
+    bool getEnemyCatchUpFlg() const { return _enemy_catch_up_flg; }
+    bool getBigYakuFlg() const { return _big_yaku_flg; }
+    const std::array<bool, match::kYakuCount>& getYakuNowFlg() const { return _yaku_now_flg; }
+    const match::DealResult& getLastDeal() const { return _lastDeal; }
+    const std::string& getReachPlayerText() const { return _reachPlayerText; }
+    const std::string& getReachEnemyText() const { return _reachEnemyText; }
+    int getHeroHp() const { return _hero_hp; }
+    int getPlayerHp() const { return _player_hp; }
+    void setStatusView(MatchStatusView* view) { _statusView = view; }
+
+protected:
+    // The card lists of the round.
+    CardList _cardAllList;
+    CardList _cardYourList;
+    CardList _cardEnemyList;
+    CardList _cardFieldList;
+    CardList _cardYour_1_List, _cardYour_5_List, _cardYour_10_List, _cardYour_20_List;
+    CardList _cardEnemy_1_List, _cardEnemy_5_List, _cardEnemy_10_List, _cardEnemy_20_List;
+    CardList _cardNowGetList;
+    CardList _cardYourGetList;
+    CardList _cardEnemyGetList;
+    std::vector<std::string> _yakuEffectList;
+    PositionList _fieldPosisionList;
+
+    // Screen: visible width and height and the field's centre line.
+    float _winW = 320, _winH = 568, _yField = 319;
+
+    // The match.
+    int _enemy_level = 3;
+    int _char_no = 0;
+    int _renshou = 0;
+    int _torimo_flg = 0;
+    int _hero_hp = 10;
+    int _player_hp = 20;
+    bool _enemy_catch_up_flg = false;
+    bool _big_yaku_flg = false;
+    int _turn_phase = 0;
+    std::array<bool, match::kYakuCount> _yaku_now_flg{};
+    match::DealResult _lastDeal;
+
+    // The table.
+    yume::Vec2 _akiPosition;
+    int _zOrderCounter = kZOrderCounterStart;
+    yume::Ptr<yume::Sprite> _maskSprite;
+    yume::Ptr<yume::Label> _playerHpLabel, _playerReachLabel, _enemyHpLabel, _enemyReachLabel;
+    std::string _reachPlayerText, _reachEnemyText;
+    MatchStatusView* _statusView = nullptr;
+
+private:
+    // Stock, hands, field and the eight piles: every card of the round lies in one of them.
+    std::array<CardList*, 12> tableLists() {
+        return {&_cardAllList,      &_cardYourList,     &_cardEnemyList,     &_cardFieldList,
+                &_cardYour_1_List,  &_cardYour_5_List,  &_cardYour_10_List,  &_cardYour_20_List,
+                &_cardEnemy_1_List, &_cardEnemy_5_List, &_cardEnemy_10_List, &_cardEnemy_20_List};
+    }
+    // The captured pile of a side for a rank (20, 10, 5, anything else 1).
+    static CardList GameScene::*pileMember(bool your, int rank);
+    CardList& yourPile(int rank) { return this->*pileMember(true, rank); }
+    CardList& enemyPile(int rank) { return this->*pileMember(false, rank); }
+    // The round's cards as ids, and back.
+    static match::IdList idsOf(const CardList& cards);
+    // Rebuilds the stock, hands and field from a deal table, reusing this round's cards.
+    void applyTable(const match::DealTable& table);
+    match::DealTable currentTable() const;
+};

@@ -1,0 +1,100 @@
+// Where the cards lie: hand positions, field slots, the free slot, the re-layout and the veil.
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/core/log.h"
+#include "engine/services/audio.h"
+#include "engine/services/random.h"
+#include "match/card_table.h"
+#include "match/game_scene.h"
+#include "match/table_layout.h"
+
+using namespace yume;
+
+namespace {
+
+PositionList toPositions(const std::vector<Vec2>& points) {
+    PositionList list;
+    for (Vec2 p : points) list.push_back(FieldPosition::create(p));
+    return list;
+}
+
+void logHandSpacing(int n, float span) {
+    if (n <= 0) return;
+    const match::HandSpacing w = match::handSpacing(n, span);
+    log("#### temp_card_width %f", w.share);
+    log("#### temp_card_width %f", w.spacing);
+}
+
+} // namespace
+
+PositionList GameScene::generateYourCardPoint(int n) {
+    logHandSpacing(n, match::kYourHandSpan);
+    return toPositions(match::yourHandPoints(n, _winW));
+}
+
+PositionList GameScene::generateEnemyCardPoint(int n) {
+    // Worked out like the player's spacing and logged, though the computer's cards overlap.
+    logHandSpacing(n, match::kEnemyHandSpan);
+    return toPositions(match::enemyHandPoints(n, _winH));
+}
+
+void GameScene::generateFieldCardPoint() {
+    for (int slot = 0; slot < match::kFieldSlotCount; ++slot)
+        _fieldPosisionList.push_back(FieldPosition::create(match::fieldSlotPoint(slot, _winW, _winH)));
+}
+
+void GameScene::searchFieldAkiPosition() {
+    for (const auto& slot : _fieldPosisionList) {
+        const Vec2 centre = slot->getPoint();
+        const bool covered = std::ranges::any_of(
+            _cardFieldList, [centre](const Ptr<Card>& card) { return card->getBoundingBox().containsPoint(centre); });
+        if (!covered) {
+            _akiPosition = centre;
+            return;
+        }
+    }
+    // All twelve covered: the next discard overlaps the card on the slot found last time.
+}
+
+float GameScene::generateRotationValue() { return match::rotationForDraw(Random::shared().below(10)); }
+
+void GameScene::refreshCardList() {
+    _zOrderCounter = kZOrderCounterStart;
+    AudioEngine::shared().playEffect("se_syu.mp3");
+
+    const PositionList yours = generateYourCardPoint(static_cast<int>(_cardYourList.size()));
+    const PositionList enemies = generateEnemyCardPoint(static_cast<int>(_cardEnemyList.size()));
+    log("#### refreshCardList %d", static_cast<int>(_cardYourList.size()));
+    for (size_t i = 0; i < _cardYourList.size(); ++i)
+        _cardYourList[i]->runAction(MoveTo::create(0.1f, yours[i]->getPoint()));
+    for (size_t i = 0; i < _cardEnemyList.size(); ++i)
+        _cardEnemyList[i]->runAction(MoveTo::create(0.1f, enemies[i]->getPoint()));
+
+    for (bool your : {true, false}) {
+        const float y = your ? match::yourPileY(_winH) : match::enemyPileY(_winH);
+        for (int rank : {match::kRankBright, match::kRankTane, match::kRankTanzaku, match::kRankKasu}) {
+            const CardList& pile = this->*pileMember(your, rank);
+            const float x0 = match::pileStartX(rank, _winW);
+            const float step = match::pileStep(rank, pile.size());
+            for (size_t i = 0; i < pile.size(); ++i) {
+                reorderChild(pile[i], kPileZ + static_cast<int>(i));
+                pile[i]->runAction(Spawn::create(MoveTo::create(0.1f, {x0 + static_cast<float>(i) * step, y}),
+                                                 RotateTo::create(0.1f, 0),
+                                                 ScaleTo::create(0.1f, match::kPileScale)));
+            }
+        }
+    }
+
+    for (const auto& card : _cardFieldList) {
+        card->runAction(RotateTo::create(0.1f, 0));
+        reorderChild(card, kFieldZ);
+    }
+}
+
+void GameScene::upMask() {
+    if (_maskSprite) _maskSprite->runAction(MoveTo::create(0.3f, {_winW / 2, _winH / 2}));
+}
+
+void GameScene::downMask() {
+    if (_maskSprite) _maskSprite->runAction(MoveTo::create(0.1f, {_winW / 2, _winH / 2 - 100}));
+}

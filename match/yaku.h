@@ -1,0 +1,58 @@
+#pragma once
+// The twelve yaku of the standard match: their card sets, when they are formed, what they are
+// worth, which capture announces them and the reach lines shown beside the mon.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace match {
+
+inline constexpr int kYakuCount = 12;
+enum YakuIndex {
+    kGokou = 0,   // 五光
+    kShikou,      // 四光
+    kAmeShikou,   // 雨四光
+    kSankou,      // 三光
+    kInoshikacho, // 猪鹿蝶
+    kAkatan,      // 赤短
+    kAotan,       // 青短
+    kHanami,      // 花見酒
+    kTsukimi,     // 月見酒
+    kTane,        // たね
+    kTan,         // 短冊
+    kKasu,        // かす
+};
+
+struct YakuInfo {
+    const char* name;
+    std::vector<int> cards;
+    int threshold;
+    // Fixed value in mon; 0 for the counting yaku, worth one mon per card from the threshold on.
+    int value;
+};
+const YakuInfo& yakuInfo(int index);
+
+using YakuCounts = std::array<int, kYakuCount>;
+using YakuFlags = std::array<bool, kYakuCount>;
+
+// How many of the cards belong to each yaku's set (雨四光 counts all five brights).
+YakuCounts countYakuCards(const std::vector<int>& ids);
+// The rain man is among the cards.
+bool hasRainMan(const std::vector<int>& ids);
+
+bool isYakuFormed(int index, const YakuCounts& counts, bool rain);
+int yakuValue(int index, const YakuCounts& counts);
+// Every yaku the cards make, in index order.
+std::vector<int> formedYaku(const std::vector<int>& ids);
+
+// The yaku that a capture of `captured` (two cards) forms for a side that held `held` before it.
+// 雨四光 needs the rain man among the new cards when it completes the fifth bright
+// (`rainNew`), or anywhere in the side's cards otherwise (`rainAny`).
+YakuFlags newYaku(const YakuCounts& held, const YakuCounts& captured, bool rainNew, bool rainAny);
+
+// The player's and the opponent's reach texts.
+std::pair<std::string, std::string> reachTexts(const YakuCounts& player, bool rainPlayer,
+                                               const YakuCounts& enemy, bool rainEnemy);
+
+} // namespace match

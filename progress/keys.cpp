@@ -1,0 +1,73 @@
+#include "progress/keys.h"
+
+#include <cstdio>
+
+#include "engine/services/settings_store.h"
+#include "progress/level_table.h"
+
+namespace progress {
+
+using yume::UserDefault;
+using yume::Value;
+
+std::string IntKeyFamily::nameFor(int number) const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, number);
+    return buf;
+}
+
+int get(const IntKey& key) { return get(key, key.defaultValue); }
+int get(const IntKey& key, int readerDefault) {
+    return UserDefault::shared().getIntegerForKey(key.name, readerDefault);
+}
+bool get(const BoolKey& key) { return UserDefault::shared().getBoolForKey(key.name, key.defaultValue); }
+std::string get(const StringKey& key) {
+    return UserDefault::shared().getStringForKey(key.name, key.defaultValue);
+}
+int get(const IntKeyFamily& family, int number) {
+    return UserDefault::shared().getIntegerForKey(family.nameFor(number), family.defaultValue);
+}
+
+void set(const IntKey& key, int value) { UserDefault::shared().setIntegerForKey(key.name, value); }
+void set(const BoolKey& key, bool value) { UserDefault::shared().setBoolForKey(key.name, value); }
+void set(const StringKey& key, const std::string& value) {
+    UserDefault::shared().setStringForKey(key.name, value);
+}
+void set(const IntKeyFamily& family, int number, int value) {
+    UserDefault::shared().setIntegerForKey(family.nameFor(number), value);
+}
+
+int add(const IntKey& key, int amount) {
+    const int value = get(key) + amount;
+    set(key, value);
+    return value;
+}
+
+bool flush() { return UserDefault::shared().flush(); }
+
+int getExpRemainPt() { return get(keys::kExpRemainPt, levelRequirement(get(keys::kPlayerLevel))); }
+
+const std::vector<KeyInfo>& catalogue() {
+    using T = Value::Type;
+    static const std::vector<KeyInfo> all = [] {
+        std::vector<KeyInfo> v;
+        auto i = [&v](const IntKey& k) { v.push_back({k.name, T::Integer, Value(k.defaultValue)}); };
+        auto f = [&v](const IntKeyFamily& k) { v.push_back({k.format, T::Integer, Value(k.defaultValue)}); };
+        auto b = [&v](const BoolKey& k) { v.push_back({k.name, T::Bool, Value(k.defaultValue)}); };
+        auto s = [&v](const StringKey& k) { v.push_back({k.name, T::String, Value(k.defaultValue)}); };
+        using namespace keys;
+        b(kIsEnableBgm), b(kIsEnableSe), b(kIsEnableVibe), i(kUpdateCheck);
+        i(kCharNo), s(kCharName), i(kEnemyLevel), i(kHeroHp), i(kPlayerHp), i(kSaikai), i(kKoikoiFlg);
+        i(kMissionKoikoi), i(kTorimoFlg), i(kTorimoCnt);
+        for (const IntKey& k : kYakuCounters) i(k);
+        i(kTotalPoint), i(kGameResult), i(kItemGetFlg);
+        i(kPlayerLevel), i(kExpRemainPt), f(kClear), i(kSeason), f(kSeasonDownloaded), f(kSkip);
+        i(kWinCount), i(kLoseCount), i(kMissionRenshou), i(kMaxRenshou), f(kWeekdayPoints);
+        i(kLastClearTime), i(kTotalMonsuu), i(kCntGokouTotal);
+        i(kBtnReview), i(kBtnReviewWinCount), i(kBonusPlayFlg), i(kLastTap), i(kLastTweet);
+        return v;
+    }();
+    return all;
+}
+
+} // namespace progress
