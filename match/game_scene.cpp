@@ -76,13 +76,18 @@ match::DealTable GameScene::currentTable() const {
 }
 
 void GameScene::applyTable(const match::DealTable& table) {
-    std::map<int, Ptr<Card>> pool;
+    // Cards by id; a list of them so that no card is ever dropped, even for a repeated id.
+    std::map<int, std::vector<Ptr<Card>>> pool;
     for (const CardList* list : {&_cardAllList, &_cardYourList, &_cardEnemyList, &_cardFieldList})
-        for (const auto& card : *list) pool[card->getCardIdNo()] = card;
+        for (const auto& card : *list) pool[card->getCardIdNo()].push_back(card);
     auto rebuild = [&pool](CardList& list, const match::IdList& ids) {
         list.clear();
-        for (int id : ids)
-            if (auto it = pool.find(id); it != pool.end()) list.push_back(it->second);
+        for (int id : ids) {
+            auto it = pool.find(id);
+            if (it == pool.end() || it->second.empty()) continue;
+            list.push_back(it->second.front());
+            it->second.erase(it->second.begin());
+        }
     };
     rebuild(_cardAllList, table.stock);
     rebuild(_cardYourList, table.your);

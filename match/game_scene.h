@@ -3,6 +3,7 @@
 // round's cards in lists whose order is the game's state (stock top first, hands in play order).
 // The methods are split by subject: the deal (game_scene_deal.cpp), the table layout
 // (game_scene_table.cpp), yaku and scoring (game_scene_yaku.cpp).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -154,6 +155,10 @@ private:
     static CardList GameScene::*pileMember(bool your, int rank);
     CardList& yourPile(int rank) { return this->*pileMember(true, rank); }
     CardList& enemyPile(int rank) { return this->*pileMember(false, rank); }
+    // The first card of the list with that id.
+    static CardList::iterator findCard(CardList& list, int id) {
+        return std::ranges::find_if(list, [id](const yume::Ptr<Card>& c) { return c->getCardIdNo() == id; });
+    }
     // The round's cards as ids, and back.
     static match::IdList idsOf(const CardList& cards);
     // Rebuilds the stock, hands and field from a deal table, reusing this round's cards.

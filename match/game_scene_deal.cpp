@@ -92,15 +92,18 @@ void GameScene::check3CardsTefuda() {
 
 void GameScene::removeFromCardAllList(const std::vector<int>& ids) {
     for (int id : ids) {
-        auto it = std::ranges::find_if(_cardAllList, [id](const Ptr<Card>& c) { return c->getCardIdNo() == id; });
-        if (it != _cardAllList.end()) _cardAllList.erase(it);
+        if (auto it = findCard(_cardAllList, id); it != _cardAllList.end()) _cardAllList.erase(it);
     }
 }
 
 void GameScene::sortEnemyCardList(const std::vector<int>& ids) {
-    match::DealTable t = currentTable();
-    match::moveToEnd(t.enemy, ids);
-    applyTable(t);
+    for (int id : ids) {
+        auto it = findCard(_cardEnemyList, id);
+        if (it == _cardEnemyList.end()) continue;
+        Ptr<Card> card = *it;
+        _cardEnemyList.erase(it);
+        _cardEnemyList.push_back(card);
+    }
 }
 
 void GameScene::distributeAction() {

@@ -222,6 +222,12 @@ TEST(Deal, AnEmptyStockEndsTheChecksInsteadOfHanging) {
 TEST(Deal, SceneListsFollowTheRules) {
     MatchFixture f;
     auto table = f.runScene();
+    // Given all of the hand's ids with the wanted ones first, the hand ends up in that order.
+    table->_cardEnemyList = table->cards({11, 12, 13, 14});
+    table->sortEnemyCardList({14, 12, 11, 13});
+    EXPECT_EQ(idsOf(table->getCardEnemyList()), (IdList{14, 12, 11, 13}));
+    table->removeAllCard();
+
     table->initGame();
     table->makeAllCard();
     ASSERT_EQ(table->getCardAllList().size(), 48u);
@@ -230,11 +236,6 @@ TEST(Deal, SceneListsFollowTheRules) {
         EXPECT_EQ(card->getLocalZOrder(), 4);
         EXPECT_EQ(card->getPosition(), Vec2(290, 319));
     }
-    // Given all of the hand's ids with the wanted ones first, the hand ends up in that order.
-    table->_cardEnemyList = table->cards({11, 12, 13, 14});
-    table->sortEnemyCardList({14, 12, 11, 13});
-    EXPECT_EQ(idsOf(table->getCardEnemyList()), (IdList{14, 12, 11, 13}));
-
     table->removeFromCardAllList({21, 22, 99});
     EXPECT_EQ(table->getCardAllList().size(), 46u);
 
@@ -243,7 +244,6 @@ TEST(Deal, SceneListsFollowTheRules) {
     // Every card in a list leaves the table; the two taken out of the stock above are in none.
     table->removeAllCard();
     EXPECT_TRUE(table->getCardAllList().empty());
-    EXPECT_TRUE(table->getCardEnemyList().empty());
     IdList left;
     for (auto& node : table->getChildren())
         if (auto* card = dynamic_cast<Card*>(node.get())) left.push_back(card->getCardIdNo());

@@ -30,6 +30,8 @@ public:
     using GameScene::_cardFieldList;
     using GameScene::_cardNowGetList;
     using GameScene::_cardYour_1_List;
+    using GameScene::_cardYour_20_List;
+    using GameScene::_cardEnemy_20_List;
     using GameScene::_cardYourGetList;
     using GameScene::_cardYourList;
     using GameScene::_char_no;
