@@ -81,6 +81,12 @@ bool SdlWindow::run(const RunOptions& o) {
     while (!_quit && !d.isEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e, o);
+        if (_visibilityChanged) {
+            // Judged once per batch from the window's state, so a hide and show that arrive
+            // together (as when the window first maps) do not stop and restart the game.
+            _visibilityChanged = false;
+            setInBackground((SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0);
+        }
         if (_quit || d.isEnded()) break;
         if (o.quitAfterSeconds > 0 && secondsNow() - start >= o.quitAfterSeconds) break;
         if (!d.isAnimating()) {
@@ -165,10 +171,10 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: setInBackground(true); break;
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: setInBackground(false); break;
+    case SDL_WINDOWEVENT_SHOWN: _visibilityChanged = true; break;
     case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
     default: break;
     }

@@ -65,6 +65,7 @@ private:
     SdlInput _input;
     Lifecycle _lifecycle;
     bool _inBackground = false;
+    bool _visibilityChanged = false;
     bool _quit = false;
 };
 

@@ -1,0 +1,106 @@
+// The desktop program: the game in a window, the mouse as the finger.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/desktop_options.h"
+#include "app/desktop_startup.h"
+#include "app/desktop_test_scene.h"
+#include "engine/backends/sdl/sdl_audio.h"
+#include "engine/backends/sdl/sdl_window.h"
+#include "engine/core/log.h"
+#include "engine/nodes/director.h"
+#include "engine/nodes/scene.h"
+#include "engine/services/audio.h"
+#include "engine/services/files.h"
+
+#ifndef YUME_CONTENT_DIR
+#define YUME_CONTENT_DIR "content"
+#endif
+
+using namespace yume;
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+std::string userWritableDirectory() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    }
+    return defaultWritableDirectory(std::getenv("XDG_DATA_HOME"), home);
+}
+
+int runGame(const DesktopOptions& o) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.resources, ec))
+        log("#### no content pack at %s: pictures will be missing", o.resources.c_str());
+    std::filesystem::create_directories(o.writable, ec);
+    if (ec) {
+        std::fprintf(stderr, "yumegatari: cannot use %s as the writable directory: %s\n", o.writable.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    FileUtils& files = FileUtils::shared();
+    files.setResourceRoot(o.resources);
+    files.setWritablePath(o.writable);
+
+    auto window = SdlWindow::create({"夢語り こいこい", o.windowWidth, o.windowHeight});
+    if (!window) {
+        std::fprintf(stderr, "yumegatari: no display; try: xvfb-run -a -s '-screen 0 1024x1024x24' yumegatari\n");
+        return 1;
+    }
+    if (auto audio = SdlAudio::create()) AudioEngine::install(std::move(audio));
+
+    DesktopStartup startup;
+    startup.launch(window->getOutputSize());
+    window->setLifecycle({[&startup] { startup.enterBackground(); }, [&startup] { startup.enterForeground(); }});
+
+    std::optional<DesktopTestChoice> choice;
+    if (o.match) {
+        choice = DesktopTestChoice{o.match->character, o.match->level};
+        log("PL: match chosen: character %d, level %d", o.match->character, o.match->level);
+    }
+    Director::shared().runWithScene(createDesktopTestScene(choice));
+
+    bool ok = window->run({o.quitAfterSeconds, o.screenshot, files.getWritablePath()});
+    // Scenes and sounds go before the window and the audio device they use.
+    Director::shared().reset();
+    AudioEngine::install(nullptr);
+    window.reset();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    DesktopOptions defaults;
+    defaults.resources = YUME_CONTENT_DIR;
+    DesktopOptionsResult parsed = parseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "yumegatari: %s (see --help)\n", parsed.error.c_str());
+        return kBadUsage;
+    }
+    DesktopOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(desktopUsage().c_str(), stdout);
+        return 0;
+    }
+    if (o.writable.empty()) o.writable = userWritableDirectory();
+    if (o.writable.empty()) {
+        std::fprintf(stderr, "yumegatari: no home directory; give --writable DIR\n");
+        return kBadUsage;
+    }
+    int status = runGame(o);
+    SDL_Quit();
+    return status;
+}

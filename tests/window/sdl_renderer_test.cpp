@@ -1,0 +1,159 @@
+#include "engine/backends/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/sprite_frame.h"
+#include "engine/backends/headless/headless.h"
+#include "engine/nodes/director.h"
+#include "engine/nodes/grid.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/render_texture.h"
+#include "engine/nodes/scene.h"
+#include "engine/nodes/scroll_view.h"
+#include "engine/nodes/sprite.h"
+#include "tests/support/test_resources.h"
+#include "tests/window/window_fixture.h"
+
+using namespace yume;
+using windowfix::near;
+using windowfix::pixelAt;
+
+namespace {
+
+constexpr Color4B kBlue{0, 0, 120, 255};
+constexpr Color4B kRed{200, 30, 30, 255};
+
+// Design area at one pixel per point, so scene (x, y) is pixel (x, 568 - y).
+struct OnePixelPerPoint {
+    Headless headless{Headless::Options{{320, 568}, {320, 568}, 1}};
+    std::filesystem::path dir = fixture::makeDir("sdl_renderer");
+    Ptr<Scene> scene = Scene::create();
+
+    OnePixelPerPoint() {
+        windowfix::writeAtlas(dir, "frames.plist",
+                              {{"red.png", 40, 60, kRed}, {"white.png", 40, 40, {255, 255, 255, 255}}});
+        FileUtils::shared().setResourceRoot(dir.string());
+        FileUtils::shared().setSearchPaths({});
+        SpriteFrameCache::shared().removeAll();
+        TextureCache::shared().removeAll();
+        SpriteFrameCache::shared().addSpriteFramesWithFile("frames.plist");
+        scene->addChild(LayerColor::create(kBlue, 320, 568), -1);
+        Director::shared().runWithScene(scene);
+    }
+    ~OnePixelPerPoint() {
+        SpriteFrameCache::shared().removeAll();
+        TextureCache::shared().removeAll();
+        std::filesystem::remove_all(dir);
+    }
+    Ptr<Sprite> sprite(const char* frame, Vec2 at) {
+        Ptr<Sprite> s = Sprite::createWithSpriteFrameName(frame);
+        if (s) {
+            s->setPosition(at);
+            scene->addChild(s);
+        }
+        return s;
+    }
+    Ptr<RenderTexture> draw() {
+        Ptr<RenderTexture> rt = RenderTexture::create(320, 568);
+        rt->begin();
+        Director::shared().drawScene(rt->getRenderer());
+        rt->end();
+        return rt;
+    }
+    static Color4B at(RenderTexture& rt, float x, float y) {
+        return pixelAt(rt.getSurface(), static_cast<int>(x), static_cast<int>(568 - y));
+    }
+};
+
+} // namespace
+
+TEST(SdlRenderer, ClipsScrollViewsToTheirView) {
+    OnePixelPerPoint s;
+    Ptr<Node> content = Node::create();
+    content->addChild(LayerColor::create(kRed, 320, 568));
+    Ptr<ScrollView> view = ScrollView::create({100, 100}, content);
+    view->setPosition(50, 50);
+    s.scene->addChild(view);
+    Ptr<RenderTexture> rt = s.draw();
+    EXPECT_TRUE(near(s.at(*rt, 100, 100), kRed));
+    EXPECT_TRUE(near(s.at(*rt, 55, 145), kRed));
+    for (Vec2 outside : {Vec2{200, 100}, Vec2{100, 200}, Vec2{40, 100}, Vec2{100, 40}})
+        EXPECT_TRUE(near(s.at(*rt, outside.x, outside.y), kBlue))
+            << outside.x << "," << outside.y << " " << windowfix::describe(s.at(*rt, outside.x, outside.y));
+}
+
+TEST(SdlRenderer, BlendsByTheNodesBlendMode) {
+    struct Case {
+        BlendMode blend;
+        Color4B expected;
+    };
+    for (const Case& c : {Case{BlendMode::Alpha, {120, 0, 0, 255}}, Case{BlendMode::Additive, {120, 0, 120, 255}}}) {
+        OnePixelPerPoint s;
+        Ptr<Sprite> glow = s.sprite("white.png", {160, 284});
+        ASSERT_TRUE(glow);
+        glow->setColor({120, 0, 0});
+        glow->setBlendMode(c.blend);
+        Ptr<RenderTexture> rt = s.draw();
+        Color4B got = s.at(*rt, 160, 284);
+        EXPECT_TRUE(near(got, c.expected, 4)) << windowfix::describe(got);
+    }
+}
+
+TEST(SdlRenderer, DrawsGridContentThroughItsProjectedMesh) {
+    struct Case {
+        const char* what;
+        float depth;
+        float redUpTo, blueFrom; // distance right of the card's centre
+    };
+    // The card is 40 points wide; a depth of half the eye distance doubles its size on screen.
+    const float eye = 60 / 1.1547f;
+    for (const Case& c : {Case{"flat", 0, 17, 23}, Case{"raised", eye / 2, 37, 43}}) {
+        SCOPED_TRACE(c.what);
+        OnePixelPerPoint s;
+        Ptr<Sprite> card = s.sprite("red.png", {160, 284});
+        ASSERT_TRUE(card);
+        Ptr<Grid3D> grid = Grid3D::create(4, 4, card->getContentSize());
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) grid->setDepth(i, j, c.depth);
+        card->setGrid(grid);
+        Ptr<RenderTexture> rt = s.draw();
+        EXPECT_TRUE(near(s.at(*rt, 160, 284), kRed));
+        EXPECT_TRUE(near(s.at(*rt, 160 + c.redUpTo, 284), kRed)) << windowfix::describe(s.at(*rt, 160 + c.redUpTo, 284));
+        EXPECT_TRUE(near(s.at(*rt, 160 + c.blueFrom, 284), kBlue))
+            << windowfix::describe(s.at(*rt, 160 + c.blueFrom, 284));
+    }
+}
+
+TEST(SdlRenderer, DropsUploadsUnusedForAWhileSoRelabelledTextDoesNotPileUp) {
+    OnePixelPerPoint s;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 568, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        constexpr unsigned kIdleFrames = 3;
+        SdlRenderer renderer(sdl, kIdleFrames);
+        Ptr<Label> counter = Label::createWithTTF("0", "", 20);
+        Ptr<Sprite> card = Sprite::createWithSpriteFrameName("red.png");
+        ASSERT_TRUE(counter && card);
+        auto frame = [&](bool withCard) {
+            renderer.beginFrame(ScenePixelMap::fromDirector(Director::shared()));
+            counter->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+            if (withCard) card->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+            renderer.endFrame();
+        };
+        for (int i = 1; i <= 40; ++i) {
+            counter->setString(std::to_string(i));
+            frame(true);
+            EXPECT_LE(renderer.uploads().size(), kIdleFrames + 2) << "frame " << i;
+        }
+        EXPECT_TRUE(renderer.uploads().contains(*card->getTexture()));
+        for (unsigned i = 0; i <= kIdleFrames; ++i) frame(false);
+        EXPECT_FALSE(renderer.uploads().contains(*card->getTexture()));
+        frame(true);
+        EXPECT_TRUE(renderer.uploads().contains(*card->getTexture()));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
