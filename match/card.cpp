@@ -88,7 +88,9 @@ void Card::actionMekuru() {
         Sequence::create(ScaleTo::create(0.1f, 0, 1), CallFunc::create([this] { actionMekuru2(); })));
 }
 
-void Card::actionMekuru2() { faceSprite->runAction(ScaleTo::create(0.1f, 1, 1)); }
+void Card::actionMekuru2() {
+    faceSprite->runAction(ScaleTo::create(0.1f, 1, 1));
+}
 
 void Card::actionFuseru() {
     faceSprite->runAction(
@@ -116,9 +118,13 @@ void Card::stopBlink() {
     whiteSprite->setOpacity(0);
 }
 
-void Card::black() { blackSprite->runAction(FadeTo::create(0.3f, 125)); }
+void Card::black() {
+    blackSprite->runAction(FadeTo::create(0.3f, 125));
+}
 
-void Card::blackClear() { blackSprite->runAction(FadeTo::create(0.3f, 0)); }
+void Card::blackClear() {
+    blackSprite->runAction(FadeTo::create(0.3f, 0));
+}
 
 void Card::dispYaku() {
     actionMekuru();

@@ -6,7 +6,7 @@
 #include "engine/nodes/sprite.h"
 
 class Card : public yume::Sprite {
-public:
+  public:
     static constexpr int kNoOwner = 999;
 
     // A face-down card for the id; null when any of its images is missing.
@@ -63,7 +63,7 @@ public:
     yume::Sprite* getWhiteSprite() const { return whiteSprite; }
     yume::Sprite* getBlackSprite() const { return blackSprite; }
 
-private:
+  private:
     int _cardNo = 0;
     int _tsukiNo = 0;
     int _cardIdNo = 0;

@@ -15,8 +15,12 @@ inline constexpr int kRainMan = 114;
 // The plain December card whose capture may earn the player a lucky round.
 inline constexpr int kLuckyCard = 123;
 
-inline constexpr int cardMonth(int id) { return id / 10; }
-inline constexpr int cardIndex(int id) { return id % 10; }
+inline constexpr int cardMonth(int id) {
+    return id / 10;
+}
+inline constexpr int cardIndex(int id) {
+    return id % 10;
+}
 bool isCardId(int id);
 // 20, 10, 5 or 1; 0 for an id that names no card.
 int cardRank(int id);

@@ -17,7 +17,9 @@ constexpr int kMaxGivenBrights = 5;
 // A table that keeps producing three of a month pass after pass gets a fresh stock order.
 constexpr int kPassesBeforeReshuffle = 100;
 
-uint32_t R(uint32_t n) { return Random::shared().below(n); }
+uint32_t R(uint32_t n) {
+    return Random::shared().below(n);
+}
 
 bool takeTop(IdList& stock, IdList& to) {
     if (stock.empty()) {
@@ -127,8 +129,12 @@ void shuffleList(IdList& cards, int times) {
     }
 }
 
-void check3Cards(IdList& field, IdList& stock) { resolveTriples(field, stock, Checked::Field); }
-void check3CardsTefuda(IdList& hand, IdList& stock) { resolveTriples(hand, stock, Checked::Hand); }
+void check3Cards(IdList& field, IdList& stock) {
+    resolveTriples(field, stock, Checked::Field);
+}
+void check3CardsTefuda(IdList& hand, IdList& stock) {
+    resolveTriples(hand, stock, Checked::Hand);
+}
 
 void removeFirstOfEach(IdList& list, const IdList& ids) {
     for (int id : ids)

@@ -4,7 +4,7 @@
 #include "engine/core/ref.h"
 
 class FieldPosition : public yume::Ref {
-public:
+  public:
     // A position at (0, 0).
     static yume::Ptr<FieldPosition> create();
     static yume::Ptr<FieldPosition> create(yume::Vec2 point);
@@ -16,7 +16,7 @@ public:
     bool getFlag() const { return _flag; }
     void setFlag(bool f) { _flag = f; }
 
-private:
+  private:
     yume::Vec2 _point;
     bool _flag = false;
 };

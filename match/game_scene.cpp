@@ -20,7 +20,9 @@ Ptr<Scene> GameScene::scene() {
     return scene;
 }
 
-Ptr<GameScene> GameScene::create() { return makeInit<GameScene>(); }
+Ptr<GameScene> GameScene::create() {
+    return makeInit<GameScene>();
+}
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
@@ -57,17 +59,22 @@ void GameScene::dispHp() {
 
 CardList GameScene::*GameScene::pileMember(bool your, int rank) {
     switch (rank) {
-    case match::kRankBright: return your ? &GameScene::_cardYour_20_List : &GameScene::_cardEnemy_20_List;
-    case match::kRankTane: return your ? &GameScene::_cardYour_10_List : &GameScene::_cardEnemy_10_List;
-    case match::kRankTanzaku: return your ? &GameScene::_cardYour_5_List : &GameScene::_cardEnemy_5_List;
-    default: return your ? &GameScene::_cardYour_1_List : &GameScene::_cardEnemy_1_List;
+    case match::kRankBright:
+        return your ? &GameScene::_cardYour_20_List : &GameScene::_cardEnemy_20_List;
+    case match::kRankTane:
+        return your ? &GameScene::_cardYour_10_List : &GameScene::_cardEnemy_10_List;
+    case match::kRankTanzaku:
+        return your ? &GameScene::_cardYour_5_List : &GameScene::_cardEnemy_5_List;
+    default:
+        return your ? &GameScene::_cardYour_1_List : &GameScene::_cardEnemy_1_List;
     }
 }
 
 match::IdList GameScene::idsOf(const CardList& cards) {
     match::IdList ids;
     ids.reserve(cards.size());
-    for (const auto& card : cards) ids.push_back(card->getCardIdNo());
+    for (const auto& card : cards)
+        ids.push_back(card->getCardIdNo());
     return ids;
 }
 
@@ -79,7 +86,8 @@ void GameScene::applyTable(const match::DealTable& table) {
     // Cards by id; a list of them so that no card is ever dropped, even for a repeated id.
     std::map<int, std::vector<Ptr<Card>>> pool;
     for (const CardList* list : {&_cardAllList, &_cardYourList, &_cardEnemyList, &_cardFieldList})
-        for (const auto& card : *list) pool[card->getCardIdNo()].push_back(card);
+        for (const auto& card : *list)
+            pool[card->getCardIdNo()].push_back(card);
     auto rebuild = [&pool](CardList& list, const match::IdList& ids) {
         list.clear();
         for (int id : ids) {

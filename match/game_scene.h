@@ -28,7 +28,7 @@ struct YakuPoints {
 };
 
 class GameScene : public yume::Layer {
-public:
+  public:
     static constexpr int kCardTagBase = 3000;
     static constexpr int kStockZ = 4;
     static constexpr int kFieldZ = 15;
@@ -106,7 +106,7 @@ public:
     int getPlayerHp() const { return _player_hp; }
     void setStatusView(MatchStatusView* view) { _statusView = view; }
 
-protected:
+  protected:
     // The card lists of the round.
     CardList _cardAllList;
     CardList _cardYourList;
@@ -144,7 +144,7 @@ protected:
     std::string _reachPlayerText, _reachEnemyText;
     MatchStatusView* _statusView = nullptr;
 
-private:
+  private:
     // Stock, hands, field and the eight piles: every card of the round lies in one of them.
     std::array<CardList*, 12> tableLists() {
         return {&_cardAllList,      &_cardYourList,     &_cardEnemyList,     &_cardFieldList,

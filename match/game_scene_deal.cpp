@@ -18,7 +18,8 @@ constexpr int kLuckyCounterLast = 2;
 } // namespace
 
 void GameScene::initGame() {
-    for (CardList* list : tableLists()) list->clear();
+    for (CardList* list : tableLists())
+        list->clear();
     _cardNowGetList.clear();
     _cardYourGetList.clear();
     _cardEnemyGetList.clear();
@@ -71,7 +72,7 @@ void GameScene::shuffleYourCard() {
 
 void GameScene::distribute() {
     match::DealTable t = currentTable();
-    const match::DealSetup setup{_enemy_level, _char_no, _renshou, _torimo_flg > 0,
+    const match::DealSetup setup{_enemy_level, _char_no,   _renshou,           _torimo_flg > 0,
                                  _hero_hp,     _player_hp, _enemy_catch_up_flg};
     _lastDeal = match::deal(t, setup);
     _enemy_catch_up_flg = _lastDeal.catchUp;
@@ -118,7 +119,8 @@ void GameScene::distributeAction() {
         for (size_t i = first; i < first + 4 && i < cards.size() && i < targets.size(); ++i) {
             Card* card = cards[i];
             reorderChild(card, zBase - static_cast<int>(i));
-            card->actionKubaru(targets[i]->getPoint(), scale, firstOrder + static_cast<int>(i - first), faceUp);
+            card->actionKubaru(targets[i]->getPoint(), scale, firstOrder + static_cast<int>(i - first),
+                               faceUp);
         }
     };
     for (size_t first : {size_t{0}, size_t{4}}) {
@@ -131,7 +133,8 @@ void GameScene::distributeAction() {
 
 void GameScene::removeAllCard() {
     for (CardList* list : tableLists()) {
-        for (auto& card : *list) card->removeFromParent();
+        for (auto& card : *list)
+            card->removeFromParent();
         list->clear();
     }
     _cardNowGetList.clear();

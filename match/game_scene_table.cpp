@@ -14,7 +14,8 @@ namespace {
 
 PositionList toPositions(const std::vector<Vec2>& points) {
     PositionList list;
-    for (Vec2 p : points) list.push_back(FieldPosition::create(p));
+    for (Vec2 p : points)
+        list.push_back(FieldPosition::create(p));
     return list;
 }
 
@@ -46,8 +47,9 @@ void GameScene::generateFieldCardPoint() {
 void GameScene::searchFieldAkiPosition() {
     for (const auto& slot : _fieldPosisionList) {
         const Vec2 centre = slot->getPoint();
-        const bool covered = std::ranges::any_of(
-            _cardFieldList, [centre](const Ptr<Card>& card) { return card->getBoundingBox().containsPoint(centre); });
+        const bool covered = std::ranges::any_of(_cardFieldList, [centre](const Ptr<Card>& card) {
+            return card->getBoundingBox().containsPoint(centre);
+        });
         if (!covered) {
             _akiPosition = centre;
             return;
@@ -56,7 +58,9 @@ void GameScene::searchFieldAkiPosition() {
     // All twelve covered: the next discard overlaps the card on the slot found last time.
 }
 
-float GameScene::generateRotationValue() { return match::rotationForDraw(Random::shared().below(10)); }
+float GameScene::generateRotationValue() {
+    return match::rotationForDraw(Random::shared().below(10));
+}
 
 void GameScene::refreshCardList() {
     _zOrderCounter = kZOrderCounterStart;

@@ -17,9 +17,13 @@ constexpr int kGokouBoard = 3;
 constexpr int kNoBoardCharFirst = 31, kNoBoardCharLast = 35;
 } // namespace
 
-match::YakuCounts GameScene::calCard(const CardList& cards) const { return match::countYakuCards(idsOf(cards)); }
+match::YakuCounts GameScene::calCard(const CardList& cards) const {
+    return match::countYakuCards(idsOf(cards));
+}
 
-bool GameScene::checkAme(const CardList& cards) const { return match::hasRainMan(idsOf(cards)); }
+bool GameScene::checkAme(const CardList& cards) const {
+    return match::hasRainMan(idsOf(cards));
+}
 
 bool GameScene::checkYakuNow() {
     const CardList& held = _turn_phase <= kLastPlayerPhase ? _cardYourGetList : _cardEnemyGetList;
@@ -48,8 +52,8 @@ void GameScene::checkYaku() {
 }
 
 void GameScene::dispYakuReach() {
-    auto texts = match::reachTexts(calCard(_cardYourGetList), checkAme(_cardYourGetList), calCard(_cardEnemyGetList),
-                                   checkAme(_cardEnemyGetList));
+    auto texts = match::reachTexts(calCard(_cardYourGetList), checkAme(_cardYourGetList),
+                                   calCard(_cardEnemyGetList), checkAme(_cardEnemyGetList));
     _reachPlayerText = std::move(texts.first);
     _reachEnemyText = std::move(texts.second);
     if (_playerReachLabel) _playerReachLabel->setString(_reachPlayerText);
@@ -58,7 +62,8 @@ void GameScene::dispYakuReach() {
 
 std::vector<std::string> GameScene::makeYakuString(const CardList& cards) const {
     std::vector<std::string> names;
-    for (int i : match::formedYaku(idsOf(cards))) names.emplace_back(match::yakuInfo(i).name);
+    for (int i : match::formedYaku(idsOf(cards)))
+        names.emplace_back(match::yakuInfo(i).name);
     return names;
 }
 
@@ -91,6 +96,7 @@ YakuPoints GameScene::makeYakuPoint(const CardList& cards) {
 
 int GameScene::calExp() const {
     int exp = 0;
-    for (const auto& card : _cardYourGetList) exp += card->rankPoint;
+    for (const auto& card : _cardYourGetList)
+        exp += card->rankPoint;
     return exp;
 }

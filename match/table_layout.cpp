@@ -16,13 +16,15 @@ std::vector<yume::Vec2> yourHandPoints(int n, float W) {
     if (n <= 0) return points;
     const float w = handSpacing(n, kYourHandSpan).spacing;
     const float x0 = W * 0.5f - (static_cast<float>(n) * 0.5f) * w;
-    for (int i = 0; i < n; ++i) points.push_back({x0 + w * static_cast<float>(i) + w * 0.5f, kYourHandY});
+    for (int i = 0; i < n; ++i)
+        points.push_back({x0 + w * static_cast<float>(i) + w * 0.5f, kYourHandY});
     return points;
 }
 
 std::vector<yume::Vec2> enemyHandPoints(int n, float H) {
     std::vector<yume::Vec2> points;
-    for (int i = 0; i < n; ++i) points.push_back({10 + 15 * static_cast<float>(i), H});
+    for (int i = 0; i < n; ++i)
+        points.push_back({10 + 15 * static_cast<float>(i), H});
     return points;
 }
 
@@ -34,10 +36,14 @@ yume::Vec2 fieldSlotPoint(int slot, float W, float H) {
 
 float pileStartX(int rank, float W) {
     switch (rank) {
-    case kRankBright: return 0.1f * W;
-    case kRankTane: return 0.3f * W;
-    case kRankTanzaku: return 0.5f * W;
-    default: return 0.75f * W;
+    case kRankBright:
+        return 0.1f * W;
+    case kRankTane:
+        return 0.3f * W;
+    case kRankTanzaku:
+        return 0.5f * W;
+    default:
+        return 0.75f * W;
     }
 }
 

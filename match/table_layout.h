@@ -16,8 +16,12 @@ inline constexpr float kPileScale = 0.6f;
 inline constexpr float kYourHandY = 100;
 
 // The centre line of the field.
-inline float fieldCentreY(float H) { return (H - 50) * 0.5f + 60; }
-inline yume::Vec2 stockPoint(float W, float H) { return {W - 30, fieldCentreY(H)}; }
+inline float fieldCentreY(float H) {
+    return (H - 50) * 0.5f + 60;
+}
+inline yume::Vec2 stockPoint(float W, float H) {
+    return {W - 30, fieldCentreY(H)};
+}
 
 // The spacing of n hand cards spread over `span` points: first the plain share, then the
 // spacing used (tightened when the share is narrow, 60 when it is wide).
@@ -39,8 +43,12 @@ yume::Vec2 fieldSlotPoint(int slot, float W, float H);
 // The captured piles, by rank (20, 10, 5, 1): where card 0 lies and the step between cards.
 float pileStartX(int rank, float W);
 float pileStep(int rank, size_t count);
-inline float yourPileY(float H) { return 0.35f * H; }
-inline float enemyPileY(float H) { return 0.8f * H; }
+inline float yourPileY(float H) {
+    return 0.35f * H;
+}
+inline float enemyPileY(float H) {
+    return 0.8f * H;
+}
 
 // The tilt of a card put on the field, picked by a draw of R(10).
 float rotationForDraw(uint32_t r10);

@@ -36,7 +36,9 @@ const std::array<YakuInfo, kYakuCount>& table() {
 
 } // namespace
 
-const YakuInfo& yakuInfo(int index) { return table()[std::clamp(index, 0, kYakuCount - 1)]; }
+const YakuInfo& yakuInfo(int index) {
+    return table()[std::clamp(index, 0, kYakuCount - 1)];
+}
 
 YakuCounts countYakuCards(const std::vector<int>& ids) {
     YakuCounts counts{};
@@ -48,7 +50,9 @@ YakuCounts countYakuCards(const std::vector<int>& ids) {
     return counts;
 }
 
-bool hasRainMan(const std::vector<int>& ids) { return std::ranges::find(ids, kRainMan) != ids.end(); }
+bool hasRainMan(const std::vector<int>& ids) {
+    return std::ranges::find(ids, kRainMan) != ids.end();
+}
 
 bool isYakuFormed(int index, const YakuCounts& counts, bool rain) {
     if (index < 0 || index >= kYakuCount) return false;
@@ -76,14 +80,18 @@ YakuFlags newYaku(const YakuCounts& old, const YakuCounts& now, bool rainNew, bo
     f[kShikou] = (old[1] == 3 && now[1] > 0) || (old[1] == 2 && now[1] == 2);
     f[kAmeShikou] = (old[2] == 4 && now[2] > 0 && rainNew) || (old[2] == 3 && now[2] > 0 && rainAny) ||
                     (old[2] == 2 && now[2] == 2 && rainAny);
-    for (int i = kSankou; i <= kAotan; ++i) f[i] = (old[i] == 2 && now[i] > 0) || (old[i] == 1 && now[i] == 2);
-    for (int i = kHanami; i <= kTsukimi; ++i) f[i] = (old[i] == 1 && now[i] > 0) || (old[i] == 0 && now[i] == 2);
-    for (int i = kTane; i <= kTan; ++i) f[i] = (old[i] > 3 && now[i] > 0) || (old[i] == 3 && now[i] == 2);
+    for (int i = kSankou; i <= kAotan; ++i)
+        f[i] = (old[i] == 2 && now[i] > 0) || (old[i] == 1 && now[i] == 2);
+    for (int i = kHanami; i <= kTsukimi; ++i)
+        f[i] = (old[i] == 1 && now[i] > 0) || (old[i] == 0 && now[i] == 2);
+    for (int i = kTane; i <= kTan; ++i)
+        f[i] = (old[i] > 3 && now[i] > 0) || (old[i] == 3 && now[i] == 2);
     f[kKasu] = (old[kKasu] > 8 && now[kKasu] > 0) || (old[kKasu] == 8 && now[kKasu] == 2);
     return f;
 }
 
-std::pair<std::string, std::string> reachTexts(const YakuCounts& p, bool rainP, const YakuCounts& e, bool rainE) {
+std::pair<std::string, std::string> reachTexts(const YakuCounts& p, bool rainP, const YakuCounts& e,
+                                               bool rainE) {
     std::string player, enemy;
     // A line goes to the player when `mine` holds for the player, else to the opponent when it
     // holds the other way round.

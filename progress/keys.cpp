@@ -16,11 +16,15 @@ std::string IntKeyFamily::nameFor(int number) const {
     return buf;
 }
 
-int get(const IntKey& key) { return get(key, key.defaultValue); }
+int get(const IntKey& key) {
+    return get(key, key.defaultValue);
+}
 int get(const IntKey& key, int readerDefault) {
     return UserDefault::shared().getIntegerForKey(key.name, readerDefault);
 }
-bool get(const BoolKey& key) { return UserDefault::shared().getBoolForKey(key.name, key.defaultValue); }
+bool get(const BoolKey& key) {
+    return UserDefault::shared().getBoolForKey(key.name, key.defaultValue);
+}
 std::string get(const StringKey& key) {
     return UserDefault::shared().getStringForKey(key.name, key.defaultValue);
 }
@@ -28,8 +32,12 @@ int get(const IntKeyFamily& family, int number) {
     return UserDefault::shared().getIntegerForKey(family.nameFor(number), family.defaultValue);
 }
 
-void set(const IntKey& key, int value) { UserDefault::shared().setIntegerForKey(key.name, value); }
-void set(const BoolKey& key, bool value) { UserDefault::shared().setBoolForKey(key.name, value); }
+void set(const IntKey& key, int value) {
+    UserDefault::shared().setIntegerForKey(key.name, value);
+}
+void set(const BoolKey& key, bool value) {
+    UserDefault::shared().setBoolForKey(key.name, value);
+}
 void set(const StringKey& key, const std::string& value) {
     UserDefault::shared().setStringForKey(key.name, value);
 }
@@ -43,9 +51,13 @@ int add(const IntKey& key, int amount) {
     return value;
 }
 
-bool flush() { return UserDefault::shared().flush(); }
+bool flush() {
+    return UserDefault::shared().flush();
+}
 
-int getExpRemainPt() { return get(keys::kExpRemainPt, levelRequirement(get(keys::kPlayerLevel))); }
+int getExpRemainPt() {
+    return get(keys::kExpRemainPt, levelRequirement(get(keys::kPlayerLevel)));
+}
 
 const std::vector<KeyInfo>& catalogue() {
     using T = Value::Type;
@@ -59,7 +71,8 @@ const std::vector<KeyInfo>& catalogue() {
         b(kIsEnableBgm), b(kIsEnableSe), b(kIsEnableVibe), i(kUpdateCheck);
         i(kCharNo), s(kCharName), i(kEnemyLevel), i(kHeroHp), i(kPlayerHp), i(kSaikai), i(kKoikoiFlg);
         i(kMissionKoikoi), i(kTorimoFlg), i(kTorimoCnt);
-        for (const IntKey& k : kYakuCounters) i(k);
+        for (const IntKey& k : kYakuCounters)
+            i(k);
         i(kTotalPoint), i(kGameResult), i(kItemGetFlg);
         i(kPlayerLevel), i(kExpRemainPt), f(kClear), i(kSeason), f(kSeasonDownloaded), f(kSkip);
         i(kWinCount), i(kLoseCount), i(kMissionRenshou), i(kMaxRenshou), f(kWeekdayPoints);

@@ -23,7 +23,8 @@ constexpr int entryFor(int level) {
 
 constexpr std::array<int, kTableSize> buildTable() {
     std::array<int, kTableSize> t{};
-    for (int level = 1; level < kTableSize; ++level) t[level] = entryFor(level);
+    for (int level = 1; level < kTableSize; ++level)
+        t[level] = entryFor(level);
     return t;
 }
 

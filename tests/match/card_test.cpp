@@ -13,9 +13,9 @@ TEST(CardTable, MonthIndexAndRankOfEveryCard) {
         int id, month, index, rank;
     };
     const Case special[] = {
-        {14, 1, 4, 20}, {34, 3, 4, 20}, {84, 8, 4, 20}, {114, 11, 4, 20}, {124, 12, 4, 20}, {94, 9, 4, 10},
-        {83, 8, 3, 10}, {113, 11, 3, 10}, {112, 11, 2, 5}, {111, 11, 1, 1}, {123, 12, 3, 1}, {13, 1, 3, 5},
-        {63, 6, 3, 5},  {24, 2, 4, 10},  {122, 12, 2, 1},
+        {14, 1, 4, 20},  {34, 3, 4, 20}, {84, 8, 4, 20},   {114, 11, 4, 20}, {124, 12, 4, 20},
+        {94, 9, 4, 10},  {83, 8, 3, 10}, {113, 11, 3, 10}, {112, 11, 2, 5},  {111, 11, 1, 1},
+        {123, 12, 3, 1}, {13, 1, 3, 5},  {63, 6, 3, 5},    {24, 2, 4, 10},   {122, 12, 2, 1},
     };
     for (const Case& c : special) {
         EXPECT_EQ(match::cardMonth(c.id), c.month) << c.id;
@@ -23,7 +23,8 @@ TEST(CardTable, MonthIndexAndRankOfEveryCard) {
         EXPECT_EQ(match::cardRank(c.id), c.rank) << c.id;
     }
     std::map<int, std::vector<int>> byRank;
-    for (int id : match::allCardIds()) byRank[match::cardRank(id)].push_back(id);
+    for (int id : match::allCardIds())
+        byRank[match::cardRank(id)].push_back(id);
     EXPECT_EQ(byRank[20], (std::vector<int>{14, 34, 84, 114, 124}));
     EXPECT_EQ(byRank[10], (std::vector<int>{24, 44, 54, 64, 74, 83, 94, 104, 113}));
     EXPECT_EQ(byRank[5], (std::vector<int>{13, 23, 33, 43, 53, 63, 73, 93, 103, 112}));
@@ -35,7 +36,8 @@ TEST(CardTable, MonthIndexAndRankOfEveryCard) {
         if (match::isYakuMember(id)) members.push_back(id);
     EXPECT_EQ(members, (std::vector<int>{13, 14, 23, 33, 34, 63, 64, 74, 84, 93, 94, 103, 104, 124}));
 
-    for (int bad : {0, 10, 15, 130, -14}) EXPECT_EQ(match::cardRank(bad), 0) << bad;
+    for (int bad : {0, 10, 15, 130, -14})
+        EXPECT_EQ(match::cardRank(bad), 0) << bad;
 }
 
 TEST(Card, MadeFaceDownWithItsIdentity) {

@@ -15,20 +15,26 @@ namespace keys = progress::keys;
 namespace {
 
 int countMonth(const IdList& ids, int month) {
-    return static_cast<int>(std::ranges::count_if(ids, [month](int id) { return match::cardMonth(id) == month; }));
+    return static_cast<int>(
+        std::ranges::count_if(ids, [month](int id) { return match::cardMonth(id) == month; }));
 }
 int maxMonthCount(const IdList& ids) {
     int most = 0;
-    for (int m = 1; m <= 12; ++m) most = std::max(most, countMonth(ids, m));
+    for (int m = 1; m <= 12; ++m)
+        most = std::max(most, countMonth(ids, m));
     return most;
 }
 int brights(const IdList& ids) {
     return static_cast<int>(std::ranges::count_if(ids, [](int id) { return match::cardRank(id) == 20; }));
 }
-bool holds(const IdList& ids, int id) { return std::ranges::find(ids, id) != ids.end(); }
+bool holds(const IdList& ids, int id) {
+    return std::ranges::find(ids, id) != ids.end();
+}
 
 // The stock in card order: the brights met first from the top are 14, 34, 84, 114, 124.
-IdList orderedStock() { return IdList(match::allCardIds().begin(), match::allCardIds().end()); }
+IdList orderedStock() {
+    return IdList(match::allCardIds().begin(), match::allCardIds().end());
+}
 
 } // namespace
 
@@ -37,9 +43,9 @@ TEST(Deal, EveryLevelDealsAFairlyShapedTableOverManySeeds) {
     for (int level = 1; level <= 9; ++level) {
         for (int seed = 0; seed < 30; ++seed) {
             progress::set(keys::kEnemyLevel, level);
-            progress::set(keys::kMissionRenshou, seed % 3);    // streaks of 0 draw the extra R(10)
-            progress::set(keys::kCharNo, seed % 2 ? 25 : 3);   // sets first, or the lucky counter
-            progress::set(keys::kHeroHp, seed % 4 ? 30 : 5);   // sometimes behind: catch-up from 7
+            progress::set(keys::kMissionRenshou, seed % 3);  // streaks of 0 draw the extra R(10)
+            progress::set(keys::kCharNo, seed % 2 ? 25 : 3); // sets first, or the lucky counter
+            progress::set(keys::kHeroHp, seed % 4 ? 30 : 5); // sometimes behind: catch-up from 7
             progress::set(keys::kTorimoFlg, seed % 5 == 0);
             Random::shared().seed(1000 * level + seed);
             auto table = f.runScene();
@@ -88,7 +94,19 @@ TEST(Deal, ScriptedDrawsReachEachHandicapAndSet) {
         {"R(7)=1: three brights", 9, 5, 1, false, 30, 20, {1, 1}, 0, 3, 0, false, {14, 34, 84}},
         {"R(7)=2: four brights", 9, 5, 1, false, 30, 20, {2, 1}, 0, 4, 0, false, {14, 34, 84, 114}},
         {"R(7)=2 and behind: five", 9, 5, 1, false, 10, 20, {2, 1}, 0, 5, 0, true, {14, 34, 84, 114, 124}},
-        {"R(7)=6, R(9)=0: boar deer butterflies", 9, 5, 1, false, 30, 20, {6, 0, 1}, 0, 1, 1, false, {64, 74, 104}},
+        {"R(7)=6, R(9)=0: boar deer butterflies",
+         9,
+         5,
+         1,
+         false,
+         30,
+         20,
+         {6, 0, 1},
+         0,
+         1,
+         1,
+         false,
+         {64, 74, 104}},
         {"R(9)=1: poem ribbons", 9, 5, 1, false, 30, 20, {3, 1, 1}, 0, 1, 2, false, {13, 23, 33}},
         {"R(9)=2: blue ribbons", 9, 5, 1, false, 30, 20, {4, 2, 1}, 0, 1, 3, false, {63, 93, 103}},
         {"R(9)=8: one bright", 9, 5, 1, false, 30, 20, {5, 8, 1}, 0, 1, 0, false, {14}},
@@ -116,7 +134,8 @@ TEST(Deal, ScriptedDrawsReachEachHandicapAndSet) {
             EXPECT_TRUE(holds(t.enemy, id)) << id;
         }
         if (c.brights == 0 && c.penalty == 0) { // plain deal: the eight cards after the player's
-            EXPECT_EQ(std::set<int>(t.enemy.begin(), t.enemy.end()), (std::set<int>{31, 32, 33, 34, 41, 42, 43, 44}));
+            EXPECT_EQ(std::set<int>(t.enemy.begin(), t.enemy.end()),
+                      (std::set<int>{31, 32, 33, 34, 41, 42, 43, 44}));
         }
         if (c.brights > 0) {
             EXPECT_GE(brights(t.your), c.brights);

@@ -23,15 +23,15 @@
 
 // GameScene with its lists open to the test.
 class TableScene : public GameScene {
-public:
+  public:
     using GameScene::_cardAllList;
+    using GameScene::_cardEnemy_20_List;
     using GameScene::_cardEnemyGetList;
     using GameScene::_cardEnemyList;
     using GameScene::_cardFieldList;
     using GameScene::_cardNowGetList;
     using GameScene::_cardYour_1_List;
     using GameScene::_cardYour_20_List;
-    using GameScene::_cardEnemy_20_List;
     using GameScene::_cardYourGetList;
     using GameScene::_cardYourList;
     using GameScene::_char_no;
@@ -47,22 +47,24 @@ public:
     }
     CardList cards(const std::vector<int>& ids) {
         CardList list;
-        for (int id : ids) list.push_back(card(id));
+        for (int id : ids)
+            list.push_back(card(id));
         return list;
     }
 };
 
 // Positions reached by moves, compared to a thousandth of a point.
-#define EXPECT_AT(got, want)                                                                                      \
-    do {                                                                                                           \
-        const yume::Vec2 g_ = (got), w_ = (want);                                                                  \
-        EXPECT_NEAR(g_.x, w_.x, 1e-3);                                                                             \
-        EXPECT_NEAR(g_.y, w_.y, 1e-3);                                                                             \
+#define EXPECT_AT(got, want)                                                                                 \
+    do {                                                                                                     \
+        const yume::Vec2 g_ = (got), w_ = (want);                                                            \
+        EXPECT_NEAR(g_.x, w_.x, 1e-3);                                                                       \
+        EXPECT_NEAR(g_.y, w_.y, 1e-3);                                                                       \
     } while (0)
 
 inline std::vector<int> idsOf(const CardList& cards) {
     std::vector<int> ids;
-    for (const auto& c : cards) ids.push_back(c->getCardIdNo());
+    for (const auto& c : cards)
+        ids.push_back(c->getCardIdNo());
     return ids;
 }
 
@@ -105,7 +107,7 @@ struct MatchFixture {
         return layer;
     }
 
-private:
+  private:
     static int& counter() {
         static int n = 0;
         return n;

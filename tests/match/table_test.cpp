@@ -8,21 +8,24 @@ using namespace yume;
 TEST(TableLayout, HandSpacingForOneToEightCards) {
     MatchFixture f;
     auto table = f.runScene();
-    const float expected[] = {60, 60, 60, 60, 60, 50 - 5.0f / 6, 300.0f / 7 - (55 - 300.0f / 7) / 7, 35.3125f};
+    const float expected[] = {60,      60, 60, 60, 60, 50 - 5.0f / 6, 300.0f / 7 - (55 - 300.0f / 7) / 7,
+                              35.3125f};
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
         const PositionList points = table->generateYourCardPoint(n);
         ASSERT_EQ(points.size(), static_cast<size_t>(n));
         const float w = expected[n - 1];
         const float x0 = 160 - n * 0.5f * w;
-        for (int i = 0; i < n; ++i) EXPECT_AT(points[i]->getPoint(), Vec2(x0 + w * i + w * 0.5f, 100));
+        for (int i = 0; i < n; ++i)
+            EXPECT_AT(points[i]->getPoint(), Vec2(x0 + w * i + w * 0.5f, 100));
     }
     EXPECT_NEAR(match::handSpacing(7, 300).spacing, 41.1, 0.05);
     EXPECT_TRUE(table->generateYourCardPoint(0).empty());
 
     LogCapture log;
     table->generateYourCardPoint(8);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"#### temp_card_width 37.500000", "#### temp_card_width 35.312500"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"#### temp_card_width 37.500000", "#### temp_card_width 35.312500"}));
 
     const PositionList theirs = table->generateEnemyCardPoint(3);
     ASSERT_EQ(theirs.size(), 3u);
@@ -85,7 +88,8 @@ TEST(TableLayout, FreeSlotIsTheFirstCentreNoDrawnCardCovers) {
     EXPECT_EQ(table->getAkiPosition(), slots[4]->getPoint()); // turned: 43 half-width covers 3 and 5
 
     // All twelve covered: the slot found before stays.
-    for (int slot = 4; slot < 12; ++slot) put(60 + slot % 4 + 1, slot, 0.7f, 0);
+    for (int slot = 4; slot < 12; ++slot)
+        put(60 + slot % 4 + 1, slot, 0.7f, 0);
     table->searchFieldAkiPosition();
     EXPECT_EQ(table->getAkiPosition(), slots[4]->getPoint());
 }
@@ -95,7 +99,8 @@ TEST(TableLayout, RotationTableByDraw) {
     auto table = f.runScene();
     Random::shared().script({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 19});
     std::vector<float> angles;
-    for (int i = 0; i < 11; ++i) angles.push_back(table->generateRotationValue());
+    for (int i = 0; i < 11; ++i)
+        angles.push_back(table->generateRotationValue());
     EXPECT_EQ(angles, (std::vector<float>{-25, -20, -15, -10, -5, 5, 10, 15, 15, 20, 20}));
 }
 
@@ -106,10 +111,11 @@ TEST(TableLayout, PileSteps) {
         float step;
     };
     const Case cases[] = {
-        {20, 5, 8}, {10, 3, 8}, {10, 4, 6}, {10, 5, 6}, {10, 6, 4}, {5, 4, 6}, {5, 9, 4},
-        {1, 5, 8},  {1, 6, 6},  {1, 8, 6},  {1, 9, 4},  {1, 16, 4},
+        {20, 5, 8}, {10, 3, 8}, {10, 4, 6}, {10, 5, 6}, {10, 6, 4}, {5, 4, 6},
+        {5, 9, 4},  {1, 5, 8},  {1, 6, 6},  {1, 8, 6},  {1, 9, 4},  {1, 16, 4},
     };
-    for (const Case& c : cases) EXPECT_EQ(match::pileStep(c.rank, c.count), c.step) << c.rank << " x" << c.count;
+    for (const Case& c : cases)
+        EXPECT_EQ(match::pileStep(c.rank, c.count), c.step) << c.rank << " x" << c.count;
 }
 
 TEST(TableLayout, RelayoutClosesHandsAndStacksPiles) {
@@ -120,7 +126,8 @@ TEST(TableLayout, RelayoutClosesHandsAndStacksPiles) {
     table->_cardYour_1_List = table->cards({12, 22, 32, 42, 52, 62});
     table->_cardFieldList = table->cards({71});
     table->_cardFieldList[0]->setRotation(-20);
-    for (auto& c : table->_cardYour_1_List) c->setRotation(15);
+    for (auto& c : table->_cardYour_1_List)
+        c->setRotation(15);
     LogCapture log;
     table->refreshCardList();
     EXPECT_EQ(table->getZOrderCounter(), 150);
@@ -129,7 +136,8 @@ TEST(TableLayout, RelayoutClosesHandsAndStacksPiles) {
     f.headless.advance(0.15);
 
     const PositionList hand = table->generateYourCardPoint(3);
-    for (size_t i = 0; i < 3; ++i) EXPECT_AT(table->_cardYourList[i]->getPosition(), hand[i]->getPoint());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_AT(table->_cardYourList[i]->getPosition(), hand[i]->getPoint());
     EXPECT_AT(table->_cardEnemyList[1]->getPosition(), Vec2(25, 568));
     for (size_t i = 0; i < 6; ++i) {
         const Card* c = table->_cardYour_1_List[i];

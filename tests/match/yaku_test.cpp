@@ -38,8 +38,10 @@ TEST(Yaku, CapturedCardsScoreEveryYakuTheyMake) {
         {"boar, deer, butterflies", {64, 74, 104}, {"猪鹿蝶"}, 6},
         {"flower viewing", {34, 94}, {"花見酒"}, 6},
         {"both sake yaku", {34, 84, 94}, {"花見酒", "月見酒"}, 12},
-        {"sake cup in four yaku", {34, 84, 94, 24, 44, 54, 64, 11, 12, 21, 22, 31, 32, 41, 42, 51},
-         {"花見酒", "月見酒", "たね", "かす"}, 14},
+        {"sake cup in four yaku",
+         {34, 84, 94, 24, 44, 54, 64, 11, 12, 21, 22, 31, 32, 41, 42, 51},
+         {"花見酒", "月見酒", "たね", "かす"},
+         14},
         {"every ribbon", {13, 23, 33, 43, 53, 63, 73, 93, 103, 112}, {"赤短", "青短", "短冊"}, 18},
         {"six tane", {24, 44, 54, 74, 83, 113}, {"たね"}, 2},
         {"four tane", {24, 44, 54, 74}, {}, 0},
@@ -88,8 +90,18 @@ TEST(Yaku, ACaptureAnnouncesWhatItCompletes) {
     const Case cases[] = {
         {"sake cup to a held curtain", 1, {34}, {94, 91}, {7}, false},
         {"the fifth tane", 1, {24, 44, 54, 64}, {74, 71}, {9}, false},
-        {"the sixth tane again, and the deer completes the set", 1, {24, 44, 54, 64, 74}, {104, 101}, {4, 9}, false},
-        {"two plain cards bring kasu from 8 to 10", 1, {11, 12, 21, 22, 31, 32, 41, 42}, {51, 52}, {11}, false},
+        {"the sixth tane again, and the deer completes the set",
+         1,
+         {24, 44, 54, 64, 74},
+         {104, 101},
+         {4, 9},
+         false},
+        {"two plain cards bring kasu from 8 to 10",
+         1,
+         {11, 12, 21, 22, 31, 32, 41, 42},
+         {51, 52},
+         {11},
+         false},
         {"one plain card brings kasu to 9", 1, {11, 12, 21, 22, 31, 32, 41, 42}, {51, 53}, {}, false},
         {"rain man as the fifth bright", 1, {14, 34, 84, 124}, {114, 111}, {0, 2}, true},
         {"fourth bright with the rain man held", 1, {14, 34, 114}, {84, 81}, {2, 3}, false},
@@ -120,7 +132,8 @@ TEST(Yaku, ACaptureAnnouncesWhatItCompletes) {
 TEST(Yaku, AnnouncementsRunFromKasuToGokou) {
     MatchFixture f;
     auto table = f.runScene();
-    table->_yaku_now_flg[0] = table->_yaku_now_flg[2] = table->_yaku_now_flg[9] = table->_yaku_now_flg[11] = true;
+    table->_yaku_now_flg[0] = table->_yaku_now_flg[2] = table->_yaku_now_flg[9] = table->_yaku_now_flg[11] =
+        true;
     table->checkYaku();
     EXPECT_EQ(table->getYakuEffectList(),
               (std::vector<std::string>{"yaku_11.png", "yaku_9.png", "yaku_2.png", "yaku_0.png"}));
@@ -138,11 +151,19 @@ TEST(Yaku, ReachTextsGoToTheSideOneCardShort) {
         {"nothing captured", {}, {}, none, none},
         {"four of five brights", {14, 34, 84, 124}, {}, "五光×4\n花見酒×1\n月見酒×1\n" + none, none},
         {"three of the four", {14, 84, 124}, {}, "四光×3\n月見酒×1\n" + none, none},
-        {"rain man and two brights", {14, 124, 114}, {11}, "雨四光×3\n三光×2\n" + none, "たね×0\n短冊×0\nかす×1\n"},
+        {"rain man and two brights",
+         {14, 124, 114},
+         {11},
+         "雨四光×3\n三光×2\n" + none,
+         "たね×0\n短冊×0\nかす×1\n"},
         {"two brights against one", {14, 124}, {84}, "三光×2\n" + none, "月見酒×1\n" + none},
         {"two brights each", {14, 124}, {84, 34}, none, "花見酒×1\n月見酒×1\n" + none},
         {"the opponent's boar and deer", {}, {64, 74}, none, "猪鹿蝶×2\nたね×2\n短冊×0\nかす×0\n"},
-        {"ribbons", {13, 23}, {63, 93}, "赤短×2\nたね×0\n短冊×2\nかす×0\n", "青短×2\nたね×0\n短冊×2\nかす×0\n"},
+        {"ribbons",
+         {13, 23},
+         {63, 93},
+         "赤短×2\nたね×0\n短冊×2\nかす×0\n",
+         "青短×2\nたね×0\n短冊×2\nかす×0\n"},
         {"one sake each way", {34}, {84}, "花見酒×1\n" + none, "月見酒×1\n" + none},
         {"the sake cup alone reaches both", {}, {94}, none, "花見酒×1\n月見酒×1\nたね×1\n短冊×0\nかす×1\n"},
     };
@@ -174,15 +195,17 @@ TEST(Yaku, PlayerScoringKeepsCountersAndSubmitsFiveBrights) {
         const CardList cards = table->cards({14, 34, 84, 114, 124, 94});
         EXPECT_EQ(table->makeYakuPoint(cards).total, 39 + 6 + 6);
         table->makeYakuPoint(cards); // every call counts again
-        UserDefault::reset();           // read back what was flushed
-        for (int i : {0, 1, 2, 3, 7, 8}) EXPECT_EQ(progress::get(keys::kYakuCounters[i]), 2) << i;
-        for (int i : {4, 5, 6, 9, 10, 11}) EXPECT_EQ(progress::get(keys::kYakuCounters[i]), 0) << i;
+        UserDefault::reset();        // read back what was flushed
+        for (int i : {0, 1, 2, 3, 7, 8})
+            EXPECT_EQ(progress::get(keys::kYakuCounters[i]), 2) << i;
+        for (int i : {4, 5, 6, 9, 10, 11})
+            EXPECT_EQ(progress::get(keys::kYakuCounters[i]), 0) << i;
         EXPECT_EQ(progress::get(keys::kTotalPoint), 102);
         EXPECT_EQ(progress::get(keys::kTotalMonsuu), 102);
         EXPECT_EQ(progress::get(keys::kCntGokouTotal), c.submits ? 2 : 0);
         if (c.submits) {
-            EXPECT_EQ(f.host.calls(), (std::vector<HostCall>{{"postHighScore", {"3", "1"}},
-                                                             {"postHighScore", {"3", "2"}}}));
+            EXPECT_EQ(f.host.calls(),
+                      (std::vector<HostCall>{{"postHighScore", {"3", "1"}}, {"postHighScore", {"3", "2"}}}));
         } else {
             EXPECT_TRUE(f.host.calls().empty());
         }

@@ -34,7 +34,8 @@ TEST(Keys, FreshInstallationReadsTheDefaults) {
     EXPECT_EQ(get(keys::kPlayerLevel), 1);
     EXPECT_EQ(getExpRemainPt(), 200);
     EXPECT_EQ(get(keys::kSeason), 1);
-    for (int ch : {101, 102, 109, 201}) EXPECT_EQ(get(keys::kClear, ch), 1) << ch;
+    for (int ch : {101, 102, 109, 201})
+        EXPECT_EQ(get(keys::kClear, ch), 1) << ch;
     EXPECT_EQ(get(keys::kSeasonDownloaded, 7), 1440913315);
     EXPECT_TRUE(get(keys::kIsEnableBgm));
     EXPECT_TRUE(get(keys::kIsEnableSe));
@@ -74,7 +75,8 @@ TEST(Keys, WritesSurviveAFlushAndAFreshStore) {
 
 TEST(Keys, CatalogueNamesEveryKeyOnce) {
     std::set<std::string> names;
-    for (const KeyInfo& k : catalogue()) EXPECT_TRUE(names.insert(k.name).second) << k.name;
+    for (const KeyInfo& k : catalogue())
+        EXPECT_TRUE(names.insert(k.name).second) << k.name;
     EXPECT_EQ(names.size(), 48u); // 44 keys and 4 numbered families
     EXPECT_TRUE(names.count("cnt_gokou_total"));
     EXPECT_TRUE(names.count("season_%d"));
@@ -84,10 +86,11 @@ TEST(Keys, CatalogueNamesEveryKeyOnce) {
 
 TEST(LevelTable, RequirementPerLevel) {
     const std::pair<int, int> cases[] = {
-        {1, 200},    {2, 300},    {3, 500},    {4, 700},    {5, 1000},   {6, 1200},   {7, 1500},
-        {8, 2000},   {9, 2500},   {10, 3000},  {24, 10000}, {25, 11000}, {33, 19000}, {34, 20000},
-        {199, 20000}, {200, 30000}, {299, 30000}, {300, 40000}, {400, 50000}, {499, 50000}, {500, 200000},
-        {10000, 200000}, {0, 200},  {-5, 200},
+        {1, 200},     {2, 300},     {3, 500},      {4, 700},        {5, 1000},    {6, 1200},
+        {7, 1500},    {8, 2000},    {9, 2500},     {10, 3000},      {24, 10000},  {25, 11000},
+        {33, 19000},  {34, 20000},  {199, 20000},  {200, 30000},    {299, 30000}, {300, 40000},
+        {400, 50000}, {499, 50000}, {500, 200000}, {10000, 200000}, {0, 200},     {-5, 200},
     };
-    for (auto [level, need] : cases) EXPECT_EQ(levelRequirement(level), need) << level;
+    for (auto [level, need] : cases)
+        EXPECT_EQ(levelRequirement(level), need) << level;
 }
