@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace assetgen {
@@ -20,7 +21,8 @@ float roundRectDistance(float px, float py, float x, float y, float w, float h, 
     float cx = x + w * 0.5f, cy = y + h * 0.5f;
     float qx = std::fabs(px - cx) - (w * 0.5f - r);
     float qy = std::fabs(py - cy) - (h * 0.5f - r);
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    float outside = std::sqrt(ox * ox + oy * oy);
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
@@ -145,6 +147,10 @@ void Canvas::verticalGradient(float x, float y, float w, float h, float radius, 
     for (int row = iy0; row < iy1; ++row) {
         float t = h > 1 ? (row + 0.5f - y) / h : 0.0f;
         Rgba c = mix(top, bottom, clamp01(t));
+        if (radius <= 0.0f) {
+            fillRect(x, static_cast<float>(row), w, 1, c);
+            continue;
+        }
         shade(x, static_cast<float>(row), x + w, static_cast<float>(row), c, [&](float px, float py) {
             return clamp01(0.5f - roundRectDistance(px, py, x, y, w, h, radius));
         });
@@ -175,27 +181,44 @@ void Canvas::radialGlow(float cx, float cy, float rx, float ry, Rgba centre) {
 }
 
 void Canvas::fillPolygon(const std::vector<Point>& pts, Rgba c) {
-    if (pts.size() < 3) return;
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (auto& p : pts) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    auto inside = [&](float px, float py) {
-        bool in = false;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            if ((pts[i].y > py) != (pts[j].y > py) &&
-                px < (pts[j].x - pts[i].x) * (py - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                in = !in;
+    if (pts.size() < 3 || !_surface) return;
+    float top = pts[0].y, bottom = pts[0].y;
+    for (auto& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(_h - 1, static_cast<int>(std::ceil(bottom)));
+    // Even-odd scanlines at four heights per pixel row; each span adds its exact horizontal share.
+    constexpr int kSub = 4;
+    std::vector<float> cover(static_cast<size_t>(_w) + 2);
+    std::vector<float> xs;
+    for (int y = y0; y <= y1; ++y) {
+        std::fill(cover.begin(), cover.end(), 0.0f);
+        int lo = _w, hi = -1;
+        for (int sub = 0; sub < kSub; ++sub) {
+            float sy = y + (sub + 0.5f) / kSub;
+            xs.clear();
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                const Point& a = pts[i];
+                const Point& b = pts[j];
+                if ((a.y > sy) != (b.y > sy)) xs.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+                float xa = std::clamp(xs[k], 0.0f, static_cast<float>(_w));
+                float xb = std::clamp(xs[k + 1], 0.0f, static_cast<float>(_w));
+                if (xb <= xa) continue;
+                int ia = static_cast<int>(xa), ib = std::min(_w - 1, static_cast<int>(xb));
+                lo = std::min(lo, ia), hi = std::max(hi, ib);
+                if (ia == ib) {
+                    cover[static_cast<size_t>(ia)] += (xb - xa) / kSub;
+                    continue;
+                }
+                cover[static_cast<size_t>(ia)] += (ia + 1 - xa) / kSub;
+                for (int x = ia + 1; x < ib; ++x) cover[static_cast<size_t>(x)] += 1.0f / kSub;
+                cover[static_cast<size_t>(ib)] += (xb - ib) / kSub;
+            }
         }
-        return in;
-    };
-    // 4 x 4 samples per pixel for the edges.
-    shade(x0, y0, x1, y1, c, [&](float px, float py) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-            for (int sx = 0; sx < 4; ++sx) hits += inside(px - 0.5f + (sx + 0.5f) / 4, py - 0.5f + (sy + 0.5f) / 4);
-        return hits / 16.0f;
-    });
+        for (int x = lo; x <= hi; ++x)
+            if (cover[static_cast<size_t>(x)] > 0.0f) blend(x, y, c, cover[static_cast<size_t>(x)]);
+    }
 }
 
 void Canvas::line(float x0, float y0, float x1, float y1, float thickness, Rgba c) {
@@ -205,7 +228,8 @@ void Canvas::line(float x0, float y0, float x1, float y1, float thickness, Rgba 
     shade(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half, c,
           [&](float px, float py) {
               float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
-              float d = std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+              float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+              float d = std::sqrt(ex * ex + ey * ey);
               return clamp01(half - d + 0.5f);
           });
 }
@@ -220,20 +244,32 @@ void Canvas::draw(const Canvas& src, int x, int y) {
 
 void Canvas::copy(const Canvas& src, int x, int y) {
     if (!_surface || !src._surface) return;
-    SDL_Rect dst{x, y, src._w, src._h};
-    SDL_SetSurfaceBlendMode(src._surface, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(src._surface, nullptr, _surface, &dst);
+    // Plain row copies: the source is only read, so a worker may be saving it meanwhile.
+    int x0 = std::max(0, x), x1 = std::min(_w, x + src._w);
+    if (x1 <= x0) return;
+    for (int sy = std::max(0, -y); sy < src._h && y + sy < _h; ++sy) {
+        const uint8_t* from = static_cast<const uint8_t*>(src._surface->pixels) + sy * src._surface->pitch + (x0 - x) * 4;
+        uint8_t* to = static_cast<uint8_t*>(_surface->pixels) + (y + sy) * _surface->pitch + x0 * 4;
+        std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4);
+    }
 }
 
 bool Canvas::savePng(const std::string& path) const { return _surface && IMG_SavePNG(_surface, path.c_str()) == 0; }
 
 bool Canvas::saveJpg(const std::string& path, int quality, Rgba background) const {
     if (!_surface) return false;
-    Canvas flat(_w, _h);
-    flat.fill(background);
-    flat.draw(*this, 0, 0);
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(flat._surface, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, _w, _h, 24, SDL_PIXELFORMAT_RGB24);
     if (!rgb) return false;
+    for (int y = 0; y < _h; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
+        uint8_t* dst = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch;
+        for (int x = 0; x < _w; ++x, src += 4, dst += 3) {
+            float a = src[3] / 255.0f;
+            dst[0] = clampByte(src[0] * a + background.r * (1 - a));
+            dst[1] = clampByte(src[1] * a + background.g * (1 - a));
+            dst[2] = clampByte(src[2] * a + background.b * (1 - a));
+        }
+    }
     bool ok = IMG_SaveJPG(rgb, path.c_str(), quality) == 0;
     SDL_FreeSurface(rgb);
     return ok;

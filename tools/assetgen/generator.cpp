@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <thread>
 #include <set>
 #include <sstream>
 
@@ -16,6 +18,7 @@
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/painters.h"
 #include "tools/assetgen/particles.h"
+#include "tools/assetgen/save_queue.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/assetgen/tsv.h"
 
@@ -54,6 +57,7 @@ public:
         ok = writeParticles() && ok;
         ok = writeSounds() && ok;
         ok = writeData() && ok;
+        for (const std::string& failure : _saves.finish()) ok = fail(failure);
         if (ok) yume::log("assetgen: %d files in %s", _written, _o.outputDir.c_str());
         return ok;
     }
@@ -92,25 +96,29 @@ private:
         return true;
     }
 
-    // The picture of one entry; equal pictures are drawn once.
-    const Canvas* render(const ManifestEntry& e) {
+    // The picture of one entry; equal pictures are drawn once, pictures of one name are not kept.
+    std::shared_ptr<const Canvas> render(const ManifestEntry& e) {
+        bool shared = !drawsFromName(e.look);
         std::string key = e.look + '\t' + e.colour + '\t' + e.caption + '\t' + std::to_string(e.width) + 'x' +
-                          std::to_string(e.height) + (drawsFromName(e.look) ? '\t' + e.name : std::string());
-        auto it = _rendered.find(key);
-        if (it != _rendered.end()) return &it->second;
+                          std::to_string(e.height);
+        if (shared) {
+            auto it = _rendered.find(key);
+            if (it != _rendered.end()) return it->second;
+        }
         Painter painter = findPainter(e.look);
         if (!painter) {
             fail("no painter for look \"" + e.look + "\" of " + e.name);
             return nullptr;
         }
-        Canvas canvas(e.width, e.height);
-        if (!canvas.valid()) {
+        auto canvas = std::make_shared<Canvas>(e.width, e.height);
+        if (!canvas->valid()) {
             fail("cannot make a " + std::to_string(e.width) + "x" + std::to_string(e.height) + " picture for " + e.name);
             return nullptr;
         }
         PaintContext ctx{_fonts, _roster};
-        painter(canvas, e, ctx);
-        return &_rendered.emplace(key, std::move(canvas)).first->second;
+        painter(*canvas, e, ctx);
+        if (shared) _rendered.emplace(key, canvas);
+        return canvas;
     }
 
     bool prepare(const std::string& path) {
@@ -120,11 +128,15 @@ private:
         return true;
     }
 
-    bool saveImage(const Canvas& canvas, const std::string& relative) {
+    // Queued: the encoding runs on a worker while drawing goes on.
+    bool saveImage(std::shared_ptr<const Canvas> canvas, const std::string& relative) {
         std::string path = _o.outputDir + "/" + relative;
         if (!prepare(path)) return false;
-        bool ok = endsWith(relative, ".jpg") ? canvas.saveJpg(path, 88, {0, 0, 0, 255}) : canvas.savePng(path);
-        if (!ok) return fail("cannot write " + path + ": " + IMG_GetError());
+        _saves.add([canvas = std::move(canvas), path]() -> std::string {
+            bool jpg = endsWith(path, ".jpg");
+            bool ok = jpg ? canvas->saveJpg(path, 88, {0, 0, 0, 255}) : canvas->savePng(path);
+            return ok ? std::string() : "cannot write " + path + ": " + SDL_GetError();
+        });
         ++_written;
         return true;
     }
@@ -148,14 +160,14 @@ private:
                 ok = fail(atlas->name + ": its frames do not fit on one 4096 x 4096 page");
                 continue;
             }
-            Canvas page(pack->pageWidth, pack->pageHeight);
+            auto page = std::make_shared<Canvas>(pack->pageWidth, pack->pageHeight);
             for (size_t i = 0; i < frames.size(); ++i) {
-                const Canvas* picture = render(*frames[i]);
+                auto picture = render(*frames[i]);
                 if (!picture) {
                     ok = false;
                     continue;
                 }
-                page.copy(*picture, pack->placements[i].x, pack->placements[i].y);
+                page->copy(*picture, pack->placements[i].x, pack->placements[i].y);
             }
             std::string pageFile = fs::path(atlas->name).replace_extension("." + atlas->look).string();
             ok = saveImage(page, atlas->place + "/" + pageFile) && ok;
@@ -167,8 +179,8 @@ private:
     bool writeImages() {
         bool ok = true;
         for (const ManifestEntry* e : _manifest.ofKind(AssetKind::Image)) {
-            const Canvas* picture = render(*e);
-            ok = (picture && saveImage(*picture, e->relativePath())) && ok;
+            auto picture = render(*e);
+            ok = (picture && saveImage(std::move(picture), e->relativePath())) && ok;
         }
         return ok;
     }
@@ -231,7 +243,8 @@ private:
     Manifest _manifest;
     Roster _roster;
     Fonts _fonts;
-    std::map<std::string, Canvas> _rendered;
+    std::map<std::string, std::shared_ptr<const Canvas>> _rendered;
+    SaveQueue _saves{std::max(2u, std::thread::hardware_concurrency())};
     int _written = 0;
 };
 
