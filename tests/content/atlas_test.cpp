@@ -15,8 +15,8 @@ using assetgen::AssetKind;
 using content::manifest;
 
 const char* const kGameAtlases[] = {
-    "sprite8Texture1.plist",  "sprite8Texture2.plist",   "sprite8Texture3.plist",
-    "sprite32Texture1.plist", "sprite32Texture2.plist",  "cardTexture1.plist",
+    "sprite8Texture1.plist",   "sprite8Texture2.plist",   "sprite8Texture3.plist",
+    "sprite32Texture1.plist",  "sprite32Texture2.plist",  "cardTexture1.plist",
     "spriteJpgTexture1.plist", "spriteJpgTexture2.plist", "spriteJpgTexture3.plist",
 };
 
@@ -30,7 +30,8 @@ bool overlaps(const FrameRect& a, const FrameRect& b) {
 
 TEST(ContentAtlases, TheManifestDeclaresExactlyTheGamesAtlases) {
     std::vector<std::string> declared;
-    for (auto* e : manifest().ofKind(AssetKind::Atlas)) declared.push_back(e->name);
+    for (auto* e : manifest().ofKind(AssetKind::Atlas))
+        declared.push_back(e->name);
     EXPECT_EQ(declared, std::vector<std::string>(std::begin(kGameAtlases), std::end(kGameAtlases)));
 }
 
@@ -46,10 +47,12 @@ TEST(ContentAtlases, FramesLieInsideTheirPageApartFromEachOther) {
         std::string page = yume::valueAt(meta, "textureFileName").asString();
         EXPECT_EQ(yume::valueAt(meta, "realTextureFileName").asString(), page);
         bool jpg = std::string(atlas).find("Jpg") != std::string::npos;
-        EXPECT_EQ(page, std::string(atlas).substr(0, std::string(atlas).size() - 6) + (jpg ? ".jpg" : ".png"));
+        EXPECT_EQ(page,
+                  std::string(atlas).substr(0, std::string(atlas).size() - 6) + (jpg ? ".jpg" : ".png"));
 
         int pageW = 0, pageH = 0;
-        ASSERT_TRUE(yume::readImageSize(content::readFile(content::packDir() + "/img/" + page), pageW, pageH));
+        ASSERT_TRUE(
+            yume::readImageSize(content::readFile(content::packDir() + "/img/" + page), pageW, pageH));
         yume::Vec2 size;
         ASSERT_TRUE(yume::parseVec2(yume::valueAt(meta, "size").asString(), size));
         EXPECT_EQ(static_cast<int>(size.x), pageW);
@@ -62,14 +65,15 @@ TEST(ContentAtlases, FramesLieInsideTheirPageApartFromEachOther) {
             const auto& f = value.asValueMap();
             yume::Rect r;
             ASSERT_TRUE(yume::parseRect(yume::valueAt(f, "frame").asString(), r)) << name;
-            FrameRect fr{static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), static_cast<int>(r.size.width),
-                         static_cast<int>(r.size.height)};
+            FrameRect fr{static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                         static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
             EXPECT_FALSE(yume::valueAt(f, "rotated").asBool()) << name;
             EXPECT_GE(fr.x, 0) << name;
             EXPECT_GE(fr.y, 0) << name;
             EXPECT_LE(fr.x + fr.w, pageW) << name;
             EXPECT_LE(fr.y + fr.h, pageH) << name;
-            for (const auto& other : placed) EXPECT_FALSE(overlaps(fr, other)) << name;
+            for (const auto& other : placed)
+                EXPECT_FALSE(overlaps(fr, other)) << name;
             placed.push_back(fr);
             const auto* e = manifest().find(name);
             ASSERT_NE(e, nullptr) << name << " is not in the manifest";
@@ -89,10 +93,13 @@ TEST(ContentAtlases, EveryFrameNameIsInExactlyOneAtlas) {
     for (const char* atlas : kGameAtlases) {
         auto root = yume::plist::parse(content::readFile(content::packDir() + "/img/" + atlas));
         ASSERT_TRUE(root.has_value()) << atlas;
-        for (const auto& [name, value] : yume::valueAt(root->asValueMap(), "frames").asValueMap()) ++seen[name];
+        for (const auto& [name, value] : yume::valueAt(root->asValueMap(), "frames").asValueMap())
+            ++seen[name];
     }
-    for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;
-    for (const auto* e : manifest().ofKind(AssetKind::Frame)) EXPECT_EQ(seen.count(e->name), 1u) << e->name;
+    for (const auto& [name, count] : seen)
+        EXPECT_EQ(count, 1) << name;
+    for (const auto* e : manifest().ofKind(AssetKind::Frame))
+        EXPECT_EQ(seen.count(e->name), 1u) << e->name;
 }
 
 // The engine's own loader, through the game's search paths, as start-up loads them.
@@ -101,10 +108,12 @@ TEST(ContentAtlases, TheEngineLoadsEveryAtlasWithoutComplaint) {
     auto& cache = yume::SpriteFrameCache::shared();
     cache.removeAll();
     yume::LogCapture log;
-    for (const char* atlas : kGameAtlases) EXPECT_TRUE(cache.addSpriteFramesWithFile(atlas)) << atlas;
+    for (const char* atlas : kGameAtlases)
+        EXPECT_TRUE(cache.addSpriteFramesWithFile(atlas)) << atlas;
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(cache.size(), manifest().ofKind(AssetKind::Frame).size());
-    for (const char* name : {"cardface.png", "card_01_4.png", "btn_half_koikoi.png", "fusuma_l_0.jpg", "item_dummy.jpg"})
+    for (const char* name :
+         {"cardface.png", "card_01_4.png", "btn_half_koikoi.png", "fusuma_l_0.jpg", "item_dummy.jpg"})
         EXPECT_NE(cache.getSpriteFrameByName(name), nullptr) << name;
     cache.removeAll();
 }

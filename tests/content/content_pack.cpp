@@ -16,7 +16,8 @@ const std::string& packDir() {
 const assetgen::Manifest& manifest() {
     static const assetgen::Manifest m = [] {
         std::vector<std::string> errors;
-        auto parsed = assetgen::parseManifest(readFile(std::string(YUME_CONTENT_SOURCE) + "/manifest.tsv"), errors);
+        auto parsed =
+            assetgen::parseManifest(readFile(std::string(YUME_CONTENT_SOURCE) + "/manifest.tsv"), errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
         return parsed;
     }();
@@ -24,7 +25,8 @@ const assetgen::Manifest& manifest() {
 }
 
 const std::vector<std::string>& gameSearchPaths() {
-    static const std::vector<std::string> paths = {"img", "sound", "data", "img/help", "img/char", "img/item"};
+    static const std::vector<std::string> paths = {"img",      "sound",    "data",
+                                                   "img/help", "img/char", "img/item"};
     return paths;
 }
 

@@ -23,9 +23,13 @@ void expectTermLists(const yume::ValueMap& d, size_t atLeast) {
     }
 }
 
-TEST(ContentData, ConfigHoldsAtLeastThirtyExplainedTerms) { expectTermLists(content::readPlist("config.plist"), 30); }
+TEST(ContentData, ConfigHoldsAtLeastThirtyExplainedTerms) {
+    expectTermLists(content::readPlist("config.plist"), 30);
+}
 
-TEST(ContentData, SeasonTermsComeInPairs) { expectTermLists(content::readPlist("season_1_word.plist"), 1); }
+TEST(ContentData, SeasonTermsComeInPairs) {
+    expectTermLists(content::readPlist("season_1_word.plist"), 1);
+}
 
 TEST(ContentData, SeasonOneRosterAndItemsFollowTheNumbering) {
     yume::ValueMap season = content::readPlist("season_1.plist");
@@ -46,16 +50,18 @@ TEST(ContentData, SeasonOneRosterAndItemsFollowTheNumbering) {
         SCOPED_TRACE(no);
         // Character numbers are 100 x season + index, in display order.
         EXPECT_EQ(no, 100 + static_cast<int>(i) + 1);
-        for (const char* key : {"char_name", "char_desc", "char_pr"}) EXPECT_FALSE(valueAt(c, key).asString().empty()) << key;
+        for (const char* key : {"char_name", "char_desc", "char_pr"})
+            EXPECT_FALSE(valueAt(c, key).asString().empty()) << key;
         std::string n = std::to_string(no);
-        for (std::string picture : {"char_img_" + n + ".png", "char_str_" + n + ".png", "char_pr_" + n + ".png",
-                                    "char_frame_" + n + ".jpg"})
+        for (std::string picture : {"char_img_" + n + ".png", "char_str_" + n + ".png",
+                                    "char_pr_" + n + ".png", "char_frame_" + n + ".jpg"})
             EXPECT_NE(content::manifest().find(picture), nullptr) << picture;
         // Items: 100 x season + 10 x index + level, one per level.
         for (int level = 1; level <= 9; ++level) {
             int item = 100 + 10 * (no % 100) + level;
             EXPECT_TRUE(itemNumbers.count(item)) << item;
-            for (std::string picture : {"item_" + std::to_string(item) + ".jpg", "thumb_item_" + std::to_string(item) + ".jpg"})
+            for (std::string picture :
+                 {"item_" + std::to_string(item) + ".jpg", "thumb_item_" + std::to_string(item) + ".jpg"})
                 EXPECT_NE(content::manifest().find(picture), nullptr) << picture;
         }
     }

@@ -20,7 +20,8 @@ int runGenerator(const std::vector<std::string>& args, const fs::path& logFile) 
         std::string program = YUME_ASSETGEN;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
-        for (auto& a : copies) argv.push_back(a.data());
+        for (auto& a : copies)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         FILE* out = std::freopen(logFile.c_str(), "w", stderr);
         (void)out;
@@ -33,7 +34,7 @@ int runGenerator(const std::vector<std::string>& args, const fs::path& logFile) 
 }
 
 class GeneratorRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() / ("yume_assetgen_" + std::to_string(getpid()));
         fs::remove_all(_dir);
@@ -52,7 +53,8 @@ TEST_F(GeneratorRun, WritesTheSameBytesAsTheBuild) {
         if (!entry.is_regular_file()) continue;
         fs::path relative = fs::relative(entry.path(), content::packDir());
         ASSERT_TRUE(fs::exists(out / relative)) << relative;
-        EXPECT_TRUE(content::readFile(entry.path().string()) == content::readFile((out / relative).string())) << relative;
+        EXPECT_TRUE(content::readFile(entry.path().string()) == content::readFile((out / relative).string()))
+            << relative;
         ++compared;
     }
     EXPECT_GT(compared, 200);
@@ -63,12 +65,15 @@ TEST_F(GeneratorRun, RefusesAFaultyManifestAndSaysWhere) {
     std::ofstream(_dir / "src" / "manifest.tsv") << "a.plist\tatlas\t-\t-\timg\tpng\t-\t-\n"
                                                     "b.png\tframe\t10\t10\ta.plist\tno_such_look\t-\t-\n"
                                                     "b.png\tframe\t10\t10\ta.plist\tbutton\t-\t-\n";
-    EXPECT_EQ(runGenerator({(_dir / "pack").string(), "--source", (_dir / "src").string()}, _dir / "log.txt"), 1);
+    EXPECT_EQ(runGenerator({(_dir / "pack").string(), "--source", (_dir / "src").string()}, _dir / "log.txt"),
+              1);
     std::string log = content::readFile((_dir / "log.txt").string());
     EXPECT_NE(log.find("manifest line 3: duplicate name b.png"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(_dir / "pack" / "img" / "a.plist"));
 }
 
-TEST_F(GeneratorRun, NeedsAnOutputDirectory) { EXPECT_EQ(runGenerator({}, _dir / "log.txt"), 2); }
+TEST_F(GeneratorRun, NeedsAnOutputDirectory) {
+    EXPECT_EQ(runGenerator({}, _dir / "log.txt"), 2);
+}
 
 } // namespace

@@ -12,12 +12,12 @@ const char* kAtlases = "pngs.plist\tatlas\t-\t-\timg\tpng\t-\t-\n"
 
 TEST(Manifest, ReadsEveryColumn) {
     std::vector<std::string> errors;
-    auto m = assetgen::parseManifest(std::string(kAtlases) +
-                                         "# a comment\n\n"
-                                         "btn.png\tframe\t280\t96\tpngs.plist\tbutton\t#b71c1c\tこいこい\\n宣言\n"
-                                         "help_1_1.jpg\timage\t600\t800\timg/help\tpage\t-\t-\n"
-                                         "se_tap.mp3\tsound\t-\t-\tsound\ttap\t-\t-\n",
-                                     errors);
+    auto m = assetgen::parseManifest(
+        std::string(kAtlases) + "# a comment\n\n"
+                                "btn.png\tframe\t280\t96\tpngs.plist\tbutton\t#b71c1c\tこいこい\\n宣言\n"
+                                "help_1_1.jpg\timage\t600\t800\timg/help\tpage\t-\t-\n"
+                                "se_tap.mp3\tsound\t-\t-\tsound\ttap\t-\t-\n",
+        errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     const auto* btn = m.find("btn.png");
     ASSERT_NE(btn, nullptr);

@@ -8,8 +8,12 @@ namespace assetgen {
 
 namespace {
 
-std::string point(int x, int y) { return "{" + std::to_string(x) + "," + std::to_string(y) + "}"; }
-std::string rect(int x, int y, int w, int h) { return "{" + point(x, y) + "," + point(w, h) + "}"; }
+std::string point(int x, int y) {
+    return "{" + std::to_string(x) + "," + std::to_string(y) + "}";
+}
+std::string rect(int x, int y, int w, int h) {
+    return "{" + point(x, y) + "," + point(w, h) + "}";
+}
 
 std::optional<PackResult> packAtWidth(const std::vector<PackInput>& frames, const std::vector<size_t>& order,
                                       int pageWidth) {
@@ -53,7 +57,8 @@ std::optional<PackResult> packShelves(const std::vector<PackInput>& frames) {
         if (!candidate) continue;
         // Squarest page first (texture limits are per side), then the smallest.
         auto cost = [](const PackResult& r) {
-            return std::make_pair(std::max(r.pageWidth, r.pageHeight), static_cast<long>(r.pageWidth) * r.pageHeight);
+            return std::make_pair(std::max(r.pageWidth, r.pageHeight),
+                                  static_cast<long>(r.pageWidth) * r.pageHeight);
         };
         if (!best || cost(*candidate) < cost(*best)) best = std::move(candidate);
     }

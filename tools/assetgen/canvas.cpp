@@ -11,9 +11,13 @@ namespace assetgen {
 
 namespace {
 
-uint8_t clampByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+uint8_t clampByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Signed distance to a rounded rectangle (negative inside).
 float roundRectDistance(float px, float py, float x, float y, float w, float h, float r) {
@@ -36,12 +40,15 @@ float ellipseDistance(float px, float py, float cx, float cy, float rx, float ry
 
 } // namespace
 
-Rgba Rgba::withAlpha(int alpha) const { return {r, g, b, static_cast<uint8_t>(std::clamp(alpha, 0, 255))}; }
+Rgba Rgba::withAlpha(int alpha) const {
+    return {r, g, b, static_cast<uint8_t>(std::clamp(alpha, 0, 255))};
+}
 
 Rgba Rgba::shade(float t) const {
     float target = t > 0 ? 255.0f : 0.0f;
     float k = std::fabs(t);
-    return {clampByte(r + (target - r) * k), clampByte(g + (target - g) * k), clampByte(b + (target - b) * k), a};
+    return {clampByte(r + (target - r) * k), clampByte(g + (target - g) * k), clampByte(b + (target - b) * k),
+            a};
 }
 
 Rgba Rgba::grey() const {
@@ -56,8 +63,8 @@ Rgba parseColour(const std::string& text, Rgba fallback) {
 }
 
 Rgba mix(Rgba a, Rgba b, float t) {
-    return {clampByte(a.r + (b.r - a.r) * t), clampByte(a.g + (b.g - a.g) * t), clampByte(a.b + (b.b - a.b) * t),
-            clampByte(a.a + (b.a - a.a) * t)};
+    return {clampByte(a.r + (b.r - a.r) * t), clampByte(a.g + (b.g - a.g) * t),
+            clampByte(a.b + (b.b - a.b) * t), clampByte(a.a + (b.a - a.a) * t)};
 }
 
 Canvas::Canvas(int width, int height) : _w(width), _h(height) {
@@ -110,7 +117,8 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
     p[3] = clampByte(oa * 255.0f);
 }
 
-template <class Coverage> void Canvas::shade(float x0, float y0, float x1, float y1, Rgba c, Coverage coverage) {
+template <class Coverage>
+void Canvas::shade(float x0, float y0, float x1, float y1, Rgba c, Coverage coverage) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
     int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(_w - 1, static_cast<int>(std::ceil(x1)));
@@ -122,11 +130,14 @@ template <class Coverage> void Canvas::shade(float x0, float y0, float x1, float
         }
 }
 
-void Canvas::fill(Rgba c) { fillRect(0, 0, static_cast<float>(_w), static_cast<float>(_h), c); }
+void Canvas::fill(Rgba c) {
+    fillRect(0, 0, static_cast<float>(_w), static_cast<float>(_h), c);
+}
 
 void Canvas::fillRect(float x, float y, float w, float h, Rgba c) {
     shade(x, y, x + w, y + h, c, [&](float px, float py) {
-        return clamp01(std::min(px - x + 0.5f, x + w - px + 0.5f)) * clamp01(std::min(py - y + 0.5f, y + h - py + 0.5f));
+        return clamp01(std::min(px - x + 0.5f, x + w - px + 0.5f)) *
+               clamp01(std::min(py - y + 0.5f, y + h - py + 0.5f));
     });
 }
 
@@ -183,8 +194,10 @@ void Canvas::radialGlow(float cx, float cy, float rx, float ry, Rgba centre) {
 void Canvas::fillPolygon(const std::vector<Point>& pts, Rgba c) {
     if (pts.size() < 3 || !_surface) return;
     float top = pts[0].y, bottom = pts[0].y;
-    for (auto& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(_h - 1, static_cast<int>(std::ceil(bottom)));
+    for (auto& p : pts)
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int y0 = std::max(0, static_cast<int>(std::floor(top))),
+        y1 = std::min(_h - 1, static_cast<int>(std::ceil(bottom)));
     // Even-odd scanlines at four heights per pixel row; each span adds its exact horizontal share.
     constexpr int kSub = 4;
     std::vector<float> cover(static_cast<size_t>(_w) + 2);
@@ -212,7 +225,8 @@ void Canvas::fillPolygon(const std::vector<Point>& pts, Rgba c) {
                     continue;
                 }
                 cover[static_cast<size_t>(ia)] += (ia + 1 - xa) / kSub;
-                for (int x = ia + 1; x < ib; ++x) cover[static_cast<size_t>(x)] += 1.0f / kSub;
+                for (int x = ia + 1; x < ib; ++x)
+                    cover[static_cast<size_t>(x)] += 1.0f / kSub;
                 cover[static_cast<size_t>(ib)] += (xb - ib) / kSub;
             }
         }
@@ -225,8 +239,8 @@ void Canvas::line(float x0, float y0, float x1, float y1, float thickness, Rgba 
     float half = thickness * 0.5f;
     float dx = x1 - x0, dy = y1 - y0;
     float len2 = dx * dx + dy * dy;
-    shade(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half, c,
-          [&](float px, float py) {
+    shade(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
+          c, [&](float px, float py) {
               float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
               float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
               float d = std::sqrt(ex * ex + ey * ey);
@@ -248,13 +262,16 @@ void Canvas::copy(const Canvas& src, int x, int y) {
     int x0 = std::max(0, x), x1 = std::min(_w, x + src._w);
     if (x1 <= x0) return;
     for (int sy = std::max(0, -y); sy < src._h && y + sy < _h; ++sy) {
-        const uint8_t* from = static_cast<const uint8_t*>(src._surface->pixels) + sy * src._surface->pitch + (x0 - x) * 4;
+        const uint8_t* from =
+            static_cast<const uint8_t*>(src._surface->pixels) + sy * src._surface->pitch + (x0 - x) * 4;
         uint8_t* to = static_cast<uint8_t*>(_surface->pixels) + (y + sy) * _surface->pitch + x0 * 4;
         std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4);
     }
 }
 
-bool Canvas::savePng(const std::string& path) const { return _surface && IMG_SavePNG(_surface, path.c_str()) == 0; }
+bool Canvas::savePng(const std::string& path) const {
+    return _surface && IMG_SavePNG(_surface, path.c_str()) == 0;
+}
 
 bool Canvas::saveJpg(const std::string& path, int quality, Rgba background) const {
     if (!_surface) return false;
@@ -280,11 +297,14 @@ uint32_t Lcg::next() {
     return _state >> 8;
 }
 
-float Lcg::unit() { return static_cast<float>(next() & 0xFFFFFF) / static_cast<float>(0x1000000); }
+float Lcg::unit() {
+    return static_cast<float>(next() & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
 
 uint32_t hashName(const std::string& text) {
     uint32_t h = 2166136261u;
-    for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
+    for (unsigned char ch : text)
+        h = (h ^ ch) * 16777619u;
     return h;
 }
 

@@ -25,7 +25,7 @@ struct Point {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height); // transparent
     ~Canvas();
     Canvas(Canvas&& other) noexcept;
@@ -63,7 +63,7 @@ public:
     // Flattened over `background`; JPEG has no alpha.
     bool saveJpg(const std::string& path, int quality, Rgba background) const;
 
-private:
+  private:
     template <class Coverage> void shade(float x0, float y0, float x1, float y1, Rgba c, Coverage coverage);
     SDL_Surface* _surface = nullptr;
     int _w = 0, _h = 0;
@@ -71,13 +71,13 @@ private:
 
 // A small deterministic generator, so every run draws the same pictures.
 class Lcg {
-public:
+  public:
     explicit Lcg(uint32_t seed) : _state(seed * 2654435761u + 12345u) {}
     uint32_t next();
     float unit(); // 0..1
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 
-private:
+  private:
     uint32_t _state;
 };
 

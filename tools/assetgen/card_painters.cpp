@@ -36,7 +36,10 @@ void cardBase(Canvas& c, Rgba fill, Rgba border) {
 }
 
 void ribbon(Canvas& c, float cx, float cy, float w, float h, Rgba colour) {
-    c.fillPolygon({{cx - w / 2, cy - h / 2}, {cx + w / 2, cy - h / 2 + 6}, {cx + w / 2, cy + h / 2}, {cx - w / 2, cy + h / 2 - 6}},
+    c.fillPolygon({{cx - w / 2, cy - h / 2},
+                   {cx + w / 2, cy - h / 2 + 6},
+                   {cx + w / 2, cy + h / 2},
+                   {cx - w / 2, cy + h / 2 - 6}},
                   colour);
     c.line(cx - w / 2 + 3, cy - h / 2 + 8, cx + w / 2 - 3, cy - h / 2 + 14, 2, colour.shade(0.5f));
 }

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <thread>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/services/files.h"
@@ -34,20 +34,22 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 
 // Painters that read the entry's own name draw a different picture per name.
 bool drawsFromName(std::string_view look) {
-    static const std::set<std::string_view> kLooks = {"portrait", "nametag", "profile", "picture", "item", "page",
-                                                       "backdrop", "stain",   "burst",   "stroke",  "branch"};
+    static const std::set<std::string_view> kLooks = {"portrait", "nametag", "profile",  "picture",
+                                                      "item",     "page",    "backdrop", "stain",
+                                                      "burst",    "stroke",  "branch"};
     return kLooks.count(look) > 0;
 }
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
 class Generator {
-public:
+  public:
     explicit Generator(const GeneratorOptions& o) : _o(o) {}
 
     bool run() {
@@ -57,12 +59,13 @@ public:
         ok = writeParticles() && ok;
         ok = writeSounds() && ok;
         ok = writeData() && ok;
-        for (const std::string& failure : _saves.finish()) ok = fail(failure);
+        for (const std::string& failure : _saves.finish())
+            ok = fail(failure);
         if (ok) yume::log("assetgen: %d files in %s", _written, _o.outputDir.c_str());
         return ok;
     }
 
-private:
+  private:
     std::string textPath(const std::string& file) const { return _o.sourceDir + "/text/" + file; }
 
     bool fail(const std::string& message) {
@@ -87,7 +90,8 @@ private:
             loadItems(textPath(files[1]), _roster.items, errors);
         }
         loadHelpPages(textPath("help_pages.tsv"), _roster.helpPages, errors);
-        for (auto& e : errors) yume::log("assetgen: %s", e.c_str());
+        for (auto& e : errors)
+            yume::log("assetgen: %s", e.c_str());
         return errors.empty();
     }
 
@@ -112,7 +116,8 @@ private:
         }
         auto canvas = std::make_shared<Canvas>(e.width, e.height);
         if (!canvas->valid()) {
-            fail("cannot make a " + std::to_string(e.width) + "x" + std::to_string(e.height) + " picture for " + e.name);
+            fail("cannot make a " + std::to_string(e.width) + "x" + std::to_string(e.height) +
+                 " picture for " + e.name);
             return nullptr;
         }
         PaintContext ctx{_fonts, _roster};
@@ -154,7 +159,8 @@ private:
         for (const ManifestEntry* atlas : _manifest.ofKind(AssetKind::Atlas)) {
             std::vector<const ManifestEntry*> frames = _manifest.framesOf(atlas->name);
             std::vector<PackInput> inputs;
-            for (auto* f : frames) inputs.push_back({f->name, f->width, f->height});
+            for (auto* f : frames)
+                inputs.push_back({f->name, f->width, f->height});
             auto pack = packShelves(inputs);
             if (!pack) {
                 ok = fail(atlas->name + ": its frames do not fit on one 4096 x 4096 page");
@@ -171,7 +177,8 @@ private:
             }
             std::string pageFile = fs::path(atlas->name).replace_extension("." + atlas->look).string();
             ok = saveImage(page, atlas->place + "/" + pageFile) && ok;
-            ok = saveBytes(yume::plist::serialize(describeAtlas(*pack, pageFile)), atlas->relativePath()) && ok;
+            ok = saveBytes(yume::plist::serialize(describeAtlas(*pack, pageFile)), atlas->relativePath()) &&
+                 ok;
         }
         return ok;
     }
@@ -233,7 +240,8 @@ private:
             } else {
                 errors.push_back("no data builder \"" + e->look + "\" for " + e->name);
             }
-            for (auto& m : errors) fail(m);
+            for (auto& m : errors)
+                fail(m);
             ok = errors.empty() && saveBytes(yume::plist::serialize(root), e->relativePath()) && ok;
         }
         return ok;

@@ -14,7 +14,7 @@ constexpr struct {
     AssetKind kind;
     const char* word;
 } kKinds[] = {
-    {AssetKind::Atlas, "atlas"}, {AssetKind::Frame, "frame"}, {AssetKind::Image, "image"},
+    {AssetKind::Atlas, "atlas"},       {AssetKind::Frame, "frame"}, {AssetKind::Image, "image"},
     {AssetKind::Particle, "particle"}, {AssetKind::Sound, "sound"}, {AssetKind::Music, "music"},
     {AssetKind::Data, "data"},
 };
@@ -45,18 +45,25 @@ bool extensionFits(const ManifestEntry& e) {
     switch (e.kind) {
     case AssetKind::Atlas:
     case AssetKind::Particle:
-    case AssetKind::Data: return endsWith(e.name, ".plist");
+    case AssetKind::Data:
+        return endsWith(e.name, ".plist");
     case AssetKind::Frame:
-    case AssetKind::Image: return endsWith(e.name, ".png") || endsWith(e.name, ".jpg");
+    case AssetKind::Image:
+        return endsWith(e.name, ".png") || endsWith(e.name, ".jpg");
     case AssetKind::Sound:
-    case AssetKind::Music: return endsWith(e.name, ".mp3");
+    case AssetKind::Music:
+        return endsWith(e.name, ".mp3");
     }
     return false;
 }
 
-bool needsSize(AssetKind kind) { return kind == AssetKind::Frame || kind == AssetKind::Image; }
+bool needsSize(AssetKind kind) {
+    return kind == AssetKind::Frame || kind == AssetKind::Image;
+}
 
-std::string at(int line, const std::string& message) { return "manifest line " + std::to_string(line) + ": " + message; }
+std::string at(int line, const std::string& message) {
+    return "manifest line " + std::to_string(line) + ": " + message;
+}
 
 } // namespace
 
@@ -149,9 +156,11 @@ Manifest parseManifest(std::string_view text, std::vector<std::string>& errors) 
         if (e.kind != AssetKind::Frame) continue;
         const ManifestEntry* atlas = manifest.find(e.place);
         if (!atlas || atlas->kind != AssetKind::Atlas)
-            errors.push_back(at(e.line, e.name + " names " + e.place + ", which is not an atlas of the manifest"));
+            errors.push_back(
+                at(e.line, e.name + " names " + e.place + ", which is not an atlas of the manifest"));
         else if (!endsWith(e.name, "." + atlas->look))
-            errors.push_back(at(e.line, e.name + " cannot go on the " + atlas->look + " pages of " + atlas->name));
+            errors.push_back(
+                at(e.line, e.name + " cannot go on the " + atlas->look + " pages of " + atlas->name));
     }
     for (auto& e : manifest.entries)
         if (e.kind == AssetKind::Atlas && e.look != "png" && e.look != "jpg")

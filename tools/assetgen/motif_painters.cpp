@@ -7,11 +7,16 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) { return static_cast<float>(c.width()); }
-float H(const Canvas& c) { return static_cast<float>(c.height()); }
+float W(const Canvas& c) {
+    return static_cast<float>(c.width());
+}
+float H(const Canvas& c) {
+    return static_cast<float>(c.height());
+}
 constexpr float kPi = 3.14159265f;
 
-void caption(Canvas& c, const ManifestEntry& e, PaintContext& ctx, float x, float y, float w, float h, Rgba outline) {
+void caption(Canvas& c, const ManifestEntry& e, PaintContext& ctx, float x, float y, float w, float h,
+             Rgba outline) {
     TextStyle s;
     s.outline = outline;
     s.outlinePx = 2;
@@ -66,13 +71,21 @@ void burst(Canvas& c, const ManifestEntry& e, PaintContext&) {
 void stroke(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e);
     float w = W(c), h = H(c);
-    c.fillPolygon({{0, h * 0.5f}, {w * 0.1f, h * 0.15f}, {w * 0.85f, h * 0.25f}, {w, h * 0.45f}, {w * 0.9f, h * 0.8f}, {w * 0.08f, h * 0.85f}},
+    c.fillPolygon({{0, h * 0.5f},
+                   {w * 0.1f, h * 0.15f},
+                   {w * 0.85f, h * 0.25f},
+                   {w, h * 0.45f},
+                   {w * 0.9f, h * 0.8f},
+                   {w * 0.08f, h * 0.85f}},
                   base);
     Lcg rng(hashName(e.name));
-    for (int i = 0; i < 12; ++i) c.fillEllipse(rng.range(0, w), rng.range(h * 0.1f, h * 0.9f), h * 0.06f, h * 0.06f, base);
+    for (int i = 0; i < 12; ++i)
+        c.fillEllipse(rng.range(0, w), rng.range(h * 0.1f, h * 0.9f), h * 0.06f, h * 0.06f, base);
 }
 
-void square(Canvas& c, const ManifestEntry& e, PaintContext&) { c.fill(entryColour(e, {255, 255, 255, 255})); }
+void square(Canvas& c, const ManifestEntry& e, PaintContext&) {
+    c.fill(entryColour(e, {255, 255, 255, 255}));
+}
 
 void sparkle(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e, {255, 255, 255, 255});
@@ -88,7 +101,8 @@ void crest(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     c.fillEllipse(w / 2, h / 2, r * 0.9f, r * 0.9f, base);
     for (int i = 0; i < 3; ++i) {
         float a = -kPi / 2 + i * 2 * kPi / 3;
-        c.fillEllipse(w / 2 + std::cos(a) * r * 0.4f, h / 2 + std::sin(a) * r * 0.4f, r * 0.3f, r * 0.3f, base.shade(0.5f));
+        c.fillEllipse(w / 2 + std::cos(a) * r * 0.4f, h / 2 + std::sin(a) * r * 0.4f, r * 0.3f, r * 0.3f,
+                      base.shade(0.5f));
     }
     caption(c, e, ctx, w * 0.3f, h * 0.3f, w * 0.4f, h * 0.4f, base.shade(-0.5f));
 }
@@ -107,7 +121,9 @@ void panel(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     Rgba base = entryColour(e);
     float w = W(c), h = H(c);
     c.verticalGradient(0, 0, w, h, 8, {62, 39, 35, 230}, {33, 20, 18, 230});
-    for (int i = 0; i < 4; ++i) flowerShape(c, w * (i % 2 ? 0.65f : 0.35f), h * (0.15f + 0.2f * i), w * 0.3f, base, {230, 81, 0, 255});
+    for (int i = 0; i < 4; ++i)
+        flowerShape(c, w * (i % 2 ? 0.65f : 0.35f), h * (0.15f + 0.2f * i), w * 0.3f, base,
+                    {230, 81, 0, 255});
     caption(c, e, ctx, 0, h * 0.85f, w, h * 0.12f, {0, 0, 0, 200});
 }
 
@@ -121,8 +137,10 @@ void figure(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
 void cloud(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e, {255, 255, 255, 255});
     float w = W(c), h = H(c);
-    const float blobs[][3] = {{0.2f, 0.6f, 0.2f}, {0.4f, 0.45f, 0.25f}, {0.6f, 0.5f, 0.22f}, {0.8f, 0.6f, 0.18f}};
-    for (auto& b : blobs) c.fillEllipse(w * b[0], h * b[1], w * b[2], h * b[2] * 2, base.withAlpha(220));
+    const float blobs[][3] = {
+        {0.2f, 0.6f, 0.2f}, {0.4f, 0.45f, 0.25f}, {0.6f, 0.5f, 0.22f}, {0.8f, 0.6f, 0.18f}};
+    for (auto& b : blobs)
+        c.fillEllipse(w * b[0], h * b[1], w * b[2], h * b[2] * 2, base.withAlpha(220));
 }
 
 void drop(Canvas& c, const ManifestEntry& e, PaintContext&) {
@@ -137,9 +155,12 @@ void tree(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e);
     float w = W(c), h = H(c);
     c.radialGlow(w / 2, h * 0.45f, w / 2, h * 0.45f, base.withAlpha(160));
-    c.fillPolygon({{w * 0.45f, h * 0.5f}, {w * 0.55f, h * 0.5f}, {w * 0.6f, h}, {w * 0.4f, h}}, {93, 64, 55, 255});
-    const float crowns[][3] = {{0.5f, 0.3f, 0.2f}, {0.3f, 0.42f, 0.16f}, {0.7f, 0.42f, 0.16f}, {0.5f, 0.5f, 0.15f}};
-    for (auto& k : crowns) c.fillEllipse(w * k[0], h * k[1], w * k[2], w * k[2], base);
+    c.fillPolygon({{w * 0.45f, h * 0.5f}, {w * 0.55f, h * 0.5f}, {w * 0.6f, h}, {w * 0.4f, h}},
+                  {93, 64, 55, 255});
+    const float crowns[][3] = {
+        {0.5f, 0.3f, 0.2f}, {0.3f, 0.42f, 0.16f}, {0.7f, 0.42f, 0.16f}, {0.5f, 0.5f, 0.15f}};
+    for (auto& k : crowns)
+        c.fillEllipse(w * k[0], h * k[1], w * k[2], w * k[2], base);
 }
 
 void flower(Canvas& c, const ManifestEntry& e, PaintContext&) {
@@ -166,8 +187,9 @@ void branch(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Lcg rng(hashName(e.name));
     for (int i = 0; i < 12; ++i) {
         float t = rng.unit();
-        flowerShape(c, x0 + (x1 - x0) * t + rng.range(-w * 0.1f, w * 0.1f), h * 0.2f + h * 0.5f * t + rng.range(-h * 0.08f, h * 0.08f),
-                    w * 0.09f, base, {255, 255, 255, 255});
+        flowerShape(c, x0 + (x1 - x0) * t + rng.range(-w * 0.1f, w * 0.1f),
+                    h * 0.2f + h * 0.5f * t + rng.range(-h * 0.08f, h * 0.08f), w * 0.09f, base,
+                    {255, 255, 255, 255});
     }
 }
 
@@ -197,7 +219,8 @@ void paper(Canvas& c, const ManifestEntry& e, PaintContext&) {
 }
 
 void star(Canvas& c, const ManifestEntry& e, PaintContext&) {
-    c.fillPolygon(starPoints(W(c) / 2, H(c) / 2, W(c) / 2, W(c) * 0.2f, 5), entryColour(e, {255, 255, 255, 255}));
+    c.fillPolygon(starPoints(W(c) / 2, H(c) / 2, W(c) / 2, W(c) * 0.2f, 5),
+                  entryColour(e, {255, 255, 255, 255}));
 }
 
 } // namespace assetgen::paint

@@ -84,6 +84,8 @@ Painter findPainter(std::string_view look) {
     return nullptr;
 }
 
-Rgba entryColour(const ManifestEntry& e, Rgba fallback) { return parseColour(e.colour, fallback); }
+Rgba entryColour(const ManifestEntry& e, Rgba fallback) {
+    return parseColour(e.colour, fallback);
+}
 
 } // namespace assetgen

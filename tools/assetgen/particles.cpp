@@ -249,9 +249,18 @@ const std::pair<std::string_view, std::function<Emitter()>> kPresets[] = {
          e.startVar = {0.1, 0.2, 0.05, 0};
          return e;
      }},
-    {"ribbons_red", [] { return ribbons({0.85, 0.15, 0.15, 1}); }},
-    {"ribbons_blue", [] { return ribbons({0.1, 0.35, 0.8, 1}); }},
-    {"sakura", [] { return petals({1, 0.72, 0.8, 1}, 1.8); }},
+    {"ribbons_red",
+     [] {
+         return ribbons({0.85, 0.15, 0.15, 1});
+     }},
+    {"ribbons_blue",
+     [] {
+         return ribbons({0.1, 0.35, 0.8, 1});
+     }},
+    {"sakura",
+     [] {
+         return petals({1, 0.72, 0.8, 1}, 1.8);
+     }},
     {"confetti_down", [] { return falling("particle_paper.png", 2.0, 270, 180, 0); }},
     {"confetti_left",
      [] {

@@ -26,10 +26,11 @@ bool readRows(const std::string& path, size_t columns, std::vector<std::string>&
     bool ok = true;
     for (const TsvRow& row : parseTsv(text)) {
         bool filled = row.fields.size() == columns;
-        for (size_t i = 0; filled && i < columns; ++i) filled = !row.fields[i].empty();
+        for (size_t i = 0; filled && i < columns; ++i)
+            filled = !row.fields[i].empty();
         if (!filled || !take(row.fields)) {
-            errors.push_back(path + " line " + std::to_string(row.line) + ": expected " + std::to_string(columns) +
-                             " filled fields");
+            errors.push_back(path + " line " + std::to_string(row.line) + ": expected " +
+                             std::to_string(columns) + " filled fields");
             ok = false;
         }
     }
@@ -101,7 +102,8 @@ int numberInName(const std::string& name) {
     size_t dot = name.rfind('.');
     size_t end = dot == std::string::npos ? name.size() : dot;
     size_t start = end;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1])))
+        --start;
     int value = 0;
     if (start == end) return 0;
     std::from_chars(name.data() + start, name.data() + end, value);

@@ -8,13 +8,18 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) { return static_cast<float>(c.width()); }
-float H(const Canvas& c) { return static_cast<float>(c.height()); }
+float W(const Canvas& c) {
+    return static_cast<float>(c.width());
+}
+float H(const Canvas& c) {
+    return static_cast<float>(c.height());
+}
 
 // One colour per opponent index, so a character's pictures and items belong together.
 Rgba characterColour(int index) {
-    static const Rgba palette[] = {{21, 101, 192, 255}, {85, 139, 47, 255}, {216, 67, 21, 255}, {69, 90, 100, 255},
-                                   {123, 31, 162, 255}, {0, 105, 92, 255},  {173, 20, 87, 255}, {249, 168, 37, 255}};
+    static const Rgba palette[] = {{21, 101, 192, 255}, {85, 139, 47, 255},  {216, 67, 21, 255},
+                                   {69, 90, 100, 255},  {123, 31, 162, 255}, {0, 105, 92, 255},
+                                   {173, 20, 87, 255},  {249, 168, 37, 255}};
     return palette[static_cast<size_t>(std::max(index, 0)) % 8];
 }
 
@@ -23,9 +28,12 @@ std::string firstGlyph(const std::string& text) {
     if (text.empty()) return "？";
     size_t len = 1;
     unsigned char lead = static_cast<unsigned char>(text[0]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+        len = 4;
+    else if (lead >= 0xE0)
+        len = 3;
+    else if (lead >= 0xC0)
+        len = 2;
     return text.substr(0, std::min(len, text.size()));
 }
 
@@ -95,7 +103,8 @@ void item(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     std::string name = it ? it->name : "？";
     ctx.fonts.draw(c, firstGlyph(name), w * 0.25f, h * 0.42f - w * 0.25f, w * 0.5f, w * 0.5f,
                    outlined({255, 255, 255, 255}, base.shade(-0.6f), w * 0.35f));
-    ctx.fonts.draw(c, name, w * 0.05f, h * 0.76f, w * 0.9f, h * 0.2f, outlined({255, 255, 255, 255}, base.shade(-0.6f), h * 0.12f));
+    ctx.fonts.draw(c, name, w * 0.05f, h * 0.76f, w * 0.9f, h * 0.2f,
+                   outlined({255, 255, 255, 255}, base.shade(-0.6f), h * 0.12f));
 }
 
 void page(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -107,7 +116,8 @@ void page(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     c.fill({250, 243, 224, 255});
     c.strokeRoundRect(6, 6, w - 12, h - 12, 8, 4, {141, 110, 99, 255});
     c.fillRect(6, 6, w - 12, h * 0.12f, {93, 64, 55, 255});
-    ctx.fonts.draw(c, p ? p->heading : e.name, 16, 6, w - 32, h * 0.12f, outlined({255, 255, 255, 255}, {0, 0, 0, 0}, h * 0.06f));
+    ctx.fonts.draw(c, p ? p->heading : e.name, 16, 6, w - 32, h * 0.12f,
+                   outlined({255, 255, 255, 255}, {0, 0, 0, 0}, h * 0.06f));
     TextStyle body;
     body.colour = {50, 40, 35, 255};
     body.maxSizePx = static_cast<int>(h * 0.045f);

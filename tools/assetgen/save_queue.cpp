@@ -7,10 +7,13 @@ namespace assetgen {
 
 SaveQueue::SaveQueue(unsigned workers) : _workers(std::max(1u, workers)) {}
 
-SaveQueue::~SaveQueue() { finish(); }
+SaveQueue::~SaveQueue() {
+    finish();
+}
 
 void SaveQueue::add(Job job) {
-    while (_running.size() >= _workers) collectOldest();
+    while (_running.size() >= _workers)
+        collectOldest();
     _running.push_back(std::async(std::launch::async, std::move(job)));
 }
 
@@ -21,7 +24,8 @@ void SaveQueue::collectOldest() {
 }
 
 std::vector<std::string> SaveQueue::finish() {
-    while (!_running.empty()) collectOldest();
+    while (!_running.empty())
+        collectOldest();
     return std::exchange(_failures, {});
 }
 

@@ -9,7 +9,7 @@
 namespace assetgen {
 
 class SaveQueue {
-public:
+  public:
     // A job returns an empty string on success, else what went wrong.
     using Job = std::function<std::string()>;
 
@@ -23,7 +23,7 @@ public:
     // Waits for everything; the failures, in the order the jobs were added.
     std::vector<std::string> finish();
 
-private:
+  private:
     void collectOldest();
     unsigned _workers;
     std::deque<std::future<std::string>> _running;

@@ -8,8 +8,12 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) { return static_cast<float>(c.width()); }
-float H(const Canvas& c) { return static_cast<float>(c.height()); }
+float W(const Canvas& c) {
+    return static_cast<float>(c.width());
+}
+float H(const Canvas& c) {
+    return static_cast<float>(c.height());
+}
 constexpr float kPi = 3.14159265f;
 
 } // namespace
@@ -37,7 +41,9 @@ void rays(Canvas& c, const ManifestEntry& e, PaintContext&) {
     float cx = w / 2, cy = h / 2, r = std::hypot(w, h);
     for (int i = 0; i < 36; i += 2) {
         float a0 = i * kPi / 18, a1 = (i + 1) * kPi / 18;
-        c.fillPolygon({{cx, cy}, {cx + r * std::cos(a0), cy + r * std::sin(a0)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)}},
+        c.fillPolygon({{cx, cy},
+                       {cx + r * std::cos(a0), cy + r * std::sin(a0)},
+                       {cx + r * std::cos(a1), cy + r * std::sin(a1)}},
                       base);
     }
     c.radialGlow(cx, cy, h, h * 0.8f, {255, 255, 255, 90});
@@ -51,7 +57,7 @@ void door(Canvas& c, const ManifestEntry& e, PaintContext&) {
     bool right = n % 2 == 1;
     Rgba paperColour = entryColour(e, {239, 230, 210, 255});
     Rgba wood{78, 52, 46, 255};
-    static const Rgba motif[] = {{180, 160, 130, 255}, {46, 125, 50, 255}, {21, 101, 192, 255},
+    static const Rgba motif[] = {{180, 160, 130, 255}, {46, 125, 50, 255},  {21, 101, 192, 255},
                                  {194, 24, 91, 255},   {201, 162, 39, 255}, {106, 27, 154, 255}};
     Rgba ink = motif[design % 6];
     float w = W(c), h = H(c);
@@ -60,20 +66,29 @@ void door(Canvas& c, const ManifestEntry& e, PaintContext&) {
     for (int i = 0; i < 14; ++i) {
         float x = rng.range(0, w), y = rng.range(0, h), r = rng.range(w * 0.05f, w * 0.16f);
         switch (design % 3) {
-        case 0: c.strokeEllipse(x, y, r, r, 3, ink.withAlpha(110)); break;
-        case 1: flowerShape(c, x, y, r, ink.withAlpha(120), ink.shade(0.6f).withAlpha(160)); break;
-        default: c.fillEllipse(x, y, r * 1.6f, r * 0.5f, ink.withAlpha(70)); break;
+        case 0:
+            c.strokeEllipse(x, y, r, r, 3, ink.withAlpha(110));
+            break;
+        case 1:
+            flowerShape(c, x, y, r, ink.withAlpha(120), ink.shade(0.6f).withAlpha(160));
+            break;
+        default:
+            c.fillEllipse(x, y, r * 1.6f, r * 0.5f, ink.withAlpha(70));
+            break;
         }
     }
     float frameW = std::max(8.0f, w * 0.04f);
     c.strokeRoundRect(0, 0, w, h, 0, frameW, wood);
-    for (int i = 1; i < 4; ++i) c.fillRect(0, h * i / 4 - 2, w, 4, wood.withAlpha(120));
+    for (int i = 1; i < 4; ++i)
+        c.fillRect(0, h * i / 4 - 2, w, 4, wood.withAlpha(120));
     float hx = right ? w * 0.12f : w * 0.88f;
     c.fillEllipse(hx, h / 2, w * 0.045f, h * 0.035f, wood);
     c.fillEllipse(hx, h / 2, w * 0.03f, h * 0.024f, {30, 20, 15, 255});
 }
 
-void mask(Canvas& c, const ManifestEntry& e, PaintContext&) { c.fill(entryColour(e, {0, 0, 0, 255}).withAlpha(170)); }
+void mask(Canvas& c, const ManifestEntry& e, PaintContext&) {
+    c.fill(entryColour(e, {0, 0, 0, 255}).withAlpha(170));
+}
 
 void maskFade(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e, {0, 0, 0, 255});
@@ -94,7 +109,8 @@ void glow(Canvas& c, const ManifestEntry& e, PaintContext&) {
     c.radialGlow(w / 2, h / 2, w / 2, h / 2, base.withAlpha(230));
     for (int i = 0; i < 12; ++i) {
         float a = i * kPi / 6;
-        c.line(w / 2, h / 2, w / 2 + std::cos(a) * w * 0.45f, h / 2 + std::sin(a) * h * 0.45f, 3, base.shade(0.5f).withAlpha(90));
+        c.line(w / 2, h / 2, w / 2 + std::cos(a) * w * 0.45f, h / 2 + std::sin(a) * h * 0.45f, 3,
+               base.shade(0.5f).withAlpha(90));
     }
 }
 
@@ -103,8 +119,8 @@ void stain(Canvas& c, const ManifestEntry& e, PaintContext&) {
     float w = W(c), h = H(c);
     Lcg rng(hashName(e.name));
     for (int i = 0; i < 9; ++i)
-        c.fillEllipse(rng.range(w * 0.25f, w * 0.75f), rng.range(h * 0.3f, h * 0.7f), rng.range(w * 0.08f, w * 0.24f),
-                      rng.range(h * 0.1f, h * 0.28f), base.withAlpha(40));
+        c.fillEllipse(rng.range(w * 0.25f, w * 0.75f), rng.range(h * 0.3f, h * 0.7f),
+                      rng.range(w * 0.08f, w * 0.24f), rng.range(h * 0.1f, h * 0.28f), base.withAlpha(40));
 }
 
 void mountains(Canvas& c, const ManifestEntry& e, PaintContext&) {
@@ -113,7 +129,8 @@ void mountains(Canvas& c, const ManifestEntry& e, PaintContext&) {
     for (int layer = 0; layer < 3; ++layer) {
         float top = h * (0.25f + 0.2f * layer);
         std::vector<Point> pts{{0, h}};
-        for (int i = 0; i <= 8; ++i) pts.push_back({w * i / 8, top + (i % 2 ? h * 0.15f : 0.0f)});
+        for (int i = 0; i <= 8; ++i)
+            pts.push_back({w * i / 8, top + (i % 2 ? h * 0.15f : 0.0f)});
         pts.push_back({w, h});
         c.fillPolygon(pts, base.shade(0.25f - 0.25f * layer).withAlpha(200 + 18 * layer));
     }
@@ -125,7 +142,8 @@ void waves(Canvas& c, const ManifestEntry& e, PaintContext&) {
     c.fillRect(0, h * 0.4f, w, h * 0.6f, base.shade(-0.3f).withAlpha(200));
     for (float y = h * 0.4f; y < h + r; y += r * 0.5f)
         for (float x = std::fmod(y, r); x < w + r; x += r * 1.2f)
-            for (int ring = 0; ring < 3; ++ring) c.strokeEllipse(x, y, r * (1 - ring * 0.3f), r * (1 - ring * 0.3f), 3, base.shade(0.4f));
+            for (int ring = 0; ring < 3; ++ring)
+                c.strokeEllipse(x, y, r * (1 - ring * 0.3f), r * (1 - ring * 0.3f), 3, base.shade(0.4f));
 }
 
 void frame(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -170,7 +188,8 @@ void line(Canvas& c, const ManifestEntry& e, PaintContext&) {
     float w = W(c), h = H(c);
     for (int x = 0; x < c.width(); ++x) {
         float t = 1.0f - std::fabs(2.0f * x / w - 1.0f);
-        c.fillRect(static_cast<float>(x), 0, 1, h, base.withAlpha(static_cast<int>(255 * std::min(1.0f, t * 3))));
+        c.fillRect(static_cast<float>(x), 0, 1, h,
+                   base.withAlpha(static_cast<int>(255 * std::min(1.0f, t * 3))));
     }
 }
 

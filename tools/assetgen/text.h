@@ -19,7 +19,7 @@ struct TextStyle {
 };
 
 class Fonts {
-public:
+  public:
     // False when the font file cannot be opened.
     bool open(const std::string& path);
     ~Fonts();
@@ -27,9 +27,10 @@ public:
 
     // Lays `text` ("\n" between lines) inside the box, centred vertically, at the largest size up to
     // the style's that fits. Returns the size used.
-    int draw(Canvas& canvas, const std::string& text, float x, float y, float w, float h, const TextStyle& style);
+    int draw(Canvas& canvas, const std::string& text, float x, float y, float w, float h,
+             const TextStyle& style);
 
-private:
+  private:
     std::string _path;
     std::map<std::pair<int, int>, TTF_Font*> _fonts;
 };

@@ -22,7 +22,8 @@ std::vector<TsvRow> parseTsv(std::string_view text) {
         size_t from = 0;
         while (true) {
             size_t tab = line.find('\t', from);
-            row.fields.emplace_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+            row.fields.emplace_back(
+                line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
             if (tab == std::string_view::npos) break;
             from = tab + 1;
         }

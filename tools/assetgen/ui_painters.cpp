@@ -7,8 +7,12 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) { return static_cast<float>(c.width()); }
-float H(const Canvas& c) { return static_cast<float>(c.height()); }
+float W(const Canvas& c) {
+    return static_cast<float>(c.width());
+}
+float H(const Canvas& c) {
+    return static_cast<float>(c.height());
+}
 
 TextStyle captionStyle(Rgba colour, Rgba outline, float height) {
     TextStyle s;
@@ -33,10 +37,12 @@ void buttonShape(Canvas& c, const ManifestEntry& e, PaintContext& ctx, ButtonSta
     Rgba bottom = state == ButtonState::Pressed ? base.shade(-0.15f) : base.shade(-0.2f);
     c.verticalGradient(1, 1 + sink, w - 2, h * 0.9f - 2, r, top, bottom);
     c.strokeRoundRect(1, 1 + sink, w - 2, h * 0.9f - 2, r, std::max(2.0f, h * 0.04f), base.shade(-0.5f));
-    if (state == ButtonState::Normal) c.fillRoundRect(w * 0.06f, h * 0.08f, w * 0.88f, h * 0.22f, r * 0.6f, {255, 255, 255, 60});
+    if (state == ButtonState::Normal)
+        c.fillRoundRect(w * 0.06f, h * 0.08f, w * 0.88f, h * 0.22f, r * 0.6f, {255, 255, 255, 60});
     Rgba ink = state == ButtonState::Disabled ? Rgba{235, 235, 235, 255} : Rgba{255, 255, 255, 255};
     Rgba edge = state == ButtonState::Disabled ? Rgba{90, 90, 90, 255} : base.shade(-0.65f);
-    ctx.fonts.draw(c, e.caption, w * 0.06f, sink + h * 0.06f, w * 0.88f, h * 0.78f, captionStyle(ink, edge, h * 0.5f));
+    ctx.fonts.draw(c, e.caption, w * 0.06f, sink + h * 0.06f, w * 0.88f, h * 0.78f,
+                   captionStyle(ink, edge, h * 0.5f));
 }
 
 void toggle(Canvas& c, const ManifestEntry& e, PaintContext& ctx, bool on) {
@@ -56,13 +62,21 @@ void toggle(Canvas& c, const ManifestEntry& e, PaintContext& ctx, bool on) {
 
 } // namespace
 
-void button(Canvas& c, const ManifestEntry& e, PaintContext& ctx) { buttonShape(c, e, ctx, ButtonState::Normal); }
-void buttonPressed(Canvas& c, const ManifestEntry& e, PaintContext& ctx) { buttonShape(c, e, ctx, ButtonState::Pressed); }
+void button(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
+    buttonShape(c, e, ctx, ButtonState::Normal);
+}
+void buttonPressed(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
+    buttonShape(c, e, ctx, ButtonState::Pressed);
+}
 void buttonDisabled(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     buttonShape(c, e, ctx, ButtonState::Disabled);
 }
-void toggleOff(Canvas& c, const ManifestEntry& e, PaintContext& ctx) { toggle(c, e, ctx, false); }
-void toggleOn(Canvas& c, const ManifestEntry& e, PaintContext& ctx) { toggle(c, e, ctx, true); }
+void toggleOff(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
+    toggle(c, e, ctx, false);
+}
+void toggleOn(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
+    toggle(c, e, ctx, true);
+}
 
 void plate(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e);
@@ -77,7 +91,8 @@ void level(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     c.fillEllipse(w / 2, h / 2 + 2, w / 2 - 1, h / 2 - 3, {0, 0, 0, 110});
     c.fillEllipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, base);
     c.strokeEllipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, 4, {255, 224, 130, 255});
-    ctx.fonts.draw(c, e.caption, w * 0.12f, h * 0.2f, w * 0.76f, h * 0.6f, captionStyle({255, 255, 255, 255}, base.shade(-0.6f), h * 0.3f));
+    ctx.fonts.draw(c, e.caption, w * 0.12f, h * 0.2f, w * 0.76f, h * 0.6f,
+                   captionStyle({255, 255, 255, 255}, base.shade(-0.6f), h * 0.3f));
 }
 
 void lock(Canvas& c, const ManifestEntry& e, PaintContext&) {
@@ -96,7 +111,8 @@ void badge(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     float w = W(c), h = H(c);
     c.fillRoundRect(0, 0, w, h, h / 2, base);
     c.strokeRoundRect(0, 0, w, h, h / 2, 2, {255, 255, 255, 255});
-    ctx.fonts.draw(c, e.caption, 4, 0, w - 8, h, captionStyle({255, 255, 255, 255}, base.shade(-0.5f), h * 0.7f));
+    ctx.fonts.draw(c, e.caption, 4, 0, w - 8, h,
+                   captionStyle({255, 255, 255, 255}, base.shade(-0.5f), h * 0.7f));
 }
 
 void balloon(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -105,7 +121,8 @@ void balloon(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     float body = h * 0.75f;
     c.fillRoundRect(0, 0, w, body, body * 0.4f, base);
     c.fillPolygon({{w * 0.42f, body - 1}, {w * 0.58f, body - 1}, {w * 0.5f, h}}, base);
-    ctx.fonts.draw(c, e.caption, 4, 0, w - 8, body, captionStyle({211, 47, 47, 255}, {0, 0, 0, 0}, body * 0.7f));
+    ctx.fonts.draw(c, e.caption, 4, 0, w - 8, body,
+                   captionStyle({211, 47, 47, 255}, {0, 0, 0, 0}, body * 0.7f));
 }
 
 void heading(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -115,7 +132,8 @@ void heading(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     c.verticalGradient(0, 0, w, h, 0, base.shade(0.2f), base.shade(-0.3f));
     c.fillRect(0, h * 0.08f, w, 2, gold);
     c.fillRect(0, h * 0.92f - 2, w, 2, gold);
-    ctx.fonts.draw(c, e.caption, w * 0.05f, 0, w * 0.9f, h, captionStyle({255, 255, 255, 255}, {0, 0, 0, 200}, h * 0.6f));
+    ctx.fonts.draw(c, e.caption, w * 0.05f, 0, w * 0.9f, h,
+                   captionStyle({255, 255, 255, 255}, {0, 0, 0, 200}, h * 0.6f));
 }
 
 void strip(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -123,10 +141,12 @@ void strip(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     float w = W(c), h = H(c);
     c.verticalGradient(0, h * 0.1f, w, h * 0.8f, 0, base.shade(0.15f), base.shade(-0.25f));
     // A row of overlapping wave arcs along the band.
-    for (float x = 0; x <= w; x += h * 0.5f) c.strokeEllipse(x, h * 0.9f, h * 0.3f, h * 0.3f, 2, base.shade(0.45f).withAlpha(160));
+    for (float x = 0; x <= w; x += h * 0.5f)
+        c.strokeEllipse(x, h * 0.9f, h * 0.3f, h * 0.3f, 2, base.shade(0.45f).withAlpha(160));
     c.fillRect(0, h * 0.1f, w, 3, {201, 162, 39, 255});
     c.fillRect(0, h * 0.9f - 3, w, 3, {201, 162, 39, 255});
-    ctx.fonts.draw(c, e.caption, w * 0.2f, h * 0.1f, w * 0.6f, h * 0.7f, captionStyle({255, 236, 179, 255}, {0, 0, 0, 180}, h * 0.45f));
+    ctx.fonts.draw(c, e.caption, w * 0.2f, h * 0.1f, w * 0.6f, h * 0.7f,
+                   captionStyle({255, 236, 179, 255}, {0, 0, 0, 180}, h * 0.45f));
 }
 
 void logo(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -140,7 +160,8 @@ void text(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     float w = W(c), h = H(c);
     int lines = 1 + static_cast<int>(std::count(e.caption.begin(), e.caption.end(), '\n'));
     ctx.fonts.draw(c, e.caption, 0, 0, w, h,
-                   captionStyle(entryColour(e, {255, 255, 255, 255}), {0, 0, 0, 200}, h * 0.8f / static_cast<float>(lines)));
+                   captionStyle(entryColour(e, {255, 255, 255, 255}), {0, 0, 0, 200},
+                                h * 0.8f / static_cast<float>(lines)));
 }
 
 void title(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
@@ -167,14 +188,16 @@ void notice(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     c.strokeRoundRect(6, 6, w - 12, h - 12, 10, 4, base);
     c.strokeRoundRect(14, 14, w - 28, h - 28, 8, 1, base.shade(0.4f));
     // The heading takes the top band; the game lays its own parts over the rest.
-    ctx.fonts.draw(c, e.caption, w * 0.08f, h * 0.04f, w * 0.84f, h * 0.3f, captionStyle({255, 255, 255, 255}, base.shade(-0.5f), h * 0.12f));
+    ctx.fonts.draw(c, e.caption, w * 0.08f, h * 0.04f, w * 0.84f, h * 0.3f,
+                   captionStyle({255, 255, 255, 255}, base.shade(-0.5f), h * 0.12f));
 }
 
 void dummy(Canvas& c, const ManifestEntry& e, PaintContext& ctx) {
     Rgba base = entryColour(e);
     float w = W(c), h = H(c);
     c.fill(base.shade(0.5f));
-    for (float x = -h; x < w; x += 16) c.line(x, h, x + h, 0, 4, base.shade(0.3f));
+    for (float x = -h; x < w; x += 16)
+        c.line(x, h, x + h, 0, 4, base.shade(0.3f));
     c.strokeRoundRect(1, 1, w - 2, h - 2, 0, 2, base);
     ctx.fonts.draw(c, e.caption, 0, 0, w, h, captionStyle({255, 255, 255, 255}, base.shade(-0.4f), h * 0.5f));
 }
