@@ -71,10 +71,19 @@ FileUtils& FileUtils::shared() {
     return instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) { _resourceRoot = withSlash(dir); }
+// Relative roots are made absolute at once, so a full path found once stays valid wherever it is
+// looked up again.
+static std::string absoluteDir(const std::string& dir) {
+    if (dir.empty()) return dir;
+    std::error_code ec;
+    auto abs = fs::absolute(dir, ec);
+    return withSlash(ec ? dir : abs.lexically_normal().string());
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) { _resourceRoot = absoluteDir(dir); }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    _writablePath = withSlash(dir);
+    _writablePath = absoluteDir(dir);
     std::error_code ec;
     if (!_writablePath.empty()) fs::create_directories(_writablePath, ec);
 }

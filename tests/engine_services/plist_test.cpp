@@ -105,3 +105,19 @@ TEST(Files, DictionaryFileRoundTripThroughDiskAndSearchPaths) {
     EXPECT_FALSE(files.isFileExist("missing.plist"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(Files, RelativeRootsAreResolvedOnce) {
+    auto dir = std::filesystem::temp_directory_path() / ("yume_rel_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "res");
+    auto& files = FileUtils::shared();
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    files.setResourceRoot("res");
+    files.setSearchPaths({});
+    ASSERT_TRUE(files.writeValueMapToFile(ValueMap{{"a", 1}}, (dir / "res" / "x.plist").string()));
+    std::string full = files.fullPathForFilename("x.plist");
+    EXPECT_EQ(full.front(), '/');
+    EXPECT_EQ(files.getValueMapFromFile(full), (ValueMap{{"a", 1}}));
+    std::filesystem::current_path(cwd);
+    std::filesystem::remove_all(dir);
+}
