@@ -4,6 +4,10 @@
 
 namespace assetgen::paint {
 
+// A canvas's width and height as floats, for drawing arithmetic.
+inline float W(const Canvas& c) { return static_cast<float>(c.width()); }
+inline float H(const Canvas& c) { return static_cast<float>(c.height()); }
+
 // cards
 void card(Canvas&, const ManifestEntry&, PaintContext&);
 void cardBack(Canvas&, const ManifestEntry&, PaintContext&);

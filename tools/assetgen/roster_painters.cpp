@@ -8,12 +8,6 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) {
-    return static_cast<float>(c.width());
-}
-float H(const Canvas& c) {
-    return static_cast<float>(c.height());
-}
 
 // One colour per opponent index, so a character's pictures and items belong together.
 Rgba characterColour(int index) {

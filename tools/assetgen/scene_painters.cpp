@@ -8,12 +8,6 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) {
-    return static_cast<float>(c.width());
-}
-float H(const Canvas& c) {
-    return static_cast<float>(c.height());
-}
 constexpr float kPi = 3.14159265f;
 
 } // namespace

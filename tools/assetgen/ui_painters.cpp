@@ -7,12 +7,6 @@ namespace assetgen::paint {
 
 namespace {
 
-float W(const Canvas& c) {
-    return static_cast<float>(c.width());
-}
-float H(const Canvas& c) {
-    return static_cast<float>(c.height());
-}
 
 TextStyle captionStyle(Rgba colour, Rgba outline, float height) {
     TextStyle s;
