@@ -1,0 +1,20 @@
+#pragma once
+// The seasons present on this device: season 1 among the resources, later ones downloaded into the
+// writable directory. Loading them fills the shared object's season table, current season, roster
+// lists and word lists, as every visit to the title does.
+#include <string>
+
+namespace season_data {
+
+std::string seasonFileName(int season);     // "season_%d.plist"
+std::string seasonWordFileName(int season); // "season_%d_word.plist"
+
+// The last season 2, 3, … (up to 99) whose file is in the writable directory; 1 when season 2's is
+// missing.
+int checkSeason();
+
+// Loads seasons 1 up to `season` (lowered to checkSeason() when fewer are present) into the
+// shared object, and returns the season actually loaded.
+int loadSeason(int season);
+
+} // namespace season_data
