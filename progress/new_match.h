@@ -1,0 +1,16 @@
+#pragma once
+// What choosing an opponent and a level for a new match writes to the settings store: the choice,
+// the opponent's name from the loaded rosters, and fresh per-match counters. The title's level
+// panel, the desktop program's --match and the simulator all start a match through it.
+#include <string>
+
+namespace new_match {
+
+// The "char_name" of that character in the shared object's roster lists; empty when absent.
+std::string characterName(int charNo);
+
+// Stores "char_no", "char_name", "enemy_level", "saikai" 0, the yaku counters and "total_point"
+// 0, then flushes.
+void storeChoice(int charNo, int level);
+
+} // namespace new_match
