@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "tools/sim/sim_options.h"
+
+using namespace sim;
+
+TEST(SimOptions, DefaultsAndEveryOption) {
+    auto r = parseOptions({}, "/content");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.matches, 1);
+    EXPECT_EQ(r.options.rounds, 0);
+    EXPECT_EQ(r.options.charNo, 101);
+    EXPECT_EQ(r.options.level, 1);
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_EQ(r.options.resources, "/content");
+
+    r = parseOptions({"--rounds", "500", "--level", "9", "--seed", "7", "--player", "random", "--koikoi", "always",
+                      "--char", "104", "--writable", "/w", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
+                      "/j.jsonl", "--step", "event", "--resources", "/r"},
+                     "/content");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.rounds, 500);
+    EXPECT_EQ(r.options.matches, 0);
+    EXPECT_EQ(r.options.level, 9);
+    EXPECT_EQ(*r.options.seed, 7u);
+    EXPECT_EQ(r.options.player, PlayerKind::Random);
+    EXPECT_EQ(r.options.koikoi, KoikoiPolicy::Always);
+    EXPECT_EQ(r.options.charNo, 104);
+    EXPECT_TRUE(r.options.resume && r.options.trace && r.options.eventStep);
+    EXPECT_EQ(r.options.dumpSaves, "/d");
+    EXPECT_EQ(r.options.jsonl, "/j.jsonl");
+    EXPECT_EQ(r.options.resources, "/r");
+    EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
+}
+
+TEST(SimOptions, BadOptionsNameTheOption) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--level", "12"}, "--level"},     {{"--level"}, "--level"},      {{"--rounds", "x"}, "--rounds"},
+        {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
+        {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"},
+        {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
+    };
+    for (auto& [args, option] : cases) {
+        auto r = parseOptions(args, "");
+        EXPECT_EQ(r.error.rfind(option, 0), 0u) << r.error;
+    }
+}

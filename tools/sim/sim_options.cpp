@@ -1,0 +1,135 @@
+#include "tools/sim/sim_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+bool toInt(const std::string& text, long long& out) {
+    auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
+bool toDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string usage() {
+    return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
+           "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
+           "    [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event]\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
+    ParseResult r;
+    Options& o = r.options;
+    o.resources = defaultResources;
+    bool sawRounds = false, sawMatches = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = name + ": missing value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](long long lo, long long hi, long long& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!toInt(text, out) || out < lo || out > hi) {
+                r.error = name + ": expected a whole number from " + std::to_string(lo) + " to " +
+                          std::to_string(hi) + ", got '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        std::string text;
+        if (name == "--rounds") {
+            if (!number(1, 100000000, n)) return r;
+            o.rounds = static_cast<int>(n);
+            sawRounds = true;
+        } else if (name == "--matches") {
+            if (!number(1, 100000000, n)) return r;
+            o.matches = static_cast<int>(n);
+            sawMatches = true;
+        } else if (name == "--char") {
+            if (!number(1, 9999, n)) return r;
+            o.charNo = static_cast<int>(n);
+        } else if (name == "--level") {
+            if (!number(1, 9, n)) return r;
+            o.level = static_cast<int>(n);
+        } else if (name == "--seed") {
+            if (!value(text)) return r;
+            unsigned long long s = 0;
+            auto res = std::from_chars(text.data(), text.data() + text.size(), s);
+            if (res.ec != std::errc() || res.ptr != text.data() + text.size()) {
+                r.error = name + ": expected a non-negative whole number, got '" + text + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (name == "--player") {
+            if (!value(text)) return r;
+            if (text == "greedy") o.player = PlayerKind::Greedy;
+            else if (text == "random") o.player = PlayerKind::Random;
+            else {
+                r.error = name + ": expected greedy or random, got '" + text + "'";
+                return r;
+            }
+        } else if (name == "--koikoi") {
+            if (!value(text)) return r;
+            if (text == "never") o.koikoi = KoikoiPolicy::Never;
+            else if (text == "always") o.koikoi = KoikoiPolicy::Always;
+            else if (text == "random") o.koikoi = KoikoiPolicy::Random;
+            else {
+                r.error = name + ": expected never, always or random, got '" + text + "'";
+                return r;
+            }
+        } else if (name == "--resources") {
+            if (!value(o.resources)) return r;
+        } else if (name == "--writable") {
+            if (!value(o.writable)) return r;
+        } else if (name == "--dump-saves") {
+            if (!value(o.dumpSaves)) return r;
+        } else if (name == "--jsonl") {
+            if (!value(o.jsonl)) return r;
+        } else if (name == "--resume") {
+            o.resume = true;
+        } else if (name == "--trace") {
+            o.trace = true;
+        } else if (name == "--step") {
+            if (!value(text)) return r;
+            double seconds = 0;
+            if (text == "event") {
+                o.eventStep = true;
+            } else if (toDouble(text, seconds) && seconds > 0 && seconds <= 1) {
+                o.step = seconds;
+            } else {
+                r.error = name + ": expected seconds between 0 and 1, or event, got '" + text + "'";
+                return r;
+            }
+        } else if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else {
+            r.error = name + ": unknown option";
+            return r;
+        }
+    }
+    if (sawRounds && sawMatches) r.error = "--rounds and --matches: give one of them";
+    if (sawRounds) o.matches = 0;
+    return r;
+}
+
+} // namespace sim

@@ -1,0 +1,40 @@
+#pragma once
+// The simulator's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class PlayerKind { Greedy, Random };
+enum class KoikoiPolicy { Never, Always, Random };
+
+struct Options {
+    int rounds = 0;  // > 0: stop after this many finished rounds
+    int matches = 1; // used when rounds is 0
+    int charNo = 101;
+    int level = 1;
+    std::optional<uint64_t> seed;
+    PlayerKind player = PlayerKind::Greedy;
+    KoikoiPolicy koikoi = KoikoiPolicy::Never;
+    std::string resources;
+    std::string writable; // empty: a fresh temporary directory
+    bool resume = false;
+    bool trace = false;
+    std::string dumpSaves;
+    std::string jsonl;
+    double step = 1.0 / 60; // virtual frame length
+    bool eventStep = false; // jump between due timers and action ends
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty on success: "--level: expected 1 to 9, got 12"
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources);
+std::string usage();
+
+} // namespace sim
