@@ -37,7 +37,16 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::function<void(const std::string&)>& writeListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
 } // namespace
+
+void setFileWriteListener(std::function<void(const std::string& path)> listener) {
+    writeListener() = std::move(listener);
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::error_code ec;
@@ -63,6 +72,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (writeListener()) writeListener()(path);
     return true;
 }
 

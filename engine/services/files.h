@@ -1,5 +1,6 @@
 #pragma once
 // Files: the writable directory, ordered resource search paths, raw writes and dictionary files.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ namespace yume {
 // Writes through a temporary file, fsync and rename, so a crash leaves the old file or the new
 // one, never a torn one. Creates missing parent directories.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+// Called with the path after every successful atomic write (the simulator copies saves with it).
+void setFileWriteListener(std::function<void(const std::string& path)> listener);
 
 class FileUtils {
 public:

@@ -121,3 +121,15 @@ TEST(Files, RelativeRootsAreResolvedOnce) {
     std::filesystem::current_path(cwd);
     std::filesystem::remove_all(dir);
 }
+
+TEST(Files, WriteListenerHearsEveryCompletedWrite) {
+    auto dir = std::filesystem::temp_directory_path() / ("yume_listen_" + std::to_string(::getpid()));
+    std::vector<std::string> heard;
+    setFileWriteListener([&](const std::string& path) { heard.push_back(path); });
+    ASSERT_TRUE(writeFileAtomically((dir / "a.svd").string(), "x"));
+    EXPECT_FALSE(writeFileAtomically("/proc/nope/b.svd", "y"));
+    setFileWriteListener(nullptr);
+    ASSERT_TRUE(writeFileAtomically((dir / "c.svd").string(), "z"));
+    EXPECT_EQ(heard, (std::vector<std::string>{(dir / "a.svd").string()}));
+    std::filesystem::remove_all(dir);
+}
