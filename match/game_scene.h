@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/fusuma_layer.h"
 #include "engine/core/ref.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/scene.h"
 #include "engine/nodes/sprite.h"
+#include "overlays/menu_button_layer.h"
+#include "overlays/status_layer.h"
 #include "match/card.h"
 #include "match/deal.h"
 #include "match/field_position.h"
-#include "match/status_view.h"
 #include "match/yaku.h"
 
 using CardList = std::vector<yume::Ptr<Card>>;
@@ -79,6 +81,26 @@ class GameScene : public yume::Layer {
     // Both sides' mon from the settings store, shown on their labels.
     void dispHp();
 
+    // ---- scene set-up and save/resume ----
+    // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
+    // saved round or a new one. create() runs it; false when the scene cannot be built.
+    bool setUpMatch();
+    void showButton();
+    void scrollBackground();
+    void showBoss();
+    void removeBoss();
+    void fusumaOpen();
+    void fusumaClose();
+    void replaceScene();
+    // Writes the round's fifteen lists to the save file; a failed write is only logged.
+    void saveCardList();
+    // Rebuilds the saved round and hands the move to the side whose turn it was.
+    void continueGame();
+    int getKoikoiFlg() const { return _koikoi_flg; }
+    bool getEnableVibe() const { return _enable_vibe; }
+    bool getKoikoiNextCardPlayerFlg() const { return _koikoi_next_card_player_flg; }
+    bool getKoikoiNextCardEnemyFlg() const { return _koikoi_next_card_enemy_flg; }
+
     // ---- read by the overlays and the round result ----
     const CardList& getCardAllList() const { return _cardAllList; }
     const CardList& getCardYourList() const { return _cardYourList; }
@@ -104,7 +126,8 @@ class GameScene : public yume::Layer {
     const std::string& getReachEnemyText() const { return _reachEnemyText; }
     int getHeroHp() const { return _hero_hp; }
     int getPlayerHp() const { return _player_hp; }
-    void setStatusView(MatchStatusView* view) { _statusView = view; }
+    StatusLayer* getStatusLayer() const { return _statusLayer.get(); }
+    MenuButtonLayer* getMenuButtonLayer() const { return _menuButtonLayer.get(); }
 
   protected:
     // The card lists of the round.
@@ -142,7 +165,22 @@ class GameScene : public yume::Layer {
     yume::Ptr<yume::Sprite> _maskSprite;
     yume::Ptr<yume::Label> _playerHpLabel, _playerReachLabel, _enemyHpLabel, _enemyReachLabel;
     std::string _reachPlayerText, _reachEnemyText;
-    MatchStatusView* _statusView = nullptr;
+
+    // ---- scene set-up and save/resume ----
+    int _koikoi_flg = 0;
+    bool _koikoi_next_card_player_flg = false;
+    bool _koikoi_next_card_enemy_flg = false;
+    bool _enable_vibe = true;
+    // The table's dressing; the mood background is shown while a koi-koi call is in force.
+    yume::Ptr<yume::Sprite> _background, _moodBackground;
+    std::array<yume::Ptr<yume::Sprite>, 3> _stains;
+    yume::Ptr<StatusLayer> _statusLayer;
+    yume::Ptr<MenuButtonLayer> _menuButtonLayer;
+    yume::Ptr<FusumaLayer> _fusumaLayer;
+    // The fifteen lists in the save file's order.
+    std::array<CardList*, 15> savedLists();
+    // A card of a resumed round on the table, face up or down, at its z-order.
+    yume::Ptr<Card> restoreCard(int id, bool faceUp, int zOrder);
 
   private:
     // Stock, hands, field and the eight piles: every card of the round lies in one of them.

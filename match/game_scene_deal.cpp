@@ -31,7 +31,7 @@ void GameScene::initGame() {
 
     _turn_phase = 0;
     _yaku_now_flg.fill(false);
-    if (_statusView) _statusView->updateStatus();
+    if (_statusLayer) _statusLayer->updateStatus();
 
     _torimo_flg = progress::get(keys::kTorimoFlg);
     if (_char_no == kLuckyCounterChar) {

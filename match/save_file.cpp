@@ -1,0 +1,151 @@
+#include "match/save_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "engine/services/files.h"
+#include "engine/services/plist.h"
+#include "match/card_table.h"
+
+using namespace yume;
+
+namespace match {
+
+namespace {
+
+// A card id written as its decimal text ("14"); an integer element is taken as well.
+bool readCardId(const Value& element, int& id) {
+    if (element.getType() == Value::Type::Integer) {
+        id = element.asInt();
+        return isCardId(id);
+    }
+    if (element.getType() != Value::Type::String) return false;
+    const std::string text = element.asString();
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(text.data(), end, id);
+    return error == std::errc() && last == end && isCardId(id);
+}
+
+std::string formatted(const char* format, int a, int b = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+// The four piles of a side, by rank, as list indices.
+struct SideLists {
+    std::array<std::pair<size_t, int>, 4> piles;
+    size_t getList;
+    const char* name;
+};
+constexpr std::array<SideLists, 2> kSides = {{
+    {{{{kSavedYour1, kRankKasu},
+       {kSavedYour5, kRankTanzaku},
+       {kSavedYour10, kRankTane},
+       {kSavedYour20, kRankBright}}},
+     kSavedYourGet,
+     "player"},
+    {{{{kSavedEnemy1, kRankKasu},
+       {kSavedEnemy5, kRankTanzaku},
+       {kSavedEnemy10, kRankTane},
+       {kSavedEnemy20, kRankBright}}},
+     kSavedEnemyGet,
+     "computer"},
+}};
+
+std::string sideProblem(const SavedRound& round, const SideLists& side) {
+    IdList captured;
+    for (auto [list, rank] : side.piles) {
+        for (int id : round.lists[list]) {
+            if (cardRank(id) != rank) return formatted("card %d lies in a pile of rank %d", id, rank);
+            captured.push_back(id);
+        }
+    }
+    IdList got = round.lists[side.getList];
+    std::ranges::sort(captured);
+    std::ranges::sort(got);
+    if (captured != got) return std::string("the ") + side.name + "'s captures do not match its piles";
+    return {};
+}
+
+} // namespace
+
+ValueMap saveDictionary(const SavedRound& round) {
+    ValueMap dictionary;
+    for (size_t i = 0; i < kSavedListCount; ++i) {
+        ValueVector texts;
+        texts.reserve(round.lists[i].size());
+        for (int id : round.lists[i])
+            texts.emplace_back(std::to_string(id));
+        dictionary[kSavedListKeys[i]] = Value(std::move(texts));
+    }
+    return dictionary;
+}
+
+SavedRound roundFromDictionary(const ValueMap& dictionary) {
+    SavedRound round;
+    for (size_t i = 0; i < kSavedListCount; ++i) {
+        auto it = dictionary.find(kSavedListKeys[i]);
+        if (it == dictionary.end() || it->second.getType() != Value::Type::Vector) continue;
+        for (const Value& element : it->second.asValueVector()) {
+            int id = 0;
+            if (!readCardId(element, id)) break;
+            round.lists[i].push_back(id);
+        }
+    }
+    return round;
+}
+
+std::string problemWith(const SavedRound& round) {
+    std::array<int, 125> seen{};
+    int total = 0;
+    for (size_t i = 0; i < kSavedTableLists; ++i) {
+        for (int id : round.lists[i]) {
+            if (++seen[static_cast<size_t>(id)] > 1) return formatted("card %d is on the table twice", id);
+            ++total;
+        }
+    }
+    if (total != kCardCount) return formatted("the table holds %d of the %d cards", total, kCardCount);
+
+    const size_t yours = round.lists[kSavedYourHand].size();
+    const size_t theirs = round.lists[kSavedEnemyHand].size();
+    // The player moves first, so at a change of turn the hands are equal or the player holds one less.
+    if (yours != theirs && yours + 1 != theirs)
+        return formatted("hands of %d and %d cards", static_cast<int>(yours), static_cast<int>(theirs));
+    // Every turn left draws one card from the stock.
+    if (round.lists[kSavedStock].size() < yours + theirs)
+        return formatted("a stock of %d cards for %d turns",
+                         static_cast<int>(round.lists[kSavedStock].size()), static_cast<int>(yours + theirs));
+    if (!round.lists[kSavedNowGet].empty()) return "a capture was being scored";
+    for (const SideLists& side : kSides) {
+        if (std::string problem = sideProblem(round, side); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::string saveFilePath() {
+    return FileUtils::shared().getWritablePath() + kSaveFileName;
+}
+
+bool writeSaveFile(const std::string& path, const SavedRound& round) {
+    return FileUtils::shared().writeValueMapToFile(saveDictionary(round), path);
+}
+
+LoadedRound readSaveFile(const std::string& path) {
+    LoadedRound loaded;
+    const std::optional<std::string> bytes = FileUtils::shared().getContents(path);
+    if (!bytes) return loaded;
+    loaded.status = LoadedRound::Status::Unplayable;
+    const std::optional<Value> root = plist::parse(*bytes);
+    if (!root || root->getType() != Value::Type::Map) {
+        loaded.problem = "not a dictionary file";
+        return loaded;
+    }
+    loaded.round = roundFromDictionary(root->asValueMap());
+    loaded.problem = problemWith(loaded.round);
+    if (loaded.problem.empty()) loaded.status = LoadedRound::Status::Ok;
+    return loaded;
+}
+
+} // namespace match

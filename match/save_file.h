@@ -1,0 +1,67 @@
+#pragma once
+// The running round's save file, "savadata.svd": a dictionary file with one array per card list,
+// each card written as the text of its id, in list order. Reading it back checks that the table
+// can be played before anything is built from it.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/value.h"
+#include "match/deal.h"
+
+namespace match {
+
+inline constexpr const char* kSaveFileName = "savadata.svd";
+
+// The lists in the order of this table; the first twelve are the table itself (stock, hands,
+// field, the eight piles), every card lying in exactly one of them.
+enum SavedList : size_t {
+    kSavedStock,
+    kSavedYourHand,
+    kSavedEnemyHand,
+    kSavedField,
+    kSavedYour1,
+    kSavedYour5,
+    kSavedYour10,
+    kSavedYour20,
+    kSavedEnemy1,
+    kSavedEnemy5,
+    kSavedEnemy10,
+    kSavedEnemy20,
+    kSavedNowGet,
+    kSavedYourGet,
+    kSavedEnemyGet,
+    kSavedListCount
+};
+inline constexpr size_t kSavedTableLists = 12;
+inline constexpr std::array<const char*, kSavedListCount> kSavedListKeys = {
+    "_cardAllList",       "_cardYourList",      "_cardEnemyList",    "_cardFieldList",    "_cardYour_1_List",
+    "_cardYour_5_List",   "_cardYour_10_List",  "_cardYour_20_List", "_cardEnemy_1_List", "_cardEnemy_5_List",
+    "_cardEnemy_10_List", "_cardEnemy_20_List", "_cardNowGetList",   "_cardYourGetList",  "_cardEnemyGetList",
+};
+
+struct SavedRound {
+    std::array<IdList, kSavedListCount> lists;
+};
+
+yume::ValueMap saveDictionary(const SavedRound& round);
+// A missing key gives an empty list; an element that is not a card id ends its list.
+SavedRound roundFromDictionary(const yume::ValueMap& dictionary);
+// Empty when the round can be played on; otherwise what is wrong with it, for the log.
+std::string problemWith(const SavedRound& round);
+
+// The save file's path in the writable directory.
+std::string saveFilePath();
+// Replaces the file whole (temporary file, fsync, rename), so a write cut short leaves the
+// previous save as it was.
+bool writeSaveFile(const std::string& path, const SavedRound& round);
+
+struct LoadedRound {
+    enum class Status { Missing, Unplayable, Ok };
+    Status status = Status::Missing;
+    SavedRound round;
+    std::string problem; // why an existing file cannot be resumed
+};
+LoadedRound readSaveFile(const std::string& path);
+
+} // namespace match
