@@ -1,0 +1,36 @@
+#include "results/experience.h"
+
+#include "progress/keys.h"
+#include "progress/level_table.h"
+
+namespace keys = progress::keys;
+
+namespace results {
+
+int experienceMultiplier(int charNo) {
+    if (charNo == 42) return 5;
+    if (charNo == 40 || charNo == 41) return 2;
+    return 1;
+}
+
+ExperienceGain settleExperience(int roundExp, int charNo) {
+    ExperienceGain gain;
+    const int multiplier = experienceMultiplier(charNo);
+    gain.bonusOpponent = multiplier > 1;
+    gain.earned = roundExp * multiplier;
+    gain.level = progress::get(keys::kPlayerLevel);
+    gain.remainBefore = progress::getExpRemainPt();
+    if (gain.earned >= gain.remainBefore) {
+        gain.levelUp = true;
+        gain.level += 1;
+        progress::set(keys::kPlayerLevel, gain.level);
+        gain.nextRequirement = progress::levelRequirement(gain.level);
+        gain.remainAfter = gain.remainBefore + gain.nextRequirement - gain.earned;
+    } else {
+        gain.remainAfter = gain.remainBefore - gain.earned;
+    }
+    progress::set(keys::kExpRemainPt, gain.remainAfter);
+    return gain;
+}
+
+} // namespace results

@@ -1,0 +1,37 @@
+#pragma once
+// Settling a won or lost round into the settings store: the win and loss counters, the mon moved
+// out of the loser's purse, experience and level, the clear record of a won match, "saikai", the
+// weekly points and the streak. Everything is flushed before it returns, so the presentation that
+// follows can be interrupted without losing any of it.
+#include "engine/core/value.h"
+#include "results/experience.h"
+
+namespace results {
+
+struct RoundOutcome {
+    bool playerWon = false;
+    int points = 0;        // the round's value in mon
+    int roundExp = 0;      // the round's experience before any opponent bonus
+    yume::ValueMap season; // the current season dictionary (its "char_list" is the roster)
+};
+
+struct RoundSettlement {
+    bool playerWon = false;
+    int charNo = 0;
+    int points = 0;
+    int heroBefore = 0, heroAfter = 0;
+    int playerBefore = 0;
+    int playerAfterRound = 0;   // the player's purse after this round's loss, before any refill
+    int playerAfter = 0;        // and after the refill of a level-up
+    bool purseRefilled = false; // a level-up refilled the player's purse
+    ExperienceGain experience;
+
+    bool matchOver() const { return heroAfter < 1 || playerAfter < 1; }
+};
+
+// The weekly points and the leaderboard leave out opponents 31 to 35.
+bool countsForWeeklyPoints(int charNo);
+
+RoundSettlement settleRound(const RoundOutcome& outcome);
+
+} // namespace results

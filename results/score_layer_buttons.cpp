@@ -1,0 +1,149 @@
+// The buttons at the end of the presentation, their actions, and the share with its reward.
+#include "app/dimension_utils.h"
+#include "app/screenshot.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/core/log.h"
+#include "engine/services/audio.h"
+#include "engine/services/clock.h"
+#include "platform/social_setting.h"
+#include "progress/keys.h"
+#include "progress/shared_object.h"
+#include "results/score_layer.h"
+#include "results/share_reward.h"
+
+using namespace yume;
+namespace keys = progress::keys;
+
+namespace {
+
+constexpr int kButtonsZ = 2;
+constexpr float kRemoveAfterFinish = 0.5f;
+constexpr float kBalloonDrop = 10;
+
+struct ButtonSpec {
+    int tag;
+    const char* normal;
+    const char* pressed;
+    Vec2 ratio;
+    bool aboveFooter; // placed in the area above the footer strip
+};
+
+} // namespace
+
+void ScoreLayer::buildButtons() {
+    _buttons = Menu::create();
+    _buttons->setPosition(0, 0);
+    _buttons->setTouchPriority(kMenuPriority);
+    addChild(_buttons, kButtonsZ, kTagMenu);
+    // The share button is gold when this round offers a reward; the tier is known only below,
+    // so the share button is dressed there.
+    const ButtonSpec specs[] = {
+        {kTagFinish, "btn_half_finish.png", "btn_half_finish_on.png", {0.5f, 0.1f}, false},
+        {kTagContinue, "btn_half_menu_saikai.png", "btn_half_menu_saikai_on.png", {0.75f, 0.1f}, false},
+        {kTagLeave, "btn_half_chudan.png", "btn_half_chudan_on.png", {0.25f, 0.1f}, false},
+    };
+    for (const ButtonSpec& spec : specs) {
+        const int tag = spec.tag;
+        auto item = MenuItemImage::create(spec.normal, spec.pressed, [this, tag](Ref* sender) {
+            if (tag == kTagFinish)
+                menuFinish(sender);
+            else if (tag == kTagContinue)
+                menuContinue(sender);
+            else
+                buttonTitle(sender);
+        });
+        if (!item) {
+            log("#### ScoreLayer: no button image %s", spec.normal);
+            continue;
+        }
+        item->setAnchorPoint({0.5f, 0.5f});
+        item->setPosition(DimensionUtils::convertPointBaseRatio(spec.ratio.x, spec.ratio.y));
+        item->setTag(tag);
+        item->setVisible(false);
+        _buttons->addItem(item);
+    }
+}
+
+void ScoreLayer::computeShareTier() {
+    const results::ExperienceGain& exp = _settlement.experience;
+    _shareTier = results::shareRewardTier(Clock::shared().localTime(), exp.remainAfter, exp.level,
+                                          progress::get(keys::kLastTweet));
+    const bool gold = _shareTier > 0;
+    auto item = MenuItemImage::create(gold ? "btn_twitter_gold.png" : "btn_twitter.png",
+                                      gold ? "btn_twitter_gold_on.png" : "btn_twitter_on.png",
+                                      [this](Ref* sender) { postToTwitter(sender); });
+    if (!item) {
+        log("#### ScoreLayer: no share button image");
+        return;
+    }
+    item->setAnchorPoint({0.5f, 0.5f});
+    item->setPosition(DimensionUtils::convertPointBaseRatioWithoutFooter(0.7f, 0.85f));
+    item->setTag(kTagShare);
+    item->setVisible(false);
+    _buttons->addItem(item);
+    if (!gold) return;
+
+    Ptr<Sprite> balloon = Sprite::createWithSpriteFrameName(results::shareBalloonFrame(_shareTier));
+    if (!balloon) {
+        log("#### ScoreLayer: no balloon for share tier %d", _shareTier);
+        return;
+    }
+    const Size size = item->getContentSize();
+    balloon->setAnchorPoint({0.5f, 0});
+    balloon->setPosition(size.width / 2, size.height - kBalloonDrop);
+    balloon->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.3f, 0.95f))));
+    item->addChild(balloon, 1, kTagBalloon);
+}
+
+MenuItem* ScoreLayer::getButton(int tag) const {
+    return _buttons ? dynamic_cast<MenuItem*>(_buttons->getChildByTag(tag)) : nullptr;
+}
+
+void ScoreLayer::showButton(int tag) {
+    if (MenuItem* item = getButton(tag)) item->setVisible(true);
+}
+
+void ScoreLayer::menuContinue(Ref*) {
+    Ptr<ScoreLayer> keepAlive(this);
+    _source->setYakuButtonVisible(true);
+    _source->setMatchTouchEnabled(true);
+    setTouchEnabled(false);
+    AudioEngine::shared().playEffect("se_taiko.mp3");
+    _source->restart();
+    removeFromParent();
+}
+
+void ScoreLayer::menuFinish(Ref*) {
+    AudioEngine::shared().playEffect("se_tap.mp3");
+    // One finish per match, however often the button is tapped in the last half second.
+    _buttons->setEnabled(false);
+    progress::set(keys::kGameResult, _settlement.heroAfter <= 0 ? 1 : 2);
+    progress::flush();
+    _source->setMatchTouchEnabled(true);
+    setTouchEnabled(false);
+    _source->finishGame();
+    runAction(Sequence::create(DelayTime::create(kRemoveAfterFinish), RemoveSelf::create()));
+}
+
+void ScoreLayer::buttonTitle(Ref* sender) {
+    AudioEngine::shared().stopBackgroundMusic();
+    SharedObject::shared().buttonTitle(sender);
+}
+
+void ScoreLayer::postToTwitter(Ref*) {
+    AudioEngine::shared().playEffect("se_tap.mp3");
+    if (_shareTier > 0) {
+        if (MenuItem* share = getButton(kTagShare)) share->removeChildByTag(kTagBalloon);
+        const int remain = progress::getExpRemainPt() - results::shareReward(_shareTier);
+        _shareTier = 0;
+        progress::set(keys::kLastTweet, results::shareStamp(Clock::shared().localTime()));
+        progress::set(keys::kExpRemainPt, remain);
+        progress::flush();
+    }
+    // The host gets no path to a picture that could not be written.
+    const std::string path = app::saveScreenShot() ? app::screenshotPath() : std::string();
+    const std::string text = results::shareText(_charName, SharedObject::shared().storeLink());
+    SocialSetting::postToTwitter(text, path);
+}

@@ -1,0 +1,207 @@
+// The presentation after the settlement: the winner's yaku, the total, the purses counting
+// down, the experience counting with its level-up notice.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/actions/interval_actions.h"
+#include "engine/core/log.h"
+#include "engine/services/audio.h"
+#include "progress/keys.h"
+#include "results/score_layer.h"
+
+using namespace yume;
+namespace keys = progress::keys;
+
+namespace {
+
+constexpr float kRowPause = 0.5f;
+constexpr float kCountStep = 0.01f;
+constexpr Color3B kRed{255, 0, 0};
+// The experience rows sit below the purse rows, one row left empty between them.
+constexpr int kExperienceRow = 3;
+constexpr int kNoticeZ = 200;
+constexpr float kCloseButtonRaise = 50;
+
+std::string mon(int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d文", value);
+    return text;
+}
+
+std::string pt(int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d pt", value);
+    return text;
+}
+
+void playEffect(const char* name) {
+    AudioEngine::shared().playEffect(name);
+}
+
+void setText(Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<Label*>(node)) label->setString(text);
+}
+
+} // namespace
+
+void ScoreLayer::startPresentation() {
+    showYakuRow(0);
+}
+
+void ScoreLayer::showYakuRow(size_t index) {
+    const size_t rows = std::min(_yaku.names.size(), _yaku.values.size());
+    if (index >= rows) {
+        showTotal();
+        return;
+    }
+    playEffect("se_tsutsumi.mp3");
+    _rowCounter = static_cast<int>(index);
+    addText(_yaku.names[index], 0.05f * _winW + 8, rowY(_rowCounter));
+    addText(_yaku.values[index], 0.25f * _winW, rowY(_rowCounter));
+    ++_rowCounter;
+    after(kRowPause, [this, index] { showYakuRow(index + 1); });
+}
+
+void ScoreLayer::showTotal() {
+    playEffect("se_tsutsumi.mp3");
+    addText("合計", 0.05f * _winW + 8, rowY(_rowCounter));
+    addText(mon(_settlement.points), 0.25f * _winW, rowY(_rowCounter));
+    _rowCounter = 0;
+    after(kRowPause, [this] { showPurses(); });
+}
+
+void ScoreLayer::showPurses() {
+    playEffect("se_tsutsumi.mp3");
+    const float caption = 0.4f * _winW + 8, value = 0.8f * _winW;
+    addText(_charName, caption, rowY(_rowCounter));
+    addText(mon(_settlement.heroBefore), value, rowY(_rowCounter), kTagHeroHp);
+    ++_rowCounter;
+    addText("あなた", caption, rowY(_rowCounter));
+    addText(mon(_settlement.playerBefore), value, rowY(_rowCounter), kTagPlayerHp);
+    ++_rowCounter;
+    _purseShown = _settlement.playerWon ? _settlement.heroBefore : _settlement.playerBefore;
+    after(kRowPause, [this] { countPurse(); });
+}
+
+// The loser's purse counts down to its new value, stopping at 0 when the round overshoots it.
+void ScoreLayer::countPurse() {
+    const int target = _settlement.playerWon ? _settlement.heroAfter : _settlement.playerAfterRound;
+    if (_purseShown > target && _purseShown > 0) {
+        --_purseShown;
+        setText(getChildByTag(_settlement.playerWon ? kTagHeroHp : kTagPlayerHp), mon(_purseShown));
+        playEffect("se_counter.mp3");
+        after(kCountStep, [this] { countPurse(); });
+        return;
+    }
+    after(kRowPause, [this] { showExperience(); });
+}
+
+void ScoreLayer::showExperience() {
+    playEffect("se_tsutsumi.mp3");
+    const results::ExperienceGain& exp = _settlement.experience;
+    const float caption = 0.4f * _winW + 8, value = 0.8f * _winW;
+    _rowCounter = kExperienceRow;
+    const bool doubled = progress::get(keys::kBonusPlayFlg) >= 1;
+    if (Label* label = addText(doubled ? "獲得経験値×2倍" : "獲得経験値", caption, rowY(_rowCounter));
+        label && doubled)
+        label->setColor(kRed);
+    if (Label* label = addText(pt(exp.earned), value, rowY(_rowCounter), kTagExpEarned);
+        label && exp.bonusOpponent)
+        label->setColor(kRed);
+    ++_rowCounter;
+    addText("次のレベルまで", caption, rowY(_rowCounter));
+    addText(pt(exp.remainBefore), value, rowY(_rowCounter), kTagExpRemain);
+    ++_rowCounter;
+
+    _expShown = exp.earned;
+    _remainShown = exp.remainBefore;
+    _countingState = kCounting;
+    after(kRowPause, [this] { countExperience(); });
+}
+
+void ScoreLayer::countExperience() {
+    if (_expShown < 1) {
+        finishCounting();
+        return;
+    }
+    const results::ExperienceGain& exp = _settlement.experience;
+    if (_countingState == kSkipRequested) {
+        _expShown = 0;
+        _remainShown = exp.remainAfter;
+    } else {
+        --_expShown;
+        const int was = _remainShown--;
+        // The count wraps into the new level.
+        if ((was == 1 && _remainShown == 0) || _remainShown < 0) _remainShown = exp.nextRequirement;
+    }
+    setText(getChildByTag(kTagExpEarned), pt(_expShown));
+    setText(getChildByTag(kTagExpRemain), pt(_remainShown));
+    playEffect("se_counter.mp3");
+    after(kCountStep, [this] { countExperience(); });
+}
+
+void ScoreLayer::finishCounting() {
+    if (!_levelUpPending) {
+        endOfCounting();
+        return;
+    }
+    setTouchEnabled(false);
+    playEffect("se_yaku.mp3");
+    if (!_notice) {
+        _notice = frameOrBlank("notice_levelup.jpg");
+        _notice->setAnchorPoint({0.5f, 0.5f});
+        _notice->setPosition(_winW / 2, _winH / 2);
+        addChild(_notice, kNoticeZ);
+    }
+    _notice->setVisible(true);
+    _notice->setScale(0);
+    _notice->runAction(ScaleTo::create(0.1f, 1));
+
+    const float bottom = _winH / 2 - _notice->getContentSize().height / 2;
+    auto close = MenuItemImage::create("btn_half_close.png", "btn_half_close_on.png",
+                                       [this](Ref*) { closeLevelUp(); });
+    if (close) {
+        close->setAnchorPoint({0.5f, 0.5f});
+        close->setPosition(_winW / 2, bottom + kCloseButtonRaise);
+        _closeMenu = Menu::createWith(close);
+        _closeMenu->setPosition(0, 0);
+        _closeMenu->setTouchPriority(kMenuPriority);
+        addChild(_closeMenu, kNoticeZ + 1);
+    } else {
+        // Without its button the notice could never close: go on as if it had been closed.
+        log("#### ScoreLayer: no close button for the level-up notice");
+        after(kRowPause, [this] { closeLevelUp(); });
+    }
+
+    if (_settlement.purseRefilled) {
+        if (auto* label = dynamic_cast<Label*>(getChildByTag(kTagPlayerHp))) {
+            label->setColor(kRed);
+            label->setString(mon(_settlement.playerAfter));
+        }
+    }
+}
+
+void ScoreLayer::closeLevelUp() {
+    if (!_levelUpPending) return;
+    if (_notice) _notice->setVisible(false);
+    if (_closeMenu) {
+        _closeMenu->removeFromParent();
+        _closeMenu = nullptr;
+    }
+    _levelUpPending = false;
+    playEffect("se_tap.mp3");
+    finishCounting();
+}
+
+void ScoreLayer::endOfCounting() {
+    showButton(kTagShare);
+    if (_settlement.matchOver()) {
+        showButton(kTagFinish);
+        progress::set(keys::kSaikai, 0);
+        progress::flush();
+        after(kRowPause, [this] { playResultBanner(); });
+    } else {
+        showButton(kTagLeave);
+        showButton(kTagContinue);
+    }
+}
