@@ -5,6 +5,7 @@
 // (game_scene_table.cpp), yaku and scoring (game_scene_yaku.cpp).
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,19 @@ class GameScene : public yume::Layer {
     bool getKoikoiNextCardPlayerFlg() const { return _koikoi_next_card_player_flg; }
     bool getKoikoiNextCardEnemyFlg() const { return _koikoi_next_card_enemy_flg; }
 
+    // ---- yaku announcements ----
+    // Announces the first name of _yakuEffectList with its celebration; when its title has gone,
+    // announces the next one, and after the last one runs the step set by setAfterYakuShown.
+    void showYaku();
+    // What follows the announcements (the koi-koi decision).
+    void setAfterYakuShown(std::function<void()> step) { _afterYakuShown = std::move(step); }
+    // Confetti for the round result.
+    void makeKamifubuki();
+    // The fixed flower and raindrop points of the celebrations, made once at set-up.
+    void makeEffectPoints();
+    const std::vector<yume::Vec2>& getFlowerPoints() const { return _flowerPoints; }
+    const std::vector<yume::Vec2>& getRaindropPoints() const { return _raindropPoints; }
+
     // ---- read by the overlays and the round result ----
     const CardList& getCardAllList() const { return _cardAllList; }
     const CardList& getCardYourList() const { return _cardYourList; }
@@ -181,6 +195,13 @@ class GameScene : public yume::Layer {
     std::array<CardList*, 15> savedLists();
     // A card of a resumed round on the table, face up or down, at its z-order.
     yume::Ptr<Card> restoreCard(int id, bool faceUp, int zOrder);
+
+    // ---- yaku announcements ----
+    std::function<void()> _afterYakuShown;
+    std::vector<yume::Vec2> _flowerPoints, _raindropPoints;
+    // Announcement of one yaku image; `last` when no name follows it.
+    void announceYaku(const std::string& name, int index, bool last);
+    void afterYakuShown();
 
   private:
     // Stock, hands, field and the eight piles: every card of the round lies in one of them.
