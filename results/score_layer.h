@@ -36,7 +36,8 @@ class ScoreLayer : public yume::LayerColor {
 
     enum CountingState { kBeforeCounting = 0, kCounting = 1, kSkipRequested = 2 };
 
-    // Null when the source is missing or the layer cannot be set up.
+    // Null when the source is missing or the layer cannot be set up. The source is the match
+    // scene the layer is added to, so it outlives the layer.
     static yume::Ptr<ScoreLayer> create(RoundResultSource* source);
     bool init(RoundResultSource* source);
     void onEnter() override;
