@@ -62,13 +62,20 @@ int runWithTimeout(const std::vector<std::string>& args, std::chrono::seconds li
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // A process group of its own, so a hung run is stopped with the X server and program it started.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int rc = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return -1;
     auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
+            ::kill(-pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             return -1;
         }
@@ -91,6 +98,13 @@ TEST(DesktopProgram, DrawsTheTestSceneInAVirtualDisplay) {
     writePack(dir / "content" / "img");
     const std::string shot = (dir / "shot.png").string();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Under the sanitizers the program runs without the leak check: SDL loads the X and D-Bus
+    // libraries at run time and unloads them at exit, so what they keep can be neither told
+    // apart from our own leaks nor suppressed by name. Our code's leaks are checked in-process
+    // by the other tests of this binary; address and undefined-behaviour checks stay on here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
 
     int status = runWithTimeout({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
                                  "--resources", (dir / "content").string(), "--writable", (dir / "data").string(),
