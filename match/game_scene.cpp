@@ -21,7 +21,9 @@ Ptr<Scene> GameScene::scene() {
 }
 
 Ptr<GameScene> GameScene::create() {
-    return makeInit<GameScene>();
+    Ptr<GameScene> layer = makeInit<GameScene>();
+    if (!layer || !layer->setUpMatch()) return nullptr;
+    return layer;
 }
 
 bool GameScene::init() {

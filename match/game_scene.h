@@ -20,6 +20,7 @@
 #include "match/deal.h"
 #include "match/field_position.h"
 #include "match/yaku.h"
+#include "results/round_result_source.h"
 
 using CardList = std::vector<yume::Ptr<Card>>;
 using PositionList = std::vector<yume::Ptr<FieldPosition>>;
@@ -30,7 +31,7 @@ struct YakuPoints {
     int total = 0;
 };
 
-class GameScene : public yume::Layer {
+class GameScene : public yume::Layer, public RoundResultSource {
   public:
     static constexpr int kCardTagBase = 3000;
     static constexpr int kStockZ = 4;
@@ -83,6 +84,10 @@ class GameScene : public yume::Layer {
     void dispHp();
 
     // ---- scene set-up and save/resume ----
+    ~GameScene() override;
+    void onEnter() override;
+    void keyBackClicked() override;
+    void keyMenuClicked() override {}
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
     // saved round or a new one. create() runs it; false when the scene cannot be built.
     bool setUpMatch();
@@ -114,6 +119,62 @@ class GameScene : public yume::Layer {
     void makeEffectPoints();
     const std::vector<yume::Vec2>& getFlowerPoints() const { return _flowerPoints; }
     const std::vector<yume::Vec2>& getRaindropPoints() const { return _raindropPoints; }
+
+    // ---- turn flow ----
+    // A new round: deal, then the player's first move 3.0 s later.
+    void startGame();
+    void searchYourCard();
+    // The field cards of the month, in field order.
+    CardList searchAvailableCard(int month) const;
+    void stopAllBlinkYourCard();
+    void stopAllBlinkFieldCard();
+    void allBlack();
+    void allBlackClear();
+    void cardToAkiField();
+    void cardToField();
+    void actionPostCard(Card* card, Card* target, float scale, bool newYaku, int order);
+    void actionSePost1();
+    void actionSePost2();
+    void actionVibe();
+    void nextCardPlayer();
+    void turnFinish();
+    void turnChange();
+    void enemyTurnStart();
+    Card* getCurrentCard() const { return _currentCard.get(); }
+    Card* getTargetCard() const { return _targetCard.get(); }
+
+    // ---- player's touch ----
+    // The table claims a touch when it begins and acts where it ends.
+    bool onTouchBegan(yume::Touch* touch) override;
+    void onTouchEnded(yume::Touch* touch) override;
+    void onTouchCancelled(yume::Touch* touch) override;
+
+    // ---- computer ----
+    void searchEnemyCard();
+    void nextCardEnemy();
+
+    // ---- koi-koi and round end ----
+    // After the announcements: the mover's choice to play on or stop.
+    void decideKoikoi();
+    void showKoikoiLayer();
+    void koikoi();
+    void notKoikoi();
+    void showWin();
+    void showLose();
+    void showDraw();
+    void showScore();
+    void restart() override;
+    void finishGame() override;
+    int getRoundResult() const { return _round_result; }
+    const std::string& getPlayerHpText() const;
+    const std::string& getEnemyHpText() const;
+    // What the round result reads and asks of the match.
+    int roundResult() const override { return _round_result; }
+    std::vector<int> winnerCardIds() const override;
+    RoundYaku winnerYaku() override;
+    int roundExp() const override { return calExp(); }
+    void setYakuButtonVisible(bool visible) override;
+    void setMatchTouchEnabled(bool enabled) override { setTouchEnabled(enabled); }
 
     // ---- read by the overlays and the round result ----
     const CardList& getCardAllList() const { return _cardAllList; }
@@ -202,6 +263,26 @@ class GameScene : public yume::Layer {
     // Announcement of one yaku image; `last` when no name follows it.
     void announceYaku(const std::string& name, int index, bool last);
     void afterYakuShown();
+
+    // ---- turn flow ----
+    yume::Ptr<Card> _currentCard, _targetCard;
+    // The touch the table is following; one at a time.
+    int _touchId = -1;
+    // The follow-up of a hand or drawn card's move, by the phase it was made in.
+    std::function<void()> followUpForPhase();
+    // Takes the card out of the list; false when it is not there.
+    static bool takeOut(CardList& list, Card* card);
+    // The drawn card turned up and resolved: discarded, captured, or waiting for the player.
+    void resolveDrawnCard(yume::Ptr<Card> card, bool playerChooses);
+    void playerTouchAt(yume::Vec2 point);
+    void touchHandCard(yume::Vec2 point);
+    void touchFieldCard(yume::Vec2 point);
+
+    // ---- koi-koi and round end ----
+    int _round_result = 0;
+    // A title image over the field: fades in, stays a second, grows away, then `next`.
+    void showBanner(const std::string& image, std::function<void()> next);
+    void fadeMoodBackground(bool in);
 
   private:
     // Stock, hands, field and the eight piles: every card of the round lies in one of them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,9 +11,10 @@
 #include <unistd.h>
 
 #include "engine/services/plist.h"
+#include "engine/services/settings_store.h"
 #include "match/card_table.h"
 #include "match/save_file.h"
-#include "match_fixture.h"
+#include "setup_fixture.h"
 
 using namespace yume;
 using match::IdList;
@@ -178,4 +180,216 @@ TEST(SaveFile, AKillDuringASaveLeavesAPlayableFile) {
         const LoadedRound loaded = match::readSaveFile(path);
         ASSERT_EQ(loaded.status, LoadedRound::Status::Ok) << attempt << ": " << loaded.problem;
     }
+}
+
+// ---- resuming in the match scene ----
+
+namespace {
+
+// A table from its lists; the captured cards go to their rank's pile and to the get list in order.
+SavedRound roundWith(IdList stock, IdList yours, IdList theirs, IdList field, IdList yourCaptures,
+                     IdList theirCaptures) {
+    SavedRound r;
+    r.lists[match::kSavedStock] = std::move(stock);
+    r.lists[match::kSavedYourHand] = std::move(yours);
+    r.lists[match::kSavedEnemyHand] = std::move(theirs);
+    r.lists[match::kSavedField] = std::move(field);
+    auto capture = [&r](const IdList& ids, bool your) {
+        for (int id : ids) {
+            const int rank = match::cardRank(id);
+            const size_t base = your ? match::kSavedYour1 : match::kSavedEnemy1;
+            r.lists[base + (rank == 1 ? 0 : rank == 5 ? 1 : rank == 10 ? 2 : 3)].push_back(id);
+            r.lists[your ? match::kSavedYourGet : match::kSavedEnemyGet].push_back(id);
+        }
+    };
+    capture(yourCaptures, true);
+    capture(theirCaptures, false);
+    return r;
+}
+
+void saveForResume(const SavedRound& round, int koikoi = 0) {
+    ASSERT_TRUE(match::writeSaveFile(match::saveFilePath(), round));
+    progress::set(progress::keys::kSaikai, 1);
+    progress::set(progress::keys::kKoikoiFlg, koikoi);
+    progress::flush();
+}
+
+bool onTable(const GameScene& scene, const CardList& cards) {
+    return std::ranges::all_of(cards, [&scene](const Ptr<Card>& c) { return c->getParent() == &scene; });
+}
+
+} // namespace
+
+TEST(Resume, ASaveAtThePlayersTurnResumesWithThePlayerToMove) {
+    SetupFixture s;
+    std::array<IdList, match::kSavedListCount> dealt;
+    {
+        auto first = s.build();
+        ASSERT_TRUE(first);
+        dealt = first->savedIds();
+    }
+    // The window closes mid-round; the title's resume builds the scene again.
+    UserDefault::reset();
+    ASSERT_EQ(progress::get(progress::keys::kSaikai), 1);
+    s.f.audio.clearEvents();
+    auto scene = s.build();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->savedIds(), dealt);
+    EXPECT_EQ(scene->getTurnPhase(), 1);
+    const auto effects = s.f.audio.effectsPlayed();
+    EXPECT_NE(std::ranges::find(effects, "se_taiko.mp3"), effects.end());
+    // No entrance on a resume.
+    s.f.headless.advance(1.5);
+    EXPECT_FALSE(scene->getChildByTag(521));
+    // The hand lies in its places, the playable cards raised by 10.
+    const auto places = scene->generateYourCardPoint(8);
+    for (size_t i = 0; i < 8; ++i) {
+        const Vec2 at = scene->getCardYourList()[i]->getPosition(), place = places[i]->getPoint();
+        EXPECT_NEAR(at.x, place.x, 1e-3) << i;
+        EXPECT_TRUE(std::abs(at.y - place.y) < 1e-3 || std::abs(at.y - place.y - 10) < 1e-3) << i;
+    }
+}
+
+TEST(Resume, ASaveAfterThePlayersTurnResumesWithTheComputerToMove) {
+    SetupFixture s;
+    IdList stock = {91, 92, 93, 94, 101, 102, 103, 104, 111, 112, 113, 114, 121, 122, 123, 124, 71, 72, 82};
+    const SavedRound round = roundWith(stock, {21, 22, 23, 31, 32, 33}, {41, 42, 43, 44, 51, 52, 53},
+                                       {61, 62, 63, 64, 81, 83}, {14, 11, 24, 34, 12, 13}, {74, 73, 84, 54});
+    ASSERT_EQ(match::problemWith(round), "");
+    saveForResume(round, 1);
+    auto scene = s.build();
+    ASSERT_TRUE(scene);
+    EXPECT_GT(scene->getTurnPhase(), GameScene::kLastPlayerPhase);
+
+    // The computer has already taken one card of its hand to the field; the rest is as saved.
+    auto ids = scene->savedIds();
+    const IdList& savedHand = round.lists[match::kSavedEnemyHand];
+    const IdList& savedField = round.lists[match::kSavedField];
+    ASSERT_EQ(ids[match::kSavedEnemyHand].size() + 1, savedHand.size());
+    const int played = scene->getCurrentCard()->getCardIdNo();
+    IdList handLeft = savedHand;
+    std::erase(handLeft, played);
+    EXPECT_EQ(ids[match::kSavedEnemyHand], handLeft);
+    EXPECT_TRUE(std::equal(savedField.begin(), savedField.end(), ids[match::kSavedField].begin()));
+    ids[match::kSavedEnemyHand] = savedHand;
+    ids[match::kSavedField] = savedField;
+    EXPECT_EQ(ids, round.lists);
+    // Every list is rebuilt in its order; the get lists count but are not on the table.
+    EXPECT_TRUE(onTable(*scene, scene->getCardAllList()));
+    EXPECT_TRUE(onTable(*scene, scene->getCardEnemyPile(20)));
+    for (const auto& c : scene->getCardYourGetList())
+        EXPECT_EQ(c->getParent(), nullptr);
+    for (const auto& c : scene->getCardAllList()) {
+        EXPECT_EQ(c->getTag(), c->getCardIdNo() + 3000);
+        EXPECT_EQ(c->getLocalZOrder(), 100);
+    }
+    // The field comes back on slots 0, 1, 2 ... in list order, at the field's scale and upright.
+    const CardList& field = scene->getCardFieldList();
+    for (size_t i = 0; i < savedField.size(); ++i) {
+        EXPECT_AT(field[i]->getPosition(), scene->getFieldPosisionList()[i]->getPoint());
+        EXPECT_FLOAT_EQ(field[i]->getScale(), 0.7f);
+        EXPECT_FLOAT_EQ(field[i]->getRotation(), 0);
+    }
+    EXPECT_AT(scene->getAkiPosition(), scene->getFieldPosisionList()[6]->getPoint());
+    // The koi-koi call stays in force and its mood comes back; the draw bonuses start cleared.
+    EXPECT_EQ(scene->getKoikoiFlg(), 1);
+    EXPECT_FALSE(scene->getKoikoiNextCardPlayerFlg());
+    EXPECT_FALSE(scene->getKoikoiNextCardEnemyFlg());
+    s.f.headless.advance(0.55);
+    EXPECT_EQ(scene->_moodBackground->getOpacity(), 255);
+}
+
+TEST(Resume, ADamagedOrMissingSaveDealsAFreshRound) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
+        {"a card missing",
+         [](const std::string& path) {
+             SavedRound r = midRound();
+             r.lists[match::kSavedStock].pop_back();
+             match::writeSaveFile(path, r);
+         }},
+        {"a card twice",
+         [](const std::string& path) {
+             SavedRound r = midRound();
+             r.lists[match::kSavedField][0] = 21;
+             match::writeSaveFile(path, r);
+         }},
+        {"cut short",
+         [](const std::string& path) {
+             const std::string whole = *FileUtils::shared().getContents(path);
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SetupFixture s;
+        progress::set(progress::keys::kCharNo, 3); // every third round against opponent 3 is lucky
+        saveForResume(midRound());
+        c.damage(match::saveFilePath());
+        LogCapture log;
+        auto scene = s.build();
+        ASSERT_TRUE(scene) << c.what;
+        EXPECT_EQ(scene->getCardAllList().size(), 24u) << c.what;
+        EXPECT_EQ(scene->getCardYourList().size(), 8u) << c.what;
+        EXPECT_EQ(scene->getCardEnemyList().size(), 8u) << c.what;
+        EXPECT_EQ(scene->getCardFieldList().size(), 8u) << c.what;
+        const bool refused = std::ranges::any_of(log.lines(), [](const std::string& line) {
+            return line.starts_with("#### continueGame: the saved round cannot be resumed");
+        });
+        EXPECT_EQ(refused, std::string(c.what) != "missing") << c.what;
+        // One round began: one drum, one step of the lucky-round count.
+        EXPECT_EQ(std::ranges::count(s.f.audio.effectsPlayed(), "se_taiko.mp3"), 1) << c.what;
+        UserDefault::reset();
+        EXPECT_EQ(progress::get(progress::keys::kTorimoCnt), 1) << c.what;
+        // The fresh deal is saved in place of the damaged file.
+        const LoadedRound now = match::readSaveFile(match::saveFilePath());
+        ASSERT_EQ(now.status, LoadedRound::Status::Ok) << c.what;
+        EXPECT_EQ(now.round.lists, scene->savedIds()) << c.what;
+    }
+}
+
+TEST(Resume, ARoundWhoseHandsAreEmptyStartsANewOne) {
+    SetupFixture s;
+    IdList stock, yourCaptures, theirCaptures;
+    for (int id : match::allCardIds()) {
+        if (match::cardMonth(id) <= 6)
+            stock.push_back(id);
+        else if (match::cardMonth(id) <= 8)
+            yourCaptures.push_back(id);
+        else if (match::cardMonth(id) <= 10)
+            theirCaptures.push_back(id);
+    }
+    IdList field = {111, 112, 113, 114, 121, 122, 123, 124};
+    saveForResume(roundWith(stock, {}, {}, field, yourCaptures, theirCaptures));
+    auto scene = s.build();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->getCardEnemyList().size(), 8u);
+    EXPECT_TRUE(scene->getCardYourGetList().empty());
+    EXPECT_EQ(scene->getCardAllList().size(), 24u);
+    // Only the new round's 48 cards are on the table.
+    size_t cards = 0;
+    for (const auto& child : scene->getChildren())
+        cards += dynamic_cast<Card*>(child.get()) != nullptr;
+    EXPECT_EQ(cards, 48u);
+}
+
+TEST(Resume, AFailedSaveIsLoggedAndPlayGoesOn) {
+    SetupFixture s;
+    auto scene = s.build();
+    ASSERT_TRUE(scene);
+    // The writable directory's place is taken by a plain file: nothing can be written there.
+    const std::filesystem::path blocked = s.f.writable / "blocked";
+    std::ofstream(blocked) << "x";
+    FileUtils::shared().setWritablePath((blocked / "sub").string());
+    LogCapture log;
+    scene->saveCardList();
+    const std::string path = (blocked / "sub" / "savadata.svd").string();
+    EXPECT_TRUE(log.contains("save Failed:" + path));
+    EXPECT_TRUE(log.contains("カード配列を保存しました"));
+    FileUtils::shared().setWritablePath(s.f.writable.string());
+    scene->saveCardList();
+    EXPECT_EQ(match::readSaveFile(match::saveFilePath()).status, LoadedRound::Status::Ok);
 }

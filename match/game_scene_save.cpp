@@ -1,0 +1,126 @@
+// Saving the round at every change of turn, and resuming it when the match scene is built again.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/services/audio.h"
+#include "match/game_scene.h"
+#include "match/save_file.h"
+#include "match/table_layout.h"
+#include "progress/keys.h"
+
+using namespace yume;
+namespace keys = progress::keys;
+using match::LoadedRound;
+
+std::array<CardList*, 15> GameScene::savedLists() {
+    static_assert(match::kSavedListCount == 15);
+    return {&_cardAllList,      &_cardYourList,     &_cardEnemyList,     &_cardFieldList,
+            &_cardYour_1_List,  &_cardYour_5_List,  &_cardYour_10_List,  &_cardYour_20_List,
+            &_cardEnemy_1_List, &_cardEnemy_5_List, &_cardEnemy_10_List, &_cardEnemy_20_List,
+            &_cardNowGetList,   &_cardYourGetList,  &_cardEnemyGetList};
+}
+
+void GameScene::saveCardList() {
+    log("カード配列を保存します");
+    match::SavedRound round;
+    const auto lists = savedLists();
+    for (size_t i = 0; i < lists.size(); ++i)
+        round.lists[i] = idsOf(*lists[i]);
+    const std::string path = match::saveFilePath();
+    if (match::writeSaveFile(path, round))
+        log("save Success:%s", path.c_str());
+    else
+        log("save Failed:%s", path.c_str());
+    log("カード配列を保存しました");
+}
+
+Ptr<Card> GameScene::restoreCard(int id, bool faceUp, int zOrder) {
+    Ptr<Card> card = Card::gameSprite(id);
+    if (!card) {
+        log("#### continueGame: card %d could not be made", id);
+        return nullptr;
+    }
+    card->setTag(id + kCardTagBase);
+    card->setPosition(match::stockPoint(_winW, _winH));
+    addChild(card, zOrder);
+    if (faceUp) card->actionMekuru();
+    return card;
+}
+
+void GameScene::continueGame() {
+    const LoadedRound loaded = match::readSaveFile(match::saveFilePath());
+    if (loaded.status != LoadedRound::Status::Ok) {
+        // A torn or tampered table is never played: a fresh round replaces it. startGame makes the
+        // round's start itself, so the opponent's lucky-round count moves on once, not twice.
+        if (loaded.status == LoadedRound::Status::Unplayable)
+            log("#### continueGame: the saved round cannot be resumed (%s); dealing a new one",
+                loaded.problem.c_str());
+        startGame();
+        return;
+    }
+    AudioEngine::shared().playEffect("se_taiko.mp3");
+    initGame();
+    _zOrderCounter = kZOrderCounterStart;
+    generateFieldCardPoint();
+
+    // Where each list's cards lie and how; the get lists only count, they stay off the table.
+    struct Placement {
+        bool onTable, faceUp;
+        int zOrder;
+    };
+    auto placementOf = [](size_t list) -> Placement {
+        switch (list) {
+        case match::kSavedStock:
+            return {true, false, 100};
+        case match::kSavedYourHand:
+            return {true, true, kYourHandZ};
+        case match::kSavedEnemyHand:
+            return {true, false, kEnemyHandZ};
+        case match::kSavedField:
+            return {true, true, kFieldZ};
+        case match::kSavedNowGet:
+        case match::kSavedYourGet:
+        case match::kSavedEnemyGet:
+            return {false, false, 0};
+        default:
+            return {true, true, kPileZ};
+        }
+    };
+    const auto lists = savedLists();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const Placement place = placementOf(i);
+        for (int id : loaded.round.lists[i]) {
+            Ptr<Card> card =
+                place.onTable ? restoreCard(id, place.faceUp, place.zOrder) : Card::gameSprite(id);
+            if (card) lists[i]->push_back(card);
+        }
+    }
+    // The hands start where they are laid out: the re-layout then leaves them in place, and the
+    // player's playable cards rise from there.
+    const auto yours = match::yourHandPoints(static_cast<int>(_cardYourList.size()), _winW);
+    for (size_t i = 0; i < _cardYourList.size() && i < yours.size(); ++i)
+        _cardYourList[i]->setPosition(yours[i]);
+    const auto theirs = match::enemyHandPoints(static_cast<int>(_cardEnemyList.size()), _winH);
+    for (size_t i = 0; i < _cardEnemyList.size() && i < theirs.size(); ++i)
+        _cardEnemyList[i]->setPosition(theirs[i]);
+    // The field comes back on slots 0, 1, 2 ... in list order, whatever slots it held before.
+    for (size_t i = 0; i < _cardFieldList.size(); ++i) {
+        const size_t slot = std::min(i, _fieldPosisionList.size() - 1);
+        _cardFieldList[i]->setScale(match::kFieldScale);
+        _cardFieldList[i]->setPosition(_fieldPosisionList[slot]->getPoint());
+    }
+    searchFieldAkiPosition();
+
+    if (_cardEnemyList.empty()) {
+        restart();
+        return;
+    }
+    progress::set(keys::kSaikai, 1);
+    progress::flush();
+
+    // Equal hands: the player's turn begins; one card fewer: the computer's.
+    _turn_phase = _cardYourList.size() >= _cardEnemyList.size() ? 10 : 0;
+    dispHp();
+    dispYakuReach();
+    turnChange();
+}

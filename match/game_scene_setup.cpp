@@ -1,0 +1,325 @@
+// The match scene's set-up, the table's dressing, the opponent's entrance and leaving the scene.
+#include <cstdio>
+#include <string>
+
+#include "app/load_data.h"
+#include "app/scene_manager.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/core/log.h"
+#include "engine/nodes/director.h"
+#include "engine/services/audio.h"
+#include "engine/services/random.h"
+#include "match/game_scene.h"
+#include "match/table_layout.h"
+#include "progress/keys.h"
+#include "progress/shared_object.h"
+
+using namespace yume;
+namespace keys = progress::keys;
+
+namespace {
+
+constexpr int kStatusZ = 100000;
+constexpr int kMenuButtonZ = 100002;
+constexpr int kFusumaZ = 100010;
+constexpr int kBackgroundZ = 1;
+constexpr int kMoodBackgroundZ = 3;
+constexpr int kStainZ = 4;
+constexpr int kVeilZ = 140;
+constexpr int kLabelZ = 200;
+constexpr float kDoorsOpenAfter = 0.2f;
+constexpr float kEntranceAfter = 1.2f;
+constexpr float kEntranceStay = 2.0f;
+constexpr float kStainCheckInterval = 7.0f;
+const char* const kFullWidthSpace = "\u3000";
+
+// The entrance's pieces, by tag.
+enum BossTag {
+    kUpperStroke = 521,
+    kLowerStroke = 522,
+    kFlash = 523,
+    kBackdrop = 524,
+    kPortrait = 525,
+    kName = 527,
+    kProfile = 528
+};
+
+// A sprite of an atlas frame; an empty one (logged) when no atlas has it, so the scene still runs.
+Ptr<Sprite> tableSprite(const std::string& frame) {
+    if (Ptr<Sprite> sprite = LoadData::shared().spriteWithName(frame)) return sprite;
+    log("#### no frame %s", frame.c_str());
+    return Sprite::create();
+}
+
+// The character's own picture file; the atlas stand-in when the season brought none.
+Ptr<Sprite> characterSprite(const char* kind, int charNo) {
+    char file[64];
+    std::snprintf(file, sizeof file, "char_%s_%d.png", kind, charNo);
+    if (Ptr<Sprite> sprite = Sprite::create(file)) return sprite;
+    return tableSprite(std::string("char_") + kind + "_dummy.png");
+}
+
+Ptr<Label> hpLabel(const std::string& text, float fontSize, Vec2 anchor, Vec2 position) {
+    Ptr<Label> label = Label::createWithTTF(text, "", fontSize);
+    label->setColor({255, 255, 255});
+    label->enableShadow({0, 0, 0, 255}, {1, -1});
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    return label;
+}
+
+// Fades in over 0.1 s while it runs `motion`.
+Ptr<FiniteTimeAction> enterWith(Ptr<FiniteTimeAction> motion) {
+    return Spawn::create(FadeIn::create(0.1f), std::move(motion));
+}
+
+// The strokes tremble once they are in place: a point up, two down, back again, 0.1 s a step.
+Ptr<FiniteTimeAction> thenJitter() {
+    return CallFuncN::create([](Node* node) {
+        node->runAction(RepeatForever::create(Sequence::create(
+            MoveBy::create(0.1f, {0, 1}), MoveBy::create(0.1f, {0, -2}), MoveBy::create(0.1f, {0, 1}))));
+    });
+}
+
+} // namespace
+
+GameScene::~GameScene() {
+    log("~GameScene");
+}
+
+bool GameScene::setUpMatch() {
+    _enable_vibe = SharedObject::shared().getEnableVibe();
+    const Size visible = Director::shared().getVisibleSize();
+    _winW = visible.width;
+    _winH = visible.height;
+    _yField = match::fieldCentreY(_winH);
+
+    _statusLayer = StatusLayer::create();
+    if (_statusLayer)
+        addChild(_statusLayer, kStatusZ);
+    else
+        log("#### match: no status overlay");
+
+    _enemy_level = progress::get(keys::kEnemyLevel);
+    _zOrderCounter = kZOrderCounterStart;
+    _koikoi_next_card_player_flg = false;
+    _koikoi_next_card_enemy_flg = false;
+
+    // 0: a new match; 1: the saved round goes on; anything else: a new round of this match.
+    const int saikai = progress::get(keys::kSaikai);
+    const bool newMatch = saikai < 1;
+    if (newMatch) {
+        _koikoi_flg = 0;
+        progress::set(keys::kKoikoiFlg, 0);
+        progress::flush();
+    } else {
+        _koikoi_flg = progress::get(keys::kKoikoiFlg);
+    }
+    _renshou = progress::get(keys::kMissionRenshou);
+    _char_no = progress::get(keys::kCharNo);
+    if (newMatch) progress::set(keys::kHeroHp, _enemy_level * 10 + 10);
+    // A long streak at the low levels makes the computer play catch-up for the whole match.
+    _enemy_catch_up_flg = _enemy_level <= 3 && _renshou > 15;
+
+    char music[32];
+    std::snprintf(music, sizeof music, "bgm_game_%u.mp3", Random::shared().next() & 1u);
+    AudioEngine::shared().playBackgroundMusic(music, true);
+
+    if (newMatch) {
+        progress::set(keys::kPlayerHp, progress::get(keys::kPlayerLevel) + 19);
+        progress::flush();
+    }
+
+    const Vec2 centre{_winW / 2, _winH / 2};
+    _background = tableSprite("background_premire.jpg");
+    _background->setPosition(centre);
+    addChild(_background, kBackgroundZ);
+    _moodBackground = tableSprite("background_woman.jpg");
+    _moodBackground->setPosition(centre);
+    _moodBackground->setOpacity(0);
+    addChild(_moodBackground, kMoodBackgroundZ);
+    if (_koikoi_flg > 0) _moodBackground->runAction(FadeIn::create(0.5f));
+    _maskSprite = tableSprite("background_game_mask.png");
+    _maskSprite->setPosition(centre);
+    addChild(_maskSprite, kVeilZ);
+
+    const std::array<Vec2, 3> stainStarts = {
+        {{0.1f * _winW, 0.5f * _winH}, {0.5f * _winW, 0.7f * _winH}, {0.7f * _winW, 0.3f * _winH}}};
+    const std::array<float, 3> stainDrift = {30, 20, 10};
+    for (size_t i = 0; i < _stains.size(); ++i) {
+        _stains[i] = tableSprite("bg_yogore_" + std::to_string(i) + ".png");
+        _stains[i]->setAnchorPoint({0, 0.5f});
+        _stains[i]->setPosition(stainStarts[i]);
+        addChild(_stains[i], kStainZ);
+        _stains[i]->runAction(MoveTo::create(stainDrift[i], {_winW + 50, stainStarts[i].y}));
+    }
+
+    _fusumaLayer = FusumaLayer::create(false);
+    if (_fusumaLayer) {
+        _fusumaLayer->setAnchorPoint({0, 0});
+        _fusumaLayer->setPosition(0, 0);
+        addChild(_fusumaLayer, kFusumaZ);
+        scheduleOnce([this](float) { fusumaOpen(); }, kDoorsOpenAfter, "fusumaOpen");
+    } else {
+        log("#### match: no doors");
+    }
+
+    _playerHpLabel = hpLabel(kFullWidthSpace, 12, {1, 1}, {_winW - 5, _yField - 45});
+    _playerReachLabel =
+        hpLabel("", 10, {1, 1}, {_winW - 5, _yField - 45 - 2 * _playerHpLabel->getContentSize().height});
+    _enemyHpLabel = hpLabel(kFullWidthSpace, 12, {1, 0}, {_winW - 5, _yField + 45});
+    _enemyReachLabel =
+        hpLabel("", 10, {1, 0}, {_winW - 5, _yField + 45 + 2 * _enemyHpLabel->getContentSize().height});
+    for (Label* label :
+         {_playerHpLabel.get(), _playerReachLabel.get(), _enemyHpLabel.get(), _enemyReachLabel.get()})
+        addChild(label, kLabelZ);
+    log("#### reach_player_text %f", static_cast<double>(_playerReachLabel->getContentSize().width));
+
+    showButton();
+
+    _turn_phase = 0;
+    _big_yaku_flg = false;
+    if (saikai == 1) {
+        continueGame();
+    } else {
+        scheduleOnce([this](float) { showBoss(); }, kEntranceAfter, "showBoss");
+        startGame();
+    }
+
+    setTouchEnabled(true);
+    scrollBackground();
+    schedule([this](float) { scrollBackground(); }, kStainCheckInterval, "scrollBackground");
+    makeEffectPoints();
+    return true;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    setKeypadEnabled(true);
+}
+
+void GameScene::keyBackClicked() {
+    // Nothing is written: the round resumes from the save made at the start of the turn.
+    AudioEngine::shared().stopBackgroundMusic();
+    AudioEngine::shared().stopAllEffects();
+    SharedObject::shared().buttonTitle();
+}
+
+void GameScene::showButton() {
+    _menuButtonLayer = MenuButtonLayer::create();
+    if (_menuButtonLayer)
+        addChild(_menuButtonLayer, kMenuButtonZ);
+    else
+        log("#### match: no menu button overlay");
+}
+
+void GameScene::scrollBackground() {
+    for (const auto& stain : _stains) {
+        if (!stain || stain->getPositionX() <= _winW + 10) continue;
+        const float y = stain->getPositionY();
+        stain->setPositionX(-stain->getBoundingBox().size.width - 10);
+        const float seconds = static_cast<float>(Random::shared().below(3) + 1) * 10;
+        stain->runAction(MoveTo::create(seconds, {_winW + 20, y}));
+    }
+}
+
+void GameScene::showBoss() {
+    AudioEngine::shared().playEffect("se_kaminari.mp3");
+    const float W = _winW, y = _yField;
+
+    Ptr<Sprite> upper = tableSprite("line_blood.png");
+    upper->setAnchorPoint({0, 0.5f});
+    upper->setPosition(W, y + 50);
+    upper->setOpacity(0);
+    addChild(upper, 15000, kUpperStroke);
+    upper->runAction(Sequence::create(enterWith(MoveTo::create(0.2f, {-50, y + 50})), thenJitter()));
+
+    Ptr<Sprite> lower = tableSprite("line_blood.png");
+    lower->setAnchorPoint({0, 0.5f});
+    lower->setRotation(180);
+    lower->setPosition(-lower->getContentSize().width, y - 50);
+    lower->setOpacity(0);
+    addChild(lower, 15000, kLowerStroke);
+    lower->runAction(Sequence::create(enterWith(MoveTo::create(0.2f, {W + 50, y - 50})), thenJitter()));
+
+    Ptr<Sprite> flash = tableSprite("white_back.png");
+    flash->setScale(8);
+    flash->setPosition(W / 2, y);
+    flash->setOpacity(0);
+    addChild(flash, 14000, kFlash);
+    ActionList flicker;
+    for (int opacity : {120, 40, 20, 80, 0, 100, 0, 60})
+        flicker.push_back(FadeTo::create(0.1f, static_cast<uint8_t>(opacity)));
+    flash->runAction(RepeatForever::create(Sequence::create(std::move(flicker))));
+
+    Ptr<Sprite> backdrop = tableSprite("zoom_back_0.jpg");
+    backdrop->setPosition(W / 2, y);
+    backdrop->setOpacity(0);
+    addChild(backdrop, 12000, kBackdrop);
+    backdrop->runAction(FadeIn::create(0.1f));
+    backdrop->runAction(
+        RepeatForever::create(Sequence::create(MoveBy::create(10, {700, 0}), MoveBy::create(10, {-700, 0}))));
+
+    Ptr<Sprite> portrait = characterSprite("img", _char_no);
+    portrait->setPosition(W / 2 + 10, y);
+    portrait->setOpacity(0);
+    addChild(portrait, 13000, kPortrait);
+    portrait->runAction(enterWith(MoveBy::create(2, {-20, 0})));
+
+    char nameFile[64];
+    std::snprintf(nameFile, sizeof nameFile, "char_str_%d.png", _char_no);
+    log("char_str_str %s", nameFile);
+    Ptr<Sprite> name = characterSprite("str", _char_no);
+    name->setAnchorPoint({0.5f, 0.5f});
+    name->setPosition(0, y - 50);
+    name->setOpacity(0);
+    addChild(name, 15100, kName);
+    name->runAction(
+        Sequence::create(enterWith(MoveTo::create(0.2f, {W / 2 - 10, y - 50})), MoveBy::create(2, {30, 0})));
+
+    Ptr<Sprite> profile = characterSprite("pr", _char_no);
+    profile->setAnchorPoint({0.5f, 0});
+    profile->setPosition(W + profile->getContentSize().width, y + 50);
+    profile->setOpacity(0);
+    addChild(profile, 15100, kProfile);
+    profile->runAction(
+        Sequence::create(enterWith(MoveTo::create(0.2f, {W / 2 + 10, y + 50})), MoveBy::create(2, {-5, 0})));
+
+    scheduleOnce([this](float) { removeBoss(); }, kEntranceStay, "removeBoss");
+}
+
+void GameScene::removeBoss() {
+    if (!getChildByTag(kUpperStroke)) return;
+    const float W = _winW, y = _yField;
+    auto leave = [this](int tag, Ptr<FiniteTimeAction> motion) {
+        Node* node = getChildByTag(tag);
+        if (!node) return;
+        node->stopAllActions();
+        node->runAction(Sequence::create(std::move(motion), RemoveSelf::create()));
+    };
+    auto flatten = [](Ptr<FiniteTimeAction> first) -> Ptr<FiniteTimeAction> {
+        return Sequence::create(std::move(first), ScaleTo::create(0.2f, 1, 0));
+    };
+    Node* upper = getChildByTag(kUpperStroke);
+    leave(kUpperStroke, MoveTo::create(0.2f, {-upper->getContentSize().width, upper->getPositionY()}));
+    if (Node* lower = getChildByTag(kLowerStroke))
+        leave(kLowerStroke, MoveTo::create(0.2f, {W + lower->getContentSize().width, lower->getPositionY()}));
+    leave(kFlash, flatten(FadeTo::create(0.2f, 255)));
+    leave(kBackdrop, flatten(FadeOut::create(0.2f)));
+    leave(kPortrait, flatten(FadeOut::create(0.2f)));
+    leave(kName, MoveTo::create(0.2f, {W + 200, y - 50}));
+    leave(kProfile, MoveTo::create(0.2f, {-200, y + 50}));
+}
+
+void GameScene::fusumaOpen() {
+    if (_fusumaLayer) _fusumaLayer->fusumaOpen();
+}
+
+void GameScene::fusumaClose() {
+    if (_fusumaLayer) _fusumaLayer->fusumaClose();
+}
+
+void GameScene::replaceScene() {
+    SceneManager::shared().switchToScene(SceneManager::kFinalResult);
+}
