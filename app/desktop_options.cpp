@@ -62,6 +62,8 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args, c
                 return fail("--match needs a character number and a level from 1 to 9");
             o.match = m;
             i += 2;
+        } else if (a == "--resume") {
+            o.resume = true;
         } else {
             return fail("unknown option " + a);
         }
@@ -77,6 +79,7 @@ std::string desktopUsage() {
            "  --quit-after SECONDS quit after this long\n"
            "  --screenshot FILE    write a PNG of the window just before quitting\n"
            "  --match CHAR LEVEL   the opponent (character number) and level (1-9) to play\n"
+           "  --resume             go on with the saved match\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
 }

@@ -14,6 +14,7 @@ struct DesktopOptions {
         int character = 0, level = 0;
     };
     std::optional<Match> match; // the opponent and level to play
+    bool resume = false;        // go on with the saved match, as the title's resume button does
     bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/desktop_options.h"
 #include "app/desktop_startup.h"
 #include "app/desktop_test_scene.h"
+#include "app/scene_manager.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/core/log.h"
@@ -21,6 +22,10 @@
 #include "engine/nodes/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
+#include "match/game_scene.h"
+#include "online/season_data.h"
+#include "progress/keys.h"
+#include "progress/new_match.h"
 
 #ifndef YUME_CONTENT_DIR
 #define YUME_CONTENT_DIR "content"
@@ -65,12 +70,27 @@ int runGame(const DesktopOptions& o) {
     startup.launch(window->getOutputSize());
     window->setLifecycle({[&startup] { startup.enterBackground(); }, [&startup] { startup.enterForeground(); }});
 
-    std::optional<DesktopTestChoice> choice;
+    SceneManager& scenes = SceneManager::shared();
+    // Until the title exists the test scene stands in for it: the match's back key returns there.
+    scenes.registerBuilder(SceneManager::kTitle, [] { return createDesktopTestScene(std::nullopt); });
+    scenes.registerBuilder(SceneManager::kMatch, [] { return GameScene::scene(); });
+    Ptr<Scene> match;
     if (o.match) {
-        choice = DesktopTestChoice{o.match->character, o.match->level};
         log("PL: match chosen: character %d, level %d", o.match->character, o.match->level);
+        // The rosters give the opponent's name, as on the title.
+        season_data::loadSeason(progress::get(progress::keys::kSeason));
+        new_match::storeChoice(o.match->character, o.match->level);
+        match = GameScene::scene();
+    } else if (o.resume) {
+        if (progress::get(progress::keys::kSaikai) >= 1)
+            match = GameScene::scene();
+        else
+            log("PL: no saved match to resume");
     }
-    Director::shared().runWithScene(createDesktopTestScene(choice));
+    if (match)
+        scenes.runWithScene(match, SceneManager::kMatch);
+    else
+        scenes.runWithScene(createDesktopTestScene(std::nullopt), SceneManager::kTitle);
 
     bool ok = window->run({o.quitAfterSeconds, o.screenshot, files.getWritablePath()});
     // Scenes and sounds go before the window and the audio device they use.
