@@ -45,7 +45,9 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(plain.options.windowWidth, 450);
     EXPECT_EQ(plain.options.windowHeight, 800);
     EXPECT_FALSE(plain.options.match);
+    EXPECT_FALSE(plain.options.resume);
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--resume"}).options.resume);
 }
 
 TEST(DesktopOptions, RefusesBadCommandLinesWithOneLine) {
