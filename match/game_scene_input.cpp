@@ -7,8 +7,8 @@
 using namespace yume;
 
 bool GameScene::onTouchBegan(Touch* touch) {
-    // One finger at a time; a second one is left alone until the first is lifted.
-    if (_touchId >= 0) return false;
+    // One finger at a time: the latest one. Its end is the one acted on; an earlier finger's end is
+    // ignored, and a touch whose end never came (the table went off under it) cannot block the next.
     _touchId = touch->getID();
     return true;
 }

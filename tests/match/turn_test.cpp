@@ -209,9 +209,9 @@ TEST(TurnFlow, CaptureFormingAYakuBurstsSlapsAndVibrates) {
         const Vec2 target = f.fieldCard(101)->getPosition();
         f.logs.clear();
         f.touchHand(104);
-        Node* burst = nullptr;
+        Ptr<Node> burst;
         for (const auto& c : f.scene->getChildren())
-            if (c->getLocalZOrder() == 140 && !dynamic_cast<Card*>(c.get())) burst = c.get();
+            if (c->getLocalZOrder() == 140 && !dynamic_cast<Card*>(c.get())) burst = c;
         ASSERT_NE(burst, nullptr);
         EXPECT_AT(burst->getPosition(), (target + Vec2{0, 25}));
         EXPECT_EQ(burst->getOpacity(), 0);
@@ -233,24 +233,50 @@ TEST(TurnFlow, CaptureFormingAYakuBurstsSlapsAndVibrates) {
 TEST(TurnFlow, CapturingCard123MaySetTheLuckyFlag) {
     struct Case {
         int charNo;
+        int flagBefore; // this round's flag; the store holds what startGame left: flag - 1, at least 0
         std::vector<uint32_t> script;
-        int flag;
+        int flag, stored;
         uint64_t draws; // the lucky draw, if any, and the capture's angle
     };
     const Case cases[] = {
-        {9, {0, 0}, 1, 2},  {27, {4, 0}, 0, 2}, {16, {10, 0}, 1, 2},
-        {20, {3, 0}, 0, 2}, {15, {0, 0}, 0, 1}, {5, {0, 0}, 0, 1},
+        {9, 0, {0, 0}, 1, 1, 2},
+        {27, 0, {4, 0}, 0, 0, 2},
+        {16, 0, {10, 0}, 1, 1, 2},
+        {20, 0, {3, 0}, 0, 0, 2},
+        {15, 0, {0, 0}, 0, 0, 1},
+        {5, 0, {0, 0}, 0, 0, 1},
+        // A lucky round already spent in the store stays spent when nothing new is won.
+        {5, 1, {0, 0}, 1, 0, 1},
+        {9, 1, {1, 0}, 1, 0, 2},
+        {9, 2, {0, 0}, 1, 1, 2},
     };
     for (const Case& c : cases) {
         TurnFixture f;
         f.scene->_char_no = c.charNo;
         f.lay({51, 52}, {123, 11}, {61, 62}, {121, 31});
+        f.scene->_torimo_flg = c.flagBefore;
+        progress::set(keys::kTorimoFlg, std::max(0, c.flagBefore - 1));
         Random::shared().script(c.script);
         f.touchHand(123);
         EXPECT_EQ(Random::shared().drawsTaken(), c.draws) << c.charNo;
-        EXPECT_EQ(f.scene->_torimo_flg, c.flag) << c.charNo;
-        EXPECT_EQ(progress::get(keys::kTorimoFlg), c.flag) << c.charNo;
+        EXPECT_EQ(f.scene->_torimo_flg, c.flag) << c.charNo << " " << c.flagBefore;
+        EXPECT_EQ(progress::get(keys::kTorimoFlg), c.stored) << c.charNo << " " << c.flagBefore;
     }
+}
+
+TEST(TurnFlow, TouchLeftHangingWhenTheTableWentOffDoesNotBlockTheNext) {
+    TurnFixture f;
+    f.lay({51, 52}, {11, 21}, {61, 62}, {22, 31});
+    const Vec2 onCard = f.handCard(11)->getPosition();
+    f.headless.touchBegan(onCard);
+    f.headless.frame(1.0 / 60);
+    f.scene->setTouchEnabled(false); // an overlay came up under the finger
+    f.headless.touchEnded(onCard);
+    f.headless.frame(1.0 / 60);
+    EXPECT_EQ(f.scene->_cardYourList.size(), 2u);
+    f.scene->setTouchEnabled(true);
+    f.touchHand(21);
+    EXPECT_EQ(f.ids(f.scene->_cardYourList), std::vector<int>{11});
 }
 
 TEST(TurnFlow, ComputerCapturing123ClearsTheLuckyFlag) {
