@@ -14,18 +14,6 @@ namespace {
 constexpr float kEnemyMoveDelay = 0.5f;
 constexpr int kEnemyPlayedZ = 60;
 
-match::IdList ids(const CardList& cards) {
-    match::IdList list;
-    for (const auto& c : cards)
-        list.push_back(c->getCardIdNo());
-    return list;
-}
-
-Ptr<Card> cardWithId(const CardList& cards, int id) {
-    for (const auto& c : cards)
-        if (c->getCardIdNo() == id) return c;
-    return nullptr;
-}
 } // namespace
 
 void GameScene::searchEnemyCard() {
@@ -38,7 +26,8 @@ void GameScene::searchEnemyCard() {
         return;
     }
     const bool holdBack = match::enemyHoldsBack(_cardFieldList.size(), _char_no, Random::shared());
-    const match::EnemyPlay play = match::chooseEnemyCard(ids(_cardEnemyList), ids(_cardFieldList), holdBack);
+    const match::EnemyPlay play =
+        match::chooseEnemyCard(idsOf(_cardEnemyList), idsOf(_cardFieldList), holdBack);
 
     Ptr<Card> card = _cardEnemyList[play.handIndex];
     _currentCard = card;
@@ -46,8 +35,9 @@ void GameScene::searchEnemyCard() {
     card->actionMekuru();
     std::function<void()> step;
     if (play.target >= 0) {
-        _targetCard = cardWithId(_cardFieldList, play.target);
-        takeOut(_cardFieldList, _targetCard.get());
+        auto target = findCard(_cardFieldList, play.target);
+        _targetCard = *target;
+        _cardFieldList.erase(target);
         step = [this] { cardToField(); };
     } else {
         _cardFieldList.push_back(card);
@@ -72,7 +62,7 @@ void GameScene::nextCardEnemy() {
     size_t index = 0;
     if (match::enemyDrawFavoured(setup, Random::shared())) {
         log("#####  オマケ %d", _char_no);
-        index = match::favouredEnemyDrawIndex(ids(_cardAllList), ids(_cardFieldList));
+        index = match::favouredEnemyDrawIndex(idsOf(_cardAllList), idsOf(_cardFieldList));
     } else {
         log("##### 通常 %d", _char_no);
     }

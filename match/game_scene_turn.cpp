@@ -26,14 +26,6 @@ constexpr float kPlayedScale = 0.7f;
 constexpr int kDrawnCardZ = 101;
 constexpr int kBurstZ = 140;
 constexpr float kHintRise = 10;
-
-// The ids of a list, for the rules.
-match::IdList idList(const CardList& cards) {
-    match::IdList ids;
-    for (const auto& c : cards)
-        ids.push_back(c->getCardIdNo());
-    return ids;
-}
 } // namespace
 
 void GameScene::startGame() {
@@ -237,7 +229,7 @@ void GameScene::nextCardPlayer() {
     size_t index = 0;
     if (match::playerDrawFavoured(setup, Random::shared())) {
         log("#####  オマケ %d", _char_no);
-        index = match::favouredPlayerDrawIndex(idList(_cardAllList), idList(_cardFieldList));
+        index = match::favouredPlayerDrawIndex(idsOf(_cardAllList), idsOf(_cardFieldList));
     } else {
         log("##### 通常 %d", _char_no);
     }
@@ -269,7 +261,7 @@ void GameScene::resolveDrawnCard(Ptr<Card> card, bool playerChooses) {
         _turn_phase = 5;
         return;
     }
-    const int best = match::betterMatch(idList(matches));
+    const int best = match::betterMatch(idsOf(matches));
     _targetCard =
         *std::ranges::find_if(matches, [best](const Ptr<Card>& m) { return m->getCardIdNo() == best; });
     takeOut(_cardFieldList, _targetCard.get());

@@ -58,7 +58,10 @@ TEST(TurnFlow, UnmatchedHandCardIsDiscardedOntoTheFreeSlotAndTheDrawFollowsAt045
     TurnFixture f;
     f.lay({51, 52, 53}, {11, 21}, {61, 62}, {22, 31});
     Card* blinking = f.handCard(21);
-    EXPECT_GT(blinking->getPositionY(), match::kYourHandY); // raised as a hint
+    EXPECT_FLOAT_EQ(blinking->getPositionY(), match::kYourHandY + 10); // raised as a hint
+    EXPECT_FLOAT_EQ(f.handCard(11)->getPositionY(), match::kYourHandY);
+    EXPECT_GT(blinking->getWhiteSprite()->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(f.handCard(11)->getWhiteSprite()->getNumberOfRunningActions(), 0);
     const Vec2 freeSlot = f.scene->getFieldPosisionList()[2]->getPoint();
     EXPECT_AT(f.scene->getAkiPosition(), freeSlot);
 
@@ -70,6 +73,7 @@ TEST(TurnFlow, UnmatchedHandCardIsDiscardedOntoTheFreeSlotAndTheDrawFollowsAt045
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{22, 31, 11}));
     EXPECT_TRUE(f.logs.contains("######### temp_card 11"));
     EXPECT_TRUE(played(f.audio, "se_throw.mp3"));
+    EXPECT_EQ(blinking->getWhiteSprite()->getNumberOfRunningActions(), 0); // the hints stop
 
     // A touch while the card flies does nothing.
     f.touchHand(21);
