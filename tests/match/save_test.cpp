@@ -393,3 +393,42 @@ TEST(Resume, AFailedSaveIsLoggedAndPlayGoesOn) {
     scene->saveCardList();
     EXPECT_EQ(match::readSaveFile(match::saveFilePath()).status, LoadedRound::Status::Ok);
 }
+
+// The save made when the player's turn ends, read back by the next scene: the computer moves next.
+TEST(Resume, ARoundPlayedByTouchResumesFromTheSaveAtTheChangeOfTurn) {
+    SetupFixture s;
+    Random::shared().seed(11);
+    auto scene = s.build();
+    ASSERT_TRUE(scene);
+    s.f.headless.advance(3.2);
+    ASSERT_EQ(scene->getTurnPhase(), 1);
+    LogCapture log;
+    // Play the first hand card; take the first matching field card whenever a choice is asked.
+    s.f.headless.tap(scene->getCardYourList()[0]->getPosition());
+    for (int step = 0; step < 40 && !log.contains("save Success:" + match::saveFilePath()); ++step) {
+        if (scene->getTurnPhase() == 2 || scene->getTurnPhase() == 5) {
+            const int month = scene->getCurrentCard()->getTsukiNo();
+            for (const auto& c : scene->getCardFieldList())
+                if (c->getTsukiNo() == month) {
+                    s.f.headless.tap(c->getPosition());
+                    break;
+                }
+        }
+        s.f.headless.advance(0.1);
+    }
+    ASSERT_TRUE(log.contains("save Success:" + match::saveFilePath())) << "the turn did not end";
+    const LoadedRound saved = match::readSaveFile(match::saveFilePath());
+    ASSERT_EQ(saved.status, LoadedRound::Status::Ok) << saved.problem;
+    EXPECT_EQ(saved.round.lists[match::kSavedYourHand].size(), 7u);
+    EXPECT_EQ(saved.round.lists[match::kSavedEnemyHand].size(), 8u);
+
+    // The window closes; the next scene resumes with the computer to move and the player's side as saved.
+    UserDefault::reset();
+    auto resumed = s.build();
+    ASSERT_TRUE(resumed);
+    EXPECT_GT(resumed->getTurnPhase(), GameScene::kLastPlayerPhase);
+    const auto ids = resumed->savedIds();
+    for (size_t list : {match::kSavedStock, match::kSavedYourHand, match::kSavedYour1, match::kSavedYour5,
+                        match::kSavedYour10, match::kSavedYour20, match::kSavedYourGet})
+        EXPECT_EQ(ids[list], saved.round.lists[list]) << match::kSavedListKeys[list];
+}
