@@ -177,6 +177,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void setMatchTouchEnabled(bool enabled) override { setTouchEnabled(enabled); }
 
     // ---- read by the overlays and the round result ----
+    // Told as each round ends: 0 a draw (before the next deal), 1 or 2 the winner once the round
+    // result has settled it. The simulator counts rounds with it.
+    using RoundEndListener = std::function<void(GameScene& scene, int result)>;
+    static void setRoundEndListener(RoundEndListener listener);
     const CardList& getCardAllList() const { return _cardAllList; }
     const CardList& getCardYourList() const { return _cardYourList; }
     const CardList& getCardEnemyList() const { return _cardEnemyList; }

@@ -46,7 +46,17 @@ void GameScene::showLose() {
     showBanner("label_lose.png", [this] { showScore(); });
 }
 
+namespace {
+GameScene::RoundEndListener& roundEndListener() {
+    static GameScene::RoundEndListener listener;
+    return listener;
+}
+} // namespace
+
+void GameScene::setRoundEndListener(RoundEndListener listener) { roundEndListener() = std::move(listener); }
+
 void GameScene::showDraw() {
+    if (roundEndListener()) roundEndListener()(*this, 0);
     AudioEngine::shared().playEffect("se_taiko2.mp3");
     if (_koikoi_flg > 0) fadeMoodBackground(false);
     showBanner("label_draw.png", [this] { restart(); });
@@ -65,6 +75,7 @@ void GameScene::showScore() {
     layer->setAnchorPoint({0, 0});
     layer->setPosition(0, 0);
     addChild(layer, ScoreLayer::kZInScene);
+    if (roundEndListener()) roundEndListener()(*this, _round_result);
 }
 
 void GameScene::restart() {

@@ -59,6 +59,8 @@ class ScoreLayer : public yume::LayerColor {
 
     // ---- read by tests and the match ----
     const results::RoundSettlement& getSettlement() const { return _settlement; }
+    // The winner's yaku as this round was scored.
+    const RoundYaku& getYaku() const { return _yaku; }
     bool isSettled() const { return _settled; }
     int getCountingState() const { return _countingState; }
     int getShareTier() const { return _shareTier; }

@@ -23,6 +23,11 @@ public:
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
     virtual Ptr<Action> clone() const = 0;
+    // Seconds from `elapsed` (this action's own time) until something discrete happens: a part
+    // ends or begins, a callback runs. The simulator jumps from one such moment to the next.
+    virtual float timeToNextEvent(float elapsed) const = 0;
+    // The same from where this action stands now.
+    virtual float timeToNextEvent() const = 0;
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -50,6 +55,8 @@ public:
     void step(float dt) override;
     bool isDone() const override { return _elapsed >= _duration; }
     float getElapsed() const { return _elapsed; }
+    float timeToNextEvent(float elapsed) const override { return _duration > elapsed ? _duration - elapsed : 0; }
+    float timeToNextEvent() const override { return timeToNextEvent(_elapsed); }
 
 protected:
     void initWithDuration(float d) { _duration = d > 0 ? d : 0; }
@@ -62,6 +69,8 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return _done; }
+    float timeToNextEvent(float) const override { return 0; }
+    float timeToNextEvent() const override { return _done ? 1e9f : 0; }
 
 protected:
     bool _done = false;

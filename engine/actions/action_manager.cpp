@@ -93,6 +93,16 @@ int ActionManager::getTotalRunningActions() const {
     return n;
 }
 
+float ActionManager::timeToNextEvent() const {
+    float next = 1e9f;
+    for (auto& entry : _entries) {
+        if (entry->paused) continue;
+        for (auto& el : entry->actions)
+            if (!el.removed) next = std::min(next, el.action->timeToNextEvent());
+    }
+    return next;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* entry = find(target)) entry->paused = true;
 }

@@ -21,6 +21,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     int getTotalRunningActions() const;
+    // The least time until any running action reaches its next discrete moment; a large number
+    // when nothing runs.
+    float timeToNextEvent() const;
 
     void update(float dt);
 

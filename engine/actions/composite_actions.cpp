@@ -1,6 +1,7 @@
 #include "engine/actions/composite_actions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace yume {
 
@@ -70,6 +71,17 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+float Sequence::timeToNextEvent(float elapsed) const {
+    for (size_t i = 0; i < _actions.size(); ++i) {
+        const float end = _starts[i] + _actions[i]->getDuration();
+        if (elapsed < end || (i >= _current && elapsed <= end)) {
+            if (elapsed < _starts[i]) return _starts[i] - elapsed;
+            return std::min(end - elapsed, _actions[i]->timeToNextEvent(elapsed - _starts[i]));
+        }
+    }
+    return 0;
+}
+
 // ---- Spawn ----
 
 Ptr<Spawn> Spawn::create(ActionList actions) {
@@ -121,6 +133,13 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+float Spawn::timeToNextEvent(float elapsed) const {
+    float next = _duration > elapsed ? _duration - elapsed : 0;
+    for (size_t i = 0; i < _actions.size(); ++i)
+        if (i >= _finished.size() || !_finished[i]) next = std::min(next, _actions[i]->timeToNextEvent(elapsed));
+    return next;
+}
+
 // ---- Repeat ----
 
 Ptr<Repeat> Repeat::create(Ptr<FiniteTimeAction> action, int times) {
@@ -165,6 +184,14 @@ void Repeat::stop() {
     if (_innerStarted) _inner->stop();
     _innerStarted = false;
     ActionInterval::stop();
+}
+
+float Repeat::timeToNextEvent(float elapsed) const {
+    const float length = _inner->getDuration();
+    if (length <= 0) return 0;
+    const float loopStart = std::min(static_cast<float>(_loops), std::floor(elapsed / length)) * length;
+    const float local = elapsed - loopStart;
+    return std::min(length - local, _inner->timeToNextEvent(local));
 }
 
 // ---- RepeatForever ----

@@ -20,6 +20,8 @@ public:
     void update(float t) override;
     void stop() override;
     Ptr<Action> clone() const override;
+    float timeToNextEvent(float elapsed) const override;
+    using ActionInterval::timeToNextEvent;
 
 private:
     ActionList _actions;
@@ -38,6 +40,8 @@ public:
     void update(float t) override;
     void stop() override;
     Ptr<Action> clone() const override;
+    float timeToNextEvent(float elapsed) const override;
+    using ActionInterval::timeToNextEvent;
 
 private:
     ActionList _actions;
@@ -51,6 +55,8 @@ public:
     void update(float t) override;
     void stop() override;
     Ptr<Action> clone() const override;
+    float timeToNextEvent(float elapsed) const override;
+    using ActionInterval::timeToNextEvent;
 
 private:
     Ptr<FiniteTimeAction> _inner;
@@ -68,6 +74,8 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     Ptr<Action> clone() const override;
+    float timeToNextEvent(float) const override { return _inner->timeToNextEvent(); }
+    float timeToNextEvent() const override { return _inner->timeToNextEvent(); }
 
 private:
     Ptr<ActionInterval> _inner;

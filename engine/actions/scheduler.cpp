@@ -113,6 +113,20 @@ void Scheduler::update(float dt) {
     compact();
 }
 
+float Scheduler::timeToNextTimer(float frame) const {
+    float next = 1e9f;
+    for (auto& t : _timers) {
+        if (t->removed || _paused.count(t->target)) continue;
+        if (t->inDelay)
+            next = std::min(next, std::max(0.0f, t->delay - t->elapsed));
+        else if (t->interval <= 0)
+            next = std::min(next, frame);
+        else
+            next = std::min(next, std::max(0.0f, t->interval - t->elapsed));
+    }
+    return next;
+}
+
 void Scheduler::compact() {
     std::erase_if(_timers, [](auto& t) { return t->removed; });
     std::erase_if(_updates, [](auto& u) { return u->removed; });

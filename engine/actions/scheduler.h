@@ -36,6 +36,9 @@ public:
     bool isTargetPaused(Ref* target) const { return _paused.count(target) > 0; }
 
     void update(float dt);
+    // The least time until a timer fires; `frame` for timers that fire every frame. Per-frame
+    // updates are not counted. A large number when no timer waits.
+    float timeToNextTimer(float frame) const;
 
 private:
     struct Timer {

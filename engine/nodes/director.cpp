@@ -102,6 +102,11 @@ void Director::mainLoop(float dt) {
     _retired.clear();
 }
 
+double Director::timeToNextEvent(double cap) const {
+    double next = std::min<double>(_actions.timeToNextEvent(), _scheduler.timeToNextTimer(static_cast<float>(_interval)));
+    return std::max(0.0, std::min(next, cap));
+}
+
 void Director::drawScene(Renderer& renderer) {
     if (!_scene) return;
     Ptr<Scene> scene = _scene;

@@ -62,6 +62,8 @@ public:
     // Runs one frame of dt seconds (nothing while the loop is stopped).
     void mainLoop(float dt);
     double getTotalTime() const { return _totalTime; }
+    // Seconds until the next timer fires or action reaches a discrete moment (at most `cap`).
+    double timeToNextEvent(double cap) const;
     uint64_t getTotalFrames() const { return _frames; }
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }

@@ -166,3 +166,21 @@ TEST_F(ActionsTest, Waves3DDisplacesTheGridAndRemovesItWhenStopped) {
     node->stopAction(wave);
     EXPECT_EQ(node->getGrid(), nullptr);
 }
+
+TEST_F(ActionsTest, NextEventTimeLeadsExactlyToEachPartOfASequence) {
+    node->runAction(Sequence::create(MoveBy::create(0.5f, {10, 0}), record("a"), DelayTime::create(0.25f),
+                                     Repeat::create(Sequence::create(DelayTime::create(0.1f), record("r")), 2)));
+    auto& d = Director::shared();
+    std::vector<double> jumps;
+    for (int i = 0; i < 10 && d.getActionManager().getTotalRunningActions() > 0; ++i) {
+        double dt = std::max(d.timeToNextEvent(1.0), 1e-6);
+        jumps.push_back(dt);
+        headless.frame(dt);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "r", "r"}));
+    ASSERT_GE(jumps.size(), 4u);
+    EXPECT_NEAR(jumps[0], 0.5, 1e-5);
+    EXPECT_NEAR(jumps[1], 0.25, 1e-5);
+    EXPECT_NEAR(jumps[2], 0.1, 1e-5);
+    EXPECT_NEAR(headless.now(), 0.95, 1e-4);
+}
