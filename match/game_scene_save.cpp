@@ -58,6 +58,7 @@ void GameScene::continueGame() {
         startGame();
         return;
     }
+    log("#### continueGame: resuming the saved round");
     AudioEngine::shared().playEffect("se_taiko.mp3");
     initGame();
     _zOrderCounter = kZOrderCounterStart;

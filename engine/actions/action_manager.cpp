@@ -23,6 +23,7 @@ void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
         _index[target] = entry;
     }
     entry->actions.push_back({action, false, _updating});
+    if (_updating) _needsCompact = true;
     action->startWithTarget(target);
 }
 
@@ -30,6 +31,7 @@ void ActionManager::removeElement(Entry& entry, size_t index) {
     Element& el = entry.actions[index];
     if (el.removed) return;
     el.removed = true;
+    _needsCompact = true;
     Ptr<Action> action = el.action; // `el` may move if stop() starts new actions
     action->stop();
 }
@@ -126,10 +128,11 @@ void ActionManager::update(float dt) {
         }
     }
     _updating = false;
-    compact();
+    if (_needsCompact) compact();
 }
 
 void ActionManager::compact() {
+    _needsCompact = false;
     // Releasing the last action of a target may release the target, whose destructor may call
     // back here; collect first, release after.
     std::vector<std::unique_ptr<Entry>> dead;

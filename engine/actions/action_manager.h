@@ -45,6 +45,7 @@ private:
     std::vector<std::unique_ptr<Entry>> _entries;
     std::unordered_map<Node*, Entry*> _index;
     bool _updating = false;
+    bool _needsCompact = false; // something was removed or added during an update
 };
 
 } // namespace yume

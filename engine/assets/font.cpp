@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/services/files.h"
@@ -23,10 +24,20 @@ size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
+// Shaping text is the costly part of a label; counters and status lines repeat the same strings,
+// so widths are remembered per font.
 float measure(TTF_Font* font, const std::string& s, float scale) {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w) / scale;
+    if (s.empty()) return 0;
+    static std::unordered_map<const TTF_Font*, std::unordered_map<std::string, int>> widths;
+    auto& known = widths[font];
+    auto it = known.find(s);
+    if (it == known.end()) {
+        if (known.size() > 4096) known.clear();
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) w = 0;
+        it = known.emplace(s, w).first;
+    }
+    return static_cast<float>(it->second) / scale;
 }
 } // namespace
 

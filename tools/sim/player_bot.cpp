@@ -1,0 +1,164 @@
+#include "tools/sim/player_bot.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/nodes/director.h"
+#include "match/card_table.h"
+#include "match/game_scene.h"
+#include "match/koikoi_layer.h"
+#include "results/score_layer.h"
+
+using namespace yume;
+
+namespace sim {
+
+namespace {
+
+// A point on the card that none of `over` covers, so the table's hit test lands on it.
+std::optional<Vec2> pointOn(const Card* card, const std::vector<const Card*>& over) {
+    static constexpr int kFromTheMiddle[9] = {5, 4, 6, 3, 7, 2, 8, 1, 9};
+    const Rect box = card->getWorldBoundingBox();
+    for (int i : kFromTheMiddle)
+        for (int j : kFromTheMiddle) {
+            const Vec2 p{box.origin.x + box.size.width * static_cast<float>(i) / 10,
+                         box.origin.y + box.size.height * static_cast<float>(j) / 10};
+            bool covered = std::any_of(over.begin(), over.end(),
+                                       [&](const Card* o) { return o->getWorldBoundingBox().containsPoint(p); });
+            if (!covered) return p;
+        }
+    return std::nullopt;
+}
+
+bool tapButton(Headless& headless, MenuItem* item) {
+    if (!item || !item->isVisibleInTree() || !item->isEnabled()) return false;
+    if (auto* menu = dynamic_cast<Menu*>(item->getParent()); menu && !menu->isEnabled()) return false;
+    const Rect box = item->getWorldBoundingBox();
+    headless.tap({box.getMidX(), box.getMidY()});
+    return true;
+}
+
+template <class T> T* childOf(Node& parent) {
+    for (auto& c : parent.getChildren())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+// The koi-koi choice and the round result both sit on the table at this z-order; looking only
+// there keeps the bot cheap while the table is busy.
+template <class T> T* overlayOf(GameScene& scene) {
+    static_assert(KoikoiLayer::kZInScene == ScoreLayer::kZInScene);
+    for (auto& c : scene.getChildren())
+        if (c->getLocalZOrder() == KoikoiLayer::kZInScene)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+int rankOf(const Card* c) { return match::cardRank(c->getCardIdNo()); }
+int monthOf(const Card* c) { return match::cardMonth(c->getCardIdNo()); }
+
+} // namespace
+
+PlayerBot::PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed) : _kind(kind), _koikoi(koikoi), _random(seed) {}
+
+size_t PlayerBot::pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(_random); }
+
+GameScene* PlayerBot::runningMatch() {
+    Scene* scene = Director::shared().getRunningScene();
+    return scene ? childOf<GameScene>(*scene) : nullptr;
+}
+
+bool PlayerBot::act(Headless& headless) {
+    GameScene* scene = runningMatch();
+    if (!scene) return false;
+    if (answerOverlays(headless, *scene)) return true;
+    switch (scene->getTurnPhase()) {
+    case 1: return playHandCard(headless, *scene);
+    case 2:
+    case 5: return takeFieldCard(headless, *scene);
+    default: return false;
+    }
+}
+
+bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
+    if (auto* koikoi = overlayOf<KoikoiLayer>(scene)) {
+        bool call = _koikoi == KoikoiPolicy::Always || (_koikoi == KoikoiPolicy::Random && pick(2) == 0);
+        if (tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton())) {
+            if (call) ++_koikoiCalls;
+            return true;
+        }
+        return false;
+    }
+    if (auto* result = overlayOf<ScoreLayer>(scene)) {
+        if (Menu* close = result->getCloseMenu(); close && close->isVisibleInTree() && !close->getChildren().empty())
+            if (tapButton(headless, dynamic_cast<MenuItem*>(close->getChildren().front().get()))) return true;
+        return tapButton(headless, result->getButton(ScoreLayer::kTagContinue)) ||
+               tapButton(headless, result->getButton(ScoreLayer::kTagFinish));
+    }
+    return false;
+}
+
+bool PlayerBot::playHandCard(Headless& headless, GameScene& scene) {
+    const CardList& hand = scene.getCardYourList();
+    const CardList& field = scene.getCardFieldList();
+    if (hand.empty()) return false;
+    size_t chosen = 0;
+    if (_kind == PlayerKind::Random) {
+        chosen = pick(hand.size());
+    } else {
+        // The capture worth the most rank points; without one, the lowest-ranked card goes.
+        int best = -1;
+        for (size_t i = 0; i < hand.size(); ++i) {
+            int taken = -1;
+            for (auto& f : field)
+                if (monthOf(f) == monthOf(hand[i])) taken = std::max(taken, rankOf(f));
+            if (taken >= 0 && rankOf(hand[i]) + taken > best) {
+                best = rankOf(hand[i]) + taken;
+                chosen = i;
+            }
+        }
+        if (best < 0)
+            for (size_t i = 1; i < hand.size(); ++i)
+                if (rankOf(hand[i]) < rankOf(hand[chosen])) chosen = i;
+    }
+    std::vector<const Card*> before;
+    for (size_t i = 0; i < chosen; ++i) before.push_back(hand[i].get());
+    return touchWhenStill(headless, hand[chosen].get(), before);
+}
+
+bool PlayerBot::takeFieldCard(Headless& headless, GameScene& scene) {
+    const Card* played = scene.getCurrentCard();
+    if (!played) return false;
+    std::vector<const Card*> candidates, others;
+    for (auto& f : scene.getCardFieldList()) {
+        if (monthOf(f) == monthOf(played))
+            candidates.push_back(f.get());
+        others.push_back(f.get());
+    }
+    if (candidates.empty()) return false;
+    size_t chosen = 0;
+    if (_kind == PlayerKind::Random) {
+        chosen = pick(candidates.size());
+    } else {
+        for (size_t i = 1; i < candidates.size(); ++i)
+            if (rankOf(candidates[i]) > rankOf(candidates[chosen])) chosen = i;
+    }
+    std::erase(others, candidates[chosen]);
+    return touchWhenStill(headless, candidates[chosen], others);
+}
+
+// Cards may still be sliding into place when the table starts waiting; a touch is aimed only
+// once the chosen card stood still since the last look, so it lands where it was aimed.
+bool PlayerBot::touchWhenStill(Headless& headless, const Card* card, const std::vector<const Card*>& over) {
+    const Rect box = card->getWorldBoundingBox();
+    const bool still = card->getCardIdNo() == _lastAimed && box == _lastAimedBox;
+    _lastAimed = card->getCardIdNo();
+    _lastAimedBox = box;
+    if (!still) return false;
+    auto p = pointOn(card, over);
+    if (!p) return false;
+    headless.tap(*p);
+    return true;
+}
+
+} // namespace sim

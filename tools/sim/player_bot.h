@@ -1,0 +1,44 @@
+#pragma once
+// The simulator's player: it plays through the same touches and buttons a person uses, reading
+// the table only to decide where to touch.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/backends/headless/headless.h"
+#include "tools/sim/sim_options.h"
+
+class GameScene;
+class Card;
+
+namespace sim {
+
+class PlayerBot {
+public:
+    PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed);
+
+    // When the running match waits for the player (a card to play or take, the koi-koi choice,
+    // the round result's buttons), touches what it chose and returns true.
+    bool act(yume::Headless& headless);
+    // Koi-koi calls the bot made since the last reset.
+    int koikoiCalls() const { return _koikoiCalls; }
+    void resetRound() { _koikoiCalls = 0; }
+
+    static GameScene* runningMatch();
+
+private:
+    bool playHandCard(yume::Headless& headless, GameScene& scene);
+    bool takeFieldCard(yume::Headless& headless, GameScene& scene);
+    bool answerOverlays(yume::Headless& headless, GameScene& scene);
+    bool touchWhenStill(yume::Headless& headless, const Card* card, const std::vector<const Card*>& over);
+    size_t pick(size_t count);
+
+    PlayerKind _kind;
+    KoikoiPolicy _koikoi;
+    std::mt19937_64 _random;
+    int _koikoiCalls = 0;
+    int _lastAimed = -1;
+    yume::Rect _lastAimedBox;
+};
+
+} // namespace sim

@@ -1,0 +1,27 @@
+#include "tools/sim/round_record.h"
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+std::string RoundRecord::toJson() const {
+    nlohmann::ordered_json j;
+    j["match"] = match;
+    j["round"] = round;
+    j["char_no"] = charNo;
+    j["level"] = level;
+    j["result"] = result;
+    j["yaku"] = yaku;
+    j["points"] = points;
+    j["captured"] = captured;
+    j["exp"] = exp;
+    j["hero_hp"] = heroHp;
+    j["player_hp"] = playerHp;
+    j["player_level"] = playerLevel;
+    j["exp_remain_pt"] = expRemainPt;
+    j["koikoi_player"] = koikoiPlayer;
+    j["koikoi_computer"] = koikoiComputer;
+    return j.dump();
+}
+
+} // namespace sim
