@@ -1,0 +1,89 @@
+// Match costs: whole rounds through the simulator, the deal, the yaku check of one capture, and
+// building the match scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/desktop_startup.h"
+#include "engine/backends/headless/headless.h"
+#include "engine/core/log.h"
+#include "engine/services/files.h"
+#include "engine/services/random.h"
+#include "engine/services/settings_store.h"
+#include "match/deal.h"
+#include "match/game_scene.h"
+#include "match/yaku.h"
+#include "progress/new_match.h"
+#include "tools/sim/sim_runner.h"
+
+using namespace yume;
+
+namespace {
+
+void fullRounds(benchmark::State& state, bool eventStep) {
+    Log::shared().setEcho(false);
+    constexpr int kRounds = 100;
+    for (auto _ : state) {
+        sim::Options o;
+        o.rounds = kRounds;
+        o.matches = 0;
+        o.level = 5;
+        o.seed = 7;
+        o.resources = YUME_CONTENT_DIR;
+        o.eventStep = eventStep;
+        std::ostringstream out;
+        sim::runSimulation(o, out);
+    }
+    state.counters["rounds_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kRounds), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+static void BM_FullRoundsAtSixtyFramesPerSecond(benchmark::State& state) { fullRounds(state, false); }
+BENCHMARK(BM_FullRoundsAtSixtyFramesPerSecond)->Unit(benchmark::kMillisecond);
+
+static void BM_FullRoundsAtTheFastestStep(benchmark::State& state) { fullRounds(state, true); }
+BENCHMARK(BM_FullRoundsAtTheFastestStep)->Unit(benchmark::kMillisecond);
+
+static void BM_Deal(benchmark::State& state) {
+    Random::shared().seed(1);
+    match::DealSetup setup;
+    setup.level = 9;
+    setup.charNo = 101;
+    match::IdList all;
+    for (int m = 1; m <= 12; ++m)
+        for (int i = 1; i <= 4; ++i) all.push_back(m * 10 + i);
+    for (auto _ : state) {
+        match::DealTable table;
+        table.stock = all;
+        match::shuffleList(table.stock, 2);
+        benchmark::DoNotOptimize(match::deal(table, setup));
+    }
+}
+BENCHMARK(BM_Deal);
+
+static void BM_YakuCheckOfOneCapture(benchmark::State& state) {
+    const std::vector<int> held{11, 31, 81, 14, 34, 44, 13, 23, 61, 62, 71, 72, 91, 101};
+    const std::vector<int> captured{121, 124};
+    const auto heldCounts = match::countYakuCards(held);
+    const auto capturedCounts = match::countYakuCards(captured);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(match::newYaku(heldCounts, capturedCounts, false, false));
+}
+BENCHMARK(BM_YakuCheckOfOneCapture);
+
+static void BM_BuildMatchScene(benchmark::State& state) {
+    Log::shared().setEcho(false);
+    Headless headless;
+    auto& files = FileUtils::shared();
+    files.setResourceRoot(YUME_CONTENT_DIR);
+    files.setWritablePath(std::filesystem::temp_directory_path() / "yume_bench_scene");
+    files.setSearchPaths({});
+    UserDefault::reset();
+    DesktopStartup().launch({640, 1136});
+    new_match::storeChoice(101, 3);
+    for (auto _ : state) benchmark::DoNotOptimize(GameScene::scene());
+}
+BENCHMARK(BM_BuildMatchScene)->Unit(benchmark::kMicrosecond);
