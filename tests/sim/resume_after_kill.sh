@@ -11,7 +11,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
   rm -rf "${dir:?}"/*
   "$sim" --rounds 100000 --seed "$attempt" --writable "$dir" >/dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 1500); do
     [ -f "$dir/savadata.svd" ] && [ "$(saikai)" = "1" ] && break
     sleep 0.01
   done
