@@ -139,11 +139,7 @@ void Card::fadeout(float duration, float delay) {
 
 void Card::actionOK(bool withShadow) {
     touch = false;
-    if (Ptr<ParticleSystem> fire = ParticleSystem::create("fire.plist")) {
-        fire->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-        fire->setAutoRemoveOnFinish(true);
-        addChild(fire, kFireZ);
-    }
+    ParticleSystem::addOneShot(this, "fire.plist", {getContentSize().width / 2, getContentSize().height / 2}, kFireZ);
     ActionList steps{ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.15f, 1.0f)};
     if (withShadow) steps.push_back(CallFunc::create([this] { drawShadow(); }));
     faceSprite->runAction(Sequence::create(std::move(steps)));

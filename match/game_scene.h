@@ -303,6 +303,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
     static CardList::iterator findCard(CardList& list, int id) {
         return std::ranges::find_if(list, [id](const yume::Ptr<Card>& c) { return c->getCardIdNo() == id; });
     }
+    // Empties every list of the round (the cards stay where they are).
+    void clearRoundLists();
     // The round's cards as ids, and back.
     static match::IdList idsOf(const CardList& cards);
     // Rebuilds the stock, hands and field from a deal table, reusing this round's cards.

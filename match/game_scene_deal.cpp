@@ -17,7 +17,7 @@ constexpr int kLuckyCounterChar = 3;
 constexpr int kLuckyCounterLast = 2;
 } // namespace
 
-void GameScene::initGame() {
+void GameScene::clearRoundLists() {
     for (CardList* list : tableLists())
         list->clear();
     _cardNowGetList.clear();
@@ -25,6 +25,10 @@ void GameScene::initGame() {
     _cardEnemyGetList.clear();
     _yakuEffectList.clear();
     _fieldPosisionList.clear();
+}
+
+void GameScene::initGame() {
+    clearRoundLists();
 
     progress::set(keys::kMissionKoikoi, 0);
     progress::flush();
@@ -132,14 +136,8 @@ void GameScene::distributeAction() {
 }
 
 void GameScene::removeAllCard() {
-    for (CardList* list : tableLists()) {
+    for (CardList* list : tableLists())
         for (auto& card : *list)
             card->removeFromParent();
-        list->clear();
-    }
-    _cardNowGetList.clear();
-    _cardYourGetList.clear();
-    _cardEnemyGetList.clear();
-    _yakuEffectList.clear();
-    _fieldPosisionList.clear();
+    clearRoundLists();
 }

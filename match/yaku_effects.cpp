@@ -87,12 +87,8 @@ void celebrateYaku(int index, const CelebrationStage& stage) {
 }
 
 Ptr<ParticleSystem> addEffectParticles(Node* layer, const std::string& file, Vec2 at, int z) {
-    Ptr<ParticleSystem> particles = ParticleSystem::create(file);
-    if (!particles || !layer) return nullptr;
-    particles->setName(file);
-    particles->setPosition(at);
-    particles->setAutoRemoveOnFinish(true);
-    layer->addChild(particles, z);
+    Ptr<ParticleSystem> particles = ParticleSystem::addOneShot(layer, file, at, z);
+    if (particles) particles->setName(file);
     return particles;
 }
 

@@ -76,13 +76,7 @@ void ScoreLayer::playResultBanner() {
     const bool won = _settlement.playerWon;
     auto landed = CallFunc::create([this, point, won] {
         AudioEngine::shared().playEffect("se_result.mp3");
-        if (Ptr<ParticleSystem> fire = ParticleSystem::create("fire.plist")) {
-            fire->setPosition(point);
-            fire->setAutoRemoveOnFinish(true);
-            addChild(fire, kFireZ);
-        } else {
-            log("#### ScoreLayer: no particle fire.plist");
-        }
+        if (!ParticleSystem::addOneShot(this, "fire.plist", point, kFireZ)) log("#### ScoreLayer: no particle fire.plist");
         runAction(shake());
         if (won) {
             _source->makeKamifubuki();

@@ -21,12 +21,13 @@ constexpr int kButtonsZ = 2;
 constexpr float kRemoveAfterFinish = 0.5f;
 constexpr float kBalloonDrop = 10;
 
-struct ButtonSpec {
+// Where each of the result's buttons sits and what it does.
+struct ButtonPlace {
     int tag;
     const char* normal;
     const char* pressed;
     Vec2 ratio;
-    bool aboveFooter; // placed in the area above the footer strip
+    void (ScoreLayer::*action)(Ref* sender);
 };
 
 } // namespace
@@ -38,28 +39,22 @@ void ScoreLayer::buildButtons() {
     addChild(_buttons, kButtonsZ, kTagMenu);
     // The share button is gold when this round offers a reward; the tier is known only below,
     // so the share button is dressed there.
-    const ButtonSpec specs[] = {
-        {kTagFinish, "btn_half_finish.png", "btn_half_finish_on.png", {0.5f, 0.1f}, false},
-        {kTagContinue, "btn_half_menu_saikai.png", "btn_half_menu_saikai_on.png", {0.75f, 0.1f}, false},
-        {kTagLeave, "btn_half_chudan.png", "btn_half_chudan_on.png", {0.25f, 0.1f}, false},
+    const ButtonPlace places[] = {
+        {kTagFinish, "btn_half_finish.png", "btn_half_finish_on.png", {0.5f, 0.1f}, &ScoreLayer::menuFinish},
+        {kTagContinue, "btn_half_menu_saikai.png", "btn_half_menu_saikai_on.png", {0.75f, 0.1f},
+         &ScoreLayer::menuContinue},
+        {kTagLeave, "btn_half_chudan.png", "btn_half_chudan_on.png", {0.25f, 0.1f}, &ScoreLayer::buttonTitle},
     };
-    for (const ButtonSpec& spec : specs) {
-        const int tag = spec.tag;
-        auto item = MenuItemImage::create(spec.normal, spec.pressed, [this, tag](Ref* sender) {
-            if (tag == kTagFinish)
-                menuFinish(sender);
-            else if (tag == kTagContinue)
-                menuContinue(sender);
-            else
-                buttonTitle(sender);
-        });
+    for (const ButtonPlace& place : places) {
+        auto item = MenuItemImage::create(place.normal, place.pressed,
+                                          [this, action = place.action](Ref* sender) { (this->*action)(sender); });
         if (!item) {
-            log("#### ScoreLayer: no button image %s", spec.normal);
+            log("#### ScoreLayer: no button image %s", place.normal);
             continue;
         }
         item->setAnchorPoint({0.5f, 0.5f});
-        item->setPosition(DimensionUtils::convertPointBaseRatio(spec.ratio.x, spec.ratio.y));
-        item->setTag(tag);
+        item->setPosition(DimensionUtils::convertPointBaseRatio(place.ratio.x, place.ratio.y));
+        item->setTag(place.tag);
         item->setVisible(false);
         _buttons->addItem(item);
     }

@@ -57,7 +57,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 namespace {
 
-struct FrameSpec {
+struct AtlasFrame {
     Rect rect;
     bool rotated = false;
     Vec2 offset;
@@ -65,7 +65,7 @@ struct FrameSpec {
 };
 
 // Formats 0 to 3 of the TexturePacker property list.
-bool readFrame(const ValueMap& d, int format, FrameSpec& f) {
+bool readFrame(const ValueMap& d, int format, AtlasFrame& f) {
     if (format == 0) {
         f.rect = {valueAt(d, "x").asFloat(), valueAt(d, "y").asFloat(), valueAt(d, "width").asFloat(),
                   valueAt(d, "height").asFloat()};
@@ -124,7 +124,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         return false;
     }
     for (auto& [name, value] : frames) {
-        FrameSpec f;
+        AtlasFrame f;
         if (!readFrame(value.asValueMap(), format, f)) {
             log("#### atlas %s: bad frame %s", plistName.c_str(), name.c_str());
             continue;

@@ -76,23 +76,12 @@ void Director::retire(Ptr<Scene> scene) {
     _retired.push_back(scene);
 }
 
-int Director::addFrameStartHook(std::function<void()> hook) {
-    _hooks.emplace_back(_nextHook, std::move(hook));
-    return _nextHook++;
-}
-
-void Director::removeFrameStartHook(int id) {
-    std::erase_if(_hooks, [id](auto& h) { return h.first == id; });
-}
-
 void Director::mainLoop(float dt) {
     if (!_animating || _ended) {
         _input.clear();
         return;
     }
     HttpClient::shared().dispatchFinished();
-    auto hooks = _hooks;
-    for (auto& [id, hook] : hooks) hook();
     _actions.update(dt);
     _scheduler.update(dt);
     dispatchInput();

@@ -1,10 +1,9 @@
 #pragma once
 // One per process: the screen, the running scene and the frame loop.
 //
-// One frame: finished HTTP answers and other frame-start hooks, actions, timers, the queued input,
+// One frame: finished HTTP answers, actions, timers, the queued input,
 // then drawing through the installed renderer (none in the headless backend).
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,9 +68,6 @@ public:
     Renderer* getRenderer() const { return _renderer; }
     // Draws the running scene into a renderer (the window's, or an off-screen target's).
     void drawScene(Renderer& renderer);
-    // Called at the start of each frame, in order; returns an id for removal.
-    int addFrameStartHook(std::function<void()> hook);
-    void removeFrameStartHook(int id);
 
     // ---- input ----
     void queueTouchBegan(int id, Vec2 scenePoint);
@@ -110,8 +106,6 @@ private:
     double _totalTime = 0;
     uint64_t _frames = 0;
     Renderer* _renderer = nullptr;
-    std::vector<std::pair<int, std::function<void()>>> _hooks;
-    int _nextHook = 1;
     std::deque<InputEvent> _input;
     std::vector<std::unique_ptr<Touch>> _activeTouches;
     ActionManager _actions;

@@ -83,12 +83,6 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
-    for (auto& c : _children)
-        if (c->_name == name) return c.get();
-    return nullptr;
-}
-
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->_parent != this) return;
     Ptr<Node> keepAlive(child);

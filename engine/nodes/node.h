@@ -69,15 +69,12 @@ public:
     int getTag() const { return _tag; }
     void setName(const std::string& n) { _name = n; }
     const std::string& getName() const { return _name; }
-    void setUserData(void* d) { _userData = d; }
-    void* getUserData() const { return _userData; }
 
     // ---- children ----
     void addChild(Node* child);
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);
     Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
     const std::vector<Ptr<Node>>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
@@ -161,7 +158,6 @@ protected:
     bool _visible = true;
     int _tag = kInvalidTag;
     std::string _name;
-    void* _userData = nullptr;
     int _zOrder = 0;
     unsigned _orderOfArrival = 0;
     bool _childrenDirty = false;

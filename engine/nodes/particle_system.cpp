@@ -94,6 +94,16 @@ Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     return makeInit<ParticleSystem>(d, std::filesystem::path(path).parent_path().string());
 }
 
+Ptr<ParticleSystem> ParticleSystem::addOneShot(Node* parent, const std::string& plistFile, Vec2 at, int z) {
+    if (!parent) return nullptr;
+    Ptr<ParticleSystem> particles = create(plistFile);
+    if (!particles) return nullptr;
+    particles->setPosition(at);
+    particles->setAutoRemoveOnFinish(true);
+    parent->addChild(particles, z);
+    return particles;
+}
+
 bool ParticleSystem::init(const ValueMap& d, const std::string& directory) {
     _random.seed(nextSeed());
     _anchor = {0, 0};

@@ -17,6 +17,9 @@ public:
     // Null when the file is missing or is not a particle description.
     static Ptr<ParticleSystem> create(const std::string& plistFile);
     bool init(const ValueMap& description, const std::string& directory);
+    // A one-shot effect: made from the file, placed on `parent` and removed when it has finished.
+    // Null (and nothing added) when the file is missing.
+    static Ptr<ParticleSystem> addOneShot(Node* parent, const std::string& plistFile, Vec2 at, int z);
 
     // Removes itself from its parent once it has stopped emitting and its last particle died.
     void setAutoRemoveOnFinish(bool on) { _autoRemove = on; }

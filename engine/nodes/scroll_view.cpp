@@ -65,7 +65,6 @@ bool ScrollView::onTouchBegan(Touch* touch) {
     if (!isVisibleInTree() || _dragging) return false;
     if (!getViewRect().containsPoint(touch->getLocation())) return false;
     _dragging = true;
-    _touchMoved = false;
     return true;
 }
 
@@ -75,7 +74,6 @@ void ScrollView::onTouchMoved(Touch* touch) {
     Vec2 now = convertToNodeSpace(touch->getLocation());
     Vec2 before = convertToNodeSpace(touch->getPreviousLocation());
     float dy = now.y - before.y;
-    if (dy != 0) _touchMoved = true;
     Vec2 o = getContentOffset();
     setContentOffset({o.x, o.y + dy});
 }

@@ -24,7 +24,6 @@ public:
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
     bool isDragging() const { return _dragging; }
-    bool isTouchMoved() const { return _touchMoved; }
     // The view's rectangle in scene coordinates.
     Rect getViewRect() const;
 
@@ -36,7 +35,7 @@ private:
     Vec2 clamp(Vec2 offset) const;
     Size _viewSize;
     Ptr<Node> _container;
-    bool _dragging = false, _touchMoved = false;
+    bool _dragging = false;
 
 public:
     // Clips its children to the view.
