@@ -263,12 +263,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToScene, uint8
     const Color3B childColor = _cascadeColor ? color : Color3B::white();
     Ptr<Grid3D> grid = _grid;
     if (grid) renderer.beginGrid(*grid, toScene);
-    auto children = _children; // a draw never changes the tree, but be safe against it
+    // Drawing never changes the tree, so the children are walked in place.
     size_t i = 0;
-    for (; i < children.size() && children[i]->_zOrder < 0; ++i)
-        children[i]->visit(renderer, toScene, childOpacity, childColor);
+    for (; i < _children.size() && _children[i]->_zOrder < 0; ++i)
+        _children[i]->visit(renderer, toScene, childOpacity, childColor);
     draw(renderer, toScene, opacity, color);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, toScene, childOpacity, childColor);
+    for (; i < _children.size(); ++i) _children[i]->visit(renderer, toScene, childOpacity, childColor);
     if (grid) renderer.endGrid();
 }
 
