@@ -82,6 +82,35 @@ TTF_Font* FontCache::get(const std::string& file, int pixelSize) {
     return font;
 }
 
+namespace {
+
+// Breaks one paragraph into lines no wider than `boxWidth`: at the last space of the line when it
+// has one, else between characters, as Japanese text wraps.
+std::vector<std::string> wrapParagraph(const std::string& paragraph, TTF_Font* font, float scale, float boxWidth) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t lastSpace = std::string::npos;
+    for (size_t i = 0; i < paragraph.size();) {
+        const size_t n = std::min(utf8Length(static_cast<unsigned char>(paragraph[i])), paragraph.size() - i);
+        const std::string next = paragraph.substr(i, n);
+        i += n;
+        const bool space = next == " ";
+        if (!line.empty() && measure(font, line + next, scale) > boxWidth) {
+            const bool breakAtSpace = !space && lastSpace != std::string::npos && lastSpace > 0;
+            lines.push_back(breakAtSpace ? line.substr(0, lastSpace) : line);
+            line = breakAtSpace ? line.substr(lastSpace + 1) : std::string();
+            lastSpace = std::string::npos;
+            if (space) continue; // a space at a break is dropped
+        }
+        if (space) lastSpace = line.size();
+        line += next;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
 TextLayout layoutText(const std::string& text, const std::string& fontFile, float fontSize, float boxWidth,
                       float contentScale) {
     TextLayout out;
@@ -90,47 +119,22 @@ TextLayout layoutText(const std::string& text, const std::string& fontFile, floa
     if (!font) return out;
     out.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / scale;
 
-    auto pushLine = [&](const std::string& line) {
-        out.lines.push_back(line);
-        out.widths.push_back(measure(font, line, scale));
-    };
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (boxWidth <= 0) {
-            pushLine(paragraph);
-        } else {
-            std::string line;
-            size_t lastSpace = std::string::npos;
-            for (size_t i = 0; i < paragraph.size();) {
-                size_t n = std::min(utf8Length(static_cast<unsigned char>(paragraph[i])), paragraph.size() - i);
-                std::string next = paragraph.substr(i, n);
-                if (!line.empty() && measure(font, line + next, scale) > boxWidth) {
-                    if (next != " " && lastSpace != std::string::npos && lastSpace > 0) {
-                        pushLine(line.substr(0, lastSpace));
-                        line = line.substr(lastSpace + 1);
-                    } else {
-                        pushLine(line);
-                        line.clear();
-                    }
-                    lastSpace = std::string::npos;
-                    if (next == " ") {
-                        i += n;
-                        continue;
-                    }
-                }
-                if (next == " ") lastSpace = line.size();
-                line += next;
-                i += n;
-            }
-            pushLine(line);
-        }
+    while (true) {
+        const size_t end = text.find('\n', start);
+        const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (boxWidth <= 0)
+            out.lines.push_back(paragraph);
+        else
+            for (auto& line : wrapParagraph(paragraph, font, scale, boxWidth)) out.lines.push_back(std::move(line));
         if (end == std::string::npos) break;
         start = end + 1;
     }
     float widest = 0;
-    for (float w : out.widths) widest = std::max(widest, w);
+    for (const auto& line : out.lines) {
+        out.widths.push_back(measure(font, line, scale));
+        widest = std::max(widest, out.widths.back());
+    }
     out.size = {widest, out.lineHeight * static_cast<float>(out.lines.size())};
     return out;
 }
