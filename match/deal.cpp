@@ -36,10 +36,12 @@ void fillTo(IdList& stock, IdList& to, size_t size) {
     }
 }
 
-// Walks the stock from the top and moves the first `count` brights met.
-void takeFirstBrights(IdList& stock, IdList& to, int count) {
+// Walks the stock from the top and moves the first `count` cards met for which `wanted` holds,
+// in the order they are met.
+template <class Wanted>
+void takeFirstMet(IdList& stock, IdList& to, size_t count, Wanted wanted) {
     for (auto it = stock.begin(); it != stock.end() && count > 0;) {
-        if (cardRank(*it) == kRankBright) {
+        if (wanted(*it)) {
             to.push_back(*it);
             it = stock.erase(it);
             --count;
@@ -49,10 +51,14 @@ void takeFirstBrights(IdList& stock, IdList& to, int count) {
     }
 }
 
+void takeFirstBrights(IdList& stock, IdList& to, int count) {
+    takeFirstMet(stock, to, static_cast<size_t>(std::max(count, 0)),
+                 [](int id) { return cardRank(id) == kRankBright; });
+}
+
+// The cards of a set, in the order the stock holds them.
 void takeCards(IdList& stock, IdList& to, const IdList& ids) {
-    for (int id : ids)
-        if (std::ranges::find(stock, id) != stock.end()) to.push_back(id);
-    removeFirstOfEach(stock, ids);
+    takeFirstMet(stock, to, ids.size(), [&ids](int id) { return std::ranges::find(ids, id) != ids.end(); });
 }
 
 // The computer's hand with the cards for which `first` holds in front, each group in its order.

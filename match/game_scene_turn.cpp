@@ -150,13 +150,13 @@ void GameScene::cardToField() {
             _torimo_flg = 0;
             progress::set(keys::kTorimoFlg, 0);
             progress::flush();
-        } else if (match::capturedLuckyCard(_char_no, Random::shared())) {
-            _torimo_flg = 1;
-            progress::set(keys::kTorimoFlg, 1);
+        } else {
+            if (match::capturedLuckyCard(_char_no, Random::shared())) _torimo_flg = 1;
+            // Written whatever the draw gave: capturing 123 in a lucky round carries the luck
+            // into the next round.
+            progress::set(keys::kTorimoFlg, _torimo_flg);
             progress::flush();
         }
-        // Otherwise the store keeps what startGame left: writing the member back would restore a
-        // lucky round this round has already spent.
     }
     actionPostCard(card, target, kPlayedScale, newYaku, 0);
 }

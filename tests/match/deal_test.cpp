@@ -150,6 +150,35 @@ TEST(Deal, ScriptedDrawsReachEachHandicapAndSet) {
     }
 }
 
+// A given set is taken from the stock in the order the stock holds it, and the computer's hand
+// keeps that order when nothing reorders it.
+TEST(Deal, GivenSetCardsComeInStockOrder) {
+    MatchFixture f;
+    struct Case {
+        const char* what;
+        uint32_t setDraw; // R(9): 0 boar-deer-butterflies, 1 poem ribbons, 2 blue ribbons
+        IdList stockFront;
+    };
+    const Case cases[] = {
+        {"boar deer butterflies reversed", 0, {104, 74, 64}},
+        {"poem ribbons mixed", 1, {33, 13, 23}},
+        {"blue ribbons reversed", 2, {103, 93, 63}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IdList stock = c.stockFront;
+        for (int id : orderedStock())
+            if (!holds(c.stockFront, id)) stock.push_back(id);
+        match::DealTable t{stock, {}, {}, {}};
+        // Level 9, R(7) = 3: a handicap of one; R(9) picks the set; r = 1 keeps the dealt order
+        // for a character below 15.
+        Random::shared().script({3, c.setDraw, 1});
+        match::deal(t, {9, 5, 1, false, 30, 20, false});
+        ASSERT_GE(t.enemy.size(), 3u);
+        EXPECT_EQ(IdList(t.enemy.begin(), t.enemy.begin() + 3), c.stockFront);
+    }
+}
+
 TEST(Deal, ComputerHandOrderFollowsCharacterAndLevel) {
     MatchFixture f;
     struct Case {

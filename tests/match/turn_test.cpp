@@ -249,9 +249,10 @@ TEST(TurnFlow, CapturingCard123MaySetTheLuckyFlag) {
         {20, 0, {3, 0}, 0, 0, 2},
         {15, 0, {0, 0}, 0, 0, 1},
         {5, 0, {0, 0}, 0, 0, 1},
-        // A lucky round already spent in the store stays spent when nothing new is won.
-        {5, 1, {0, 0}, 1, 0, 1},
-        {9, 1, {1, 0}, 1, 0, 2},
+        // In a lucky round the store takes this round's flag back, whatever the draw gave:
+        // opponent 5 draws nothing, opponent 9 misses its draw.
+        {5, 1, {0, 0}, 1, 1, 1},
+        {9, 1, {1, 0}, 1, 1, 2},
         {9, 2, {0, 0}, 1, 1, 2},
     };
     for (const Case& c : cases) {
