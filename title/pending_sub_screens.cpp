@@ -29,25 +29,45 @@ template <class Screen> Ptr<Screen> hiddenScreen(bool withScrollView) {
     return screen;
 }
 
-ScrollView* scrollViewOf(const Node& screen) { return static_cast<ScrollView*>(screen.getChildByTag(kScrollViewTag)); }
+ScrollView* scrollViewOf(const Node& screen) {
+    return static_cast<ScrollView*>(screen.getChildByTag(kScrollViewTag));
+}
 
 } // namespace
 
-Ptr<ZukanMenu> ZukanMenu::create(TitleScreenHost&) { return hiddenScreen<ZukanMenu>(true); }
-ScrollView* ZukanMenu::getZukanScrollView() const { return scrollViewOf(*this); }
-const std::vector<Node*>& ZukanMenu::hitList() const { return noButtons(); }
+Ptr<ZukanMenu> ZukanMenu::create(TitleScreenHost&) {
+    return hiddenScreen<ZukanMenu>(true);
+}
+ScrollView* ZukanMenu::getZukanScrollView() const {
+    return scrollViewOf(*this);
+}
+const std::vector<Node*>& ZukanMenu::hitList() const {
+    return noButtons();
+}
 void ZukanMenu::showZukan(int) {}
 void ZukanMenu::hideZukan() {}
 
-Ptr<KatanaMenu> KatanaMenu::create(TitleScreenHost&) { return hiddenScreen<KatanaMenu>(true); }
-ScrollView* KatanaMenu::getKatanaScrollView() const { return scrollViewOf(*this); }
-const std::vector<Node*>& KatanaMenu::hitList() const { return noButtons(); }
+Ptr<KatanaMenu> KatanaMenu::create(TitleScreenHost&) {
+    return hiddenScreen<KatanaMenu>(true);
+}
+ScrollView* KatanaMenu::getKatanaScrollView() const {
+    return scrollViewOf(*this);
+}
+const std::vector<Node*>& KatanaMenu::hitList() const {
+    return noButtons();
+}
 void KatanaMenu::showKatana(int) {}
 void KatanaMenu::hideKatana() {}
 
-Ptr<SettingMenu> SettingMenu::create(TitleScreenHost&) { return hiddenScreen<SettingMenu>(false); }
+Ptr<SettingMenu> SettingMenu::create(TitleScreenHost&) {
+    return hiddenScreen<SettingMenu>(false);
+}
 
-Ptr<HelpMenu> HelpMenu::create(TitleScreenHost&) { return hiddenScreen<HelpMenu>(false); }
-const std::vector<Node*>& HelpMenu::hitList() const { return noButtons(); }
+Ptr<HelpMenu> HelpMenu::create(TitleScreenHost&) {
+    return hiddenScreen<HelpMenu>(false);
+}
+const std::vector<Node*>& HelpMenu::hitList() const {
+    return noButtons();
+}
 void HelpMenu::showHelp(int) {}
 void HelpMenu::hideHelp() {}
