@@ -78,8 +78,8 @@ std::string desktopUsage() {
            "  --window WxH         window size in pixels (default 450x800)\n"
            "  --quit-after SECONDS quit after this long\n"
            "  --screenshot FILE    write a PNG of the window just before quitting\n"
-           "  --match CHAR LEVEL   the opponent (character number) and level (1-9) to play\n"
-           "  --resume             go on with the saved match\n"
+           "  --match CHAR LEVEL   skip the title: the opponent (character number) and level (1-9) to play\n"
+           "  --resume             skip the title: go on with the saved match\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
 }

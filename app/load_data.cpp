@@ -31,3 +31,14 @@ void LoadData::loadSounds() {
 }
 
 Ptr<Sprite> LoadData::spriteWithName(const std::string& name) const { return Sprite::createWithSpriteFrameName(name); }
+
+Ptr<Sprite> LoadData::spriteOrEmpty(const std::string& name) const {
+    if (Ptr<Sprite> sprite = spriteWithName(name)) return sprite;
+    log("#### no frame %s", name.c_str());
+    return Sprite::create();
+}
+
+Ptr<Sprite> LoadData::imageOr(const std::string& imageFile, const std::string& fallbackFrame) const {
+    if (Ptr<Sprite> sprite = Sprite::create(imageFile)) return sprite;
+    return spriteOrEmpty(fallbackFrame);
+}

@@ -25,6 +25,11 @@ public:
     void loadSounds();
     // A new sprite of the atlas frame `name`; null when no loaded atlas has it.
     yume::Ptr<yume::Sprite> spriteWithName(const std::string& name) const;
+    // The same, but an empty sprite (logged) when the frame is missing, so a screen still builds.
+    yume::Ptr<yume::Sprite> spriteOrEmpty(const std::string& name) const;
+    // A separate image file found through the search paths (the season's pictures); the atlas
+    // frame `fallbackFrame` when there is no such file.
+    yume::Ptr<yume::Sprite> imageOr(const std::string& imageFile, const std::string& fallbackFrame) const;
 
 private:
     LoadData() = default;

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/application.h"
 #include "app/desktop_options.h"
-#include "app/desktop_startup.h"
-#include "app/desktop_test_scene.h"
 #include "app/scene_manager.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -24,8 +24,11 @@
 #include "engine/services/files.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
+#include "platform/desktop_host.h"
+#include "platform/host.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
+#include "title/title_scene.h"
 
 #ifndef YUME_CONTENT_DIR
 #define YUME_CONTENT_DIR "content"
@@ -66,14 +69,18 @@ int runGame(const DesktopOptions& o) {
     }
     if (auto audio = SdlAudio::create()) AudioEngine::install(std::move(audio));
 
-    DesktopStartup startup;
-    startup.launch(window->getOutputSize());
-    window->setLifecycle({[&startup] { startup.enterBackground(); }, [&startup] { startup.enterForeground(); }});
-
+    // The store page and the share open in the browser; scores stay in the writable directory.
+    Host::install(std::make_unique<DesktopHost>());
     SceneManager& scenes = SceneManager::shared();
-    // Until the title exists the test scene stands in for it: the match's back key returns there.
-    scenes.registerBuilder(SceneManager::kTitle, [] { return createDesktopTestScene(std::nullopt); });
+    scenes.registerBuilder(SceneManager::kTitle, [] { return TitleScene::scene(); });
     scenes.registerBuilder(SceneManager::kMatch, [] { return GameScene::scene(); });
+
+    Application application;
+    application.launch(window->getOutputSize());
+    window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
+                          [&application] { application.applicationWillEnterForeground(); }});
+
+    // --match and --resume skip the title: the match is the first scene after the same start-up.
     Ptr<Scene> match;
     if (o.match) {
         log("PL: match chosen: character %d, level %d", o.match->character, o.match->level);
@@ -87,15 +94,18 @@ int runGame(const DesktopOptions& o) {
         else
             log("PL: no saved match to resume");
     }
-    if (match)
+    if (match) {
         scenes.runWithScene(match, SceneManager::kMatch);
-    else
-        scenes.runWithScene(createDesktopTestScene(std::nullopt), SceneManager::kTitle);
+    } else if (!application.runTitle()) {
+        std::fprintf(stderr, "yumegatari: the title could not be built\n");
+        return 1;
+    }
 
     bool ok = window->run({o.quitAfterSeconds, o.screenshot, files.getWritablePath()});
     // Scenes and sounds go before the window and the audio device they use.
     Director::shared().reset();
     AudioEngine::install(nullptr);
+    Host::install(nullptr);
     window.reset();
     return ok ? 0 : 1;
 }

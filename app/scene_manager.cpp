@@ -29,10 +29,14 @@ void SceneManager::runWithScene(Scene* scene, int type) {
     setCurrentScene(type);
 }
 
+Ptr<Scene> SceneManager::build(int type) const {
+    const Builder& builder = _builders[kindOf(type)];
+    return builder ? builder() : nullptr;
+}
+
 void SceneManager::switchToScene(int type) {
     if (type == _currentScene) return;
-    const Builder& build = _builders[kindOf(type)];
-    Ptr<Scene> scene = build ? build() : nullptr;
+    Ptr<Scene> scene = build(type);
     if (!scene) {
         log("#### no scene for type %d", type);
         return;

@@ -16,6 +16,8 @@ public:
 
     // The builder for the scenes of `type`'s kind (title, final result, or match for any other).
     void registerBuilder(int type, Builder builder);
+    // A new scene of `type`'s kind from its registered builder; null when none is registered.
+    yume::Ptr<yume::Scene> build(int type) const;
     // The first scene of the process.
     void runWithScene(yume::Scene* scene, int type);
     // Ignored when `type` is already current; otherwise builds the scene and replaces the running

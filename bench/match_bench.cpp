@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/desktop_startup.h"
+#include "app/application.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/core/log.h"
 #include "engine/services/files.h"
@@ -82,7 +82,7 @@ static void BM_BuildMatchScene(benchmark::State& state) {
     files.setWritablePath(std::filesystem::temp_directory_path() / "yume_bench_scene");
     files.setSearchPaths({});
     UserDefault::reset();
-    DesktopStartup().launch({640, 1136});
+    Application().launch({640, 1136});
     new_match::storeChoice(101, 3);
     for (auto _ : state) benchmark::DoNotOptimize(GameScene::scene());
 }

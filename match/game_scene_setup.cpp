@@ -4,6 +4,7 @@
 
 #include "app/load_data.h"
 #include "app/scene_manager.h"
+#include "app/stain_drift.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
@@ -214,15 +215,7 @@ void GameScene::showButton() {
         log("#### match: no menu button overlay");
 }
 
-void GameScene::scrollBackground() {
-    for (const auto& stain : _stains) {
-        if (!stain || stain->getPositionX() <= _winW + 10) continue;
-        const float y = stain->getPositionY();
-        stain->setPositionX(-stain->getBoundingBox().size.width - 10);
-        const float seconds = static_cast<float>(Random::shared().below(3) + 1) * 10;
-        stain->runAction(MoveTo::create(seconds, {_winW + 20, y}));
-    }
-}
+void GameScene::scrollBackground() { stain_drift::recycle(_stains, _winW); }
 
 void GameScene::showBoss() {
     AudioEngine::shared().playEffect("se_kaminari.mp3");

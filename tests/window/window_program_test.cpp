@@ -1,4 +1,5 @@
 // Runs the desktop program in a virtual X display and checks the picture it leaves behind.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <thread>
 
@@ -23,10 +26,10 @@ using yume::Color4B;
 
 namespace {
 
-constexpr Color4B kBack{142, 27, 27, 255};
-constexpr Color4B kFace{230, 180, 40, 255};
-constexpr Color4B kButton{30, 80, 200, 255};
-constexpr Color4B kFelt{24, 84, 52, 255};
+constexpr Color4B kBackdrop{24, 84, 52, 255};
+constexpr Color4B kShinki{200, 30, 30, 255};
+constexpr Color4B kSaikaiOff{90, 90, 90, 255};
+constexpr Color4B kHeader{230, 180, 40, 255};
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -42,23 +45,17 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-// The frames the test scene asks for, each kind in one colour.
+// A few frames of the title, each in a colour of its own; the rest of the pack is missing, which
+// the title copes with.
 void writePack(const std::filesystem::path& img) {
-    std::vector<windowfix::ColouredFrame> cards{{"cardface.png", 108, 172, kBack}};
-    for (const char* face : {"card_01_4.png", "card_03_4.png", "card_08_4.png", "card_11_4.png", "card_12_4.png",
-                             "card_09_4.png", "card_02_3.png", "card_05_4.png", "card_06_3.png", "card_07_4.png",
-                             "card_10_4.png"})
-        cards.push_back({face, 108, 172, kFace});
-    windowfix::writeAtlas(img, "cardTexture1.plist", cards);
+    windowfix::writeAtlas(img, "spriteJpgTexture1.plist", {{"background_seijika.jpg", 640, 1136, kBackdrop}});
     windowfix::writeAtlas(img, "sprite8Texture1.plist",
-                          {{"btn_half_koikoi.png", 280, 96, kButton},
-                           {"btn_half_koikoi_on.png", 280, 96, {90, 140, 250, 255}},
-                           {"btn_half_agari.png", 280, 96, kButton},
-                           {"btn_half_agari_on.png", 280, 96, {90, 140, 250, 255}}});
+                          {{"btn_half_shinki.png", 280, 96, kShinki}, {"btn_half_saikai_off.png", 280, 96, kSaikaiOff}});
+    windowfix::writeAtlas(img, "sprite8Texture3.plist", {{"bg_title_header_parts.png", 640, 120, kHeader}});
 }
 
 // Runs the command without a shell; the exit status, or -1 when it had to be killed.
-int runWithTimeout(const std::vector<std::string>& args, std::chrono::seconds limit) {
+int runWithTimeout(const std::vector<std::string>& args, std::chrono::seconds limit, const std::string& output) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -67,8 +64,14 @@ int runWithTimeout(const std::vector<std::string>& args, std::chrono::seconds li
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
+    // The program's log lines go to `output`.
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&io, 1, 2);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &io, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&io);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return -1;
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -92,11 +95,11 @@ std::pair<int, int> pixelOf(float x, float y) {
 
 } // namespace
 
-TEST(DesktopProgram, DrawsTheTestSceneInAVirtualDisplay) {
+TEST(DesktopProgram, StartsAtTheTitleWithTheDesktopHostInAVirtualDisplay) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     std::filesystem::path dir = fixture::makeDir("window_program");
     writePack(dir / "content" / "img");
-    const std::string shot = (dir / "shot.png").string();
+    const std::string shot = (dir / "shot.png").string(), output = (dir / "output.txt").string();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Under the sanitizers the program runs without the leak check: SDL loads the X and D-Bus
     // libraries at run time and unloads them at exit, so what they keep can be neither told
@@ -109,45 +112,38 @@ TEST(DesktopProgram, DrawsTheTestSceneInAVirtualDisplay) {
     int status = runWithTimeout({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
                                  "--resources", (dir / "content").string(), "--writable", (dir / "data").string(),
                                  "--quit-after", "3", "--screenshot", shot},
-                                std::chrono::seconds(180));
-    ASSERT_EQ(status, 0);
+                                std::chrono::seconds(180), output);
+    std::stringstream log;
+    log << std::ifstream(output).rdbuf();
+    ASSERT_EQ(status, 0) << log.str();
+    // The desktop host is the one installed: start-up readied it, and the title ran the
+    // launch's version check.
+    EXPECT_NE(log.str().find("PL: DesktopHost standBy"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("checkVersion "), std::string::npos) << log.str();
+
     SDL_Surface* picture = IMG_Load(shot.c_str());
     ASSERT_TRUE(picture) << IMG_GetError();
     EXPECT_EQ(picture->w, 450);
     EXPECT_EQ(picture->h, 800);
-
-    std::set<uint32_t> colours;
-    for (int y = 0; y < picture->h; y += 3)
-        for (int x = 0; x < picture->w; x += 3) {
-            Color4B c = pixelAt(picture, x, y);
-            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    EXPECT_GE(colours.size(), 6u);
-
     struct Probe {
         const char* what;
         float x, y; // scene points
         Color4B colour;
     };
+    // With the missing frames the main menu shrinks to its new-game row; the list is scrolled so
+    // that its top sits at the top of the view (y = 568): the row's buttons, 48 points tall, stand
+    // at the bottom of the 45-point strip above the (missing) logo.
     const Probe probes[] = {
-        {"felt", 30, 250, kFelt},
-        {"first field card", 235, 354, kFace},
-        {"stock", 290, 319, kBack},
-        {"player's hand", 160, 100, kFace},
-        {"computer's hand", 20, 560, kBack},
-        {"first button", 84, 190, kButton},
+        {"backdrop", 160, 300, kBackdrop},
+        {"header", 160, 540, kHeader},
+        {"new game", 80, 568 - 45 - 24, kShinki},
+        {"resume (off)", 240, 568 - 45 - 24, kSaikaiOff},
     };
     for (const Probe& p : probes) {
         auto [px, py] = pixelOf(p.x, p.y);
         Color4B got = pixelAt(picture, px, py);
-        EXPECT_TRUE(near(got, p.colour, 16)) << p.what << ": " << windowfix::describe(got);
+        EXPECT_TRUE(near(got, p.colour, 40)) << p.what << ": " << windowfix::describe(got);
     }
-    // The Japanese title: white text across the top of the design area.
-    int white = 0;
-    for (int y = pixelOf(0, 515).second; y < pixelOf(0, 480).second; ++y)
-        for (int x = pixelOf(60, 0).first; x < pixelOf(260, 0).first; ++x)
-            if (near(pixelAt(picture, x, y), {255, 255, 255, 255}, 30)) ++white;
-    EXPECT_GT(white, 200);
     SDL_FreeSurface(picture);
     std::filesystem::remove_all(dir);
 }

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <random>
 
-#include "app/desktop_startup.h"
+#include "app/application.h"
 #include "app/scene_manager.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/core/log.h"
@@ -92,7 +92,7 @@ void Simulation::startEnvironment() {
     // Game days do not pass in a simulation: the weekly points and share rewards see one moment.
     Clock::shared().setFixed(1767225600, 9 * 3600);
     Random::shared().seed(_seed);
-    DesktopStartup().launch(kFramePixels);
+    Application().launch(kFramePixels);
     season_data::loadSeason(progress::get(keys::kSeason));
 }
 

@@ -1,12 +1,17 @@
-#include "app/desktop_startup.h"
+#include "app/application.h"
 
 #include <algorithm>
 
 #include "app/load_data.h"
+#include "app/scene_manager.h"
+#include "app/screenshot.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
+#include "platform/social_setting.h"
+#include "progress/keys.h"
+#include "progress/shared_object.h"
 
 using namespace yume;
 
@@ -19,7 +24,7 @@ std::string withoutTrailingSlash(std::string dir) {
 
 } // namespace
 
-const std::array<TagResource, 3>& DesktopStartup::resources() {
+const std::array<TagResource, 3>& Application::resources() {
     // Rows 1 and 2 are alike and all name one directory: the artwork comes in one size.
     static const std::array<TagResource, 3> rows = {{
         {{320, 563}, "img"},
@@ -29,20 +34,20 @@ const std::array<TagResource, 3>& DesktopStartup::resources() {
     return rows;
 }
 
-int DesktopStartup::chooseResourceRow(float frameWidth) {
+int Application::chooseResourceRow(float frameWidth) {
     const auto& rows = resources();
     for (int i = 0; i < 2; ++i)
         if (frameWidth <= rows[static_cast<size_t>(i)].size.width) return i;
     return 2;
 }
 
-float DesktopStartup::contentScaleFor(const TagResource& row) {
+float Application::contentScaleFor(const TagResource& row) {
     return std::min(row.size.width / kScaleReference.width, row.size.height / kScaleReference.height);
 }
 
-std::vector<std::string> DesktopStartup::searchPaths(const std::vector<std::string>& engineEntries,
-                                                     const std::string& writableDir, const std::string& cacheDir,
-                                                     const TagResource& row) {
+std::vector<std::string> Application::searchPaths(const std::vector<std::string>& engineEntries,
+                                                  const std::string& writableDir, const std::string& cacheDir,
+                                                  const TagResource& row) {
     std::vector<std::string> paths = engineEntries;
     // Downloaded season content lands in the writable directory, so it is found before the
     // resource file of the same name.
@@ -55,7 +60,12 @@ std::vector<std::string> DesktopStartup::searchPaths(const std::vector<std::stri
     return paths;
 }
 
-void DesktopStartup::launch(Size framePixels) {
+bool Application::applicationDidFinishLaunching(Size framePixels) {
+    launch(framePixels);
+    return runTitle();
+}
+
+void Application::launch(Size framePixels) {
     Director& director = Director::shared();
     director.setFrameSize(framePixels);
     director.setDesignResolutionSize(kDesignSize.width, kDesignSize.height, ResolutionPolicy::ShowAll);
@@ -76,19 +86,41 @@ void DesktopStartup::launch(Size framePixels) {
     files.setSearchPaths(paths);
 
     LoadData::shared().loadSounds();
+    SharedObject::shared().reflectSound();
+    AudioEngine::shared().playBackgroundMusic(kTitleMusic, true);
     LoadData::shared().loadImages();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
+
+    SharedObject::shared().loadConfig();
+    // The title runs the version check only while this is 0: once per launch.
+    progress::set(progress::keys::kUpdateCheck, 0);
+    progress::flush();
+    SocialSetting::standBy();
 }
 
-void DesktopStartup::enterBackground() {
+bool Application::runTitle() {
+    SceneManager& scenes = SceneManager::shared();
+    Ptr<Scene> title = scenes.build(SceneManager::kTitle);
+    if (!title) {
+        log("#### no title scene to start with");
+        return false;
+    }
+    scenes.runWithScene(title, SceneManager::kTitle);
+    return true;
+}
+
+void Application::applicationDidEnterBackground() {
+    // Nothing is saved here: a running round keeps its own save file up to date.
     Director::shared().stopAnimation();
     AudioEngine::shared().pauseBackgroundMusic();
     AudioEngine::shared().pauseAllEffects();
 }
 
-void DesktopStartup::enterForeground() {
+void Application::applicationWillEnterForeground() {
     Director::shared().startAnimation();
     AudioEngine::shared().resumeBackgroundMusic();
     AudioEngine::shared().resumeAllEffects();
 }
+
+void Application::saveScreenShot() { app::saveScreenShot(); }

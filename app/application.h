@@ -1,7 +1,8 @@
 #pragma once
-// Launch and the background/foreground handlers of the desktop program: the screen, the resource
-// row and its search paths, the preloads. The application object takes this over once the title
-// and its configuration exist.
+// The application object: the one entry point of the game. Launch configures the screen, picks
+// the resource row and its search paths, preloads sounds and atlases, starts the title music,
+// reads the configuration, readies the host and runs the first scene; the background and
+// foreground handlers stop and restart the frame loop and the sound.
 #include <array>
 #include <string>
 #include <vector>
@@ -14,11 +15,12 @@ struct TagResource {
     char directory[100];
 };
 
-class DesktopStartup {
+class Application {
 public:
     static constexpr yume::Size kDesignSize{320, 568};
     // Only the content scale is computed against this size.
     static constexpr yume::Size kScaleReference{320, 480};
+    static constexpr const char* kTitleMusic = "bgm_title.mp3";
     static const std::array<TagResource, 3>& resources();
 
     // The first row at least as wide as the frame; wider frames take the last row.
@@ -30,10 +32,20 @@ public:
                                                 const std::string& writableDir, const std::string& cacheDir,
                                                 const TagResource& row);
 
-    // Sets up the director, files and preloads for a drawable of `framePixels`.
+    // What the engine calls once: launch() and then runTitle(). False when no title could be built.
+    bool applicationDidFinishLaunching(yume::Size framePixels);
+    // Everything of start-up but the first scene, for a drawable of `framePixels`: screen,
+    // resources, preloads, title music, configuration, the once-per-launch version-check flag
+    // and the host. The simulator stops here and runs its own scenes.
     void launch(yume::Size framePixels);
-    void enterBackground();
-    void enterForeground();
+    // The scene registered for the title (type 0) as the first scene of the process.
+    bool runTitle();
+
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    // The round result's share picture (see app/screenshot.h).
+    static void saveScreenShot();
 
     int resourceRow() const { return _row; }
 
