@@ -1,0 +1,247 @@
+// The title driven by touches and keys: the tap threshold, the routing while the level panel is
+// open, the back key, the review prompt, the resume dialog, leaving for the match, and the
+// version check once per launch.
+#include <fstream>
+#include <sstream>
+
+#include "results/continue_layer.h"
+#include "results/review_layer.h"
+#include "tests/title/title_fixture.h"
+
+using namespace yume;
+
+namespace {
+
+template <class T> T* childOfType(const Node* parent) {
+    for (const auto& child : parent->getChildren())
+        if (auto* found = dynamic_cast<T*>(child.get())) return found;
+    return nullptr;
+}
+
+std::string fileText(const std::string& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(TitleTest, ATouchMovingNinePointsTapsTenPointsScrolls) {
+    struct Case {
+        float dy;
+        bool opens;
+    };
+    for (const Case& c : {Case{0, true}, Case{9, true}, Case{-9, true}, Case{10, false}, Case{-10, false}}) {
+        SCOPED_TRACE(c.dy);
+        Director::shared().reset();
+        TitleScene* t = launch();
+        ASSERT_TRUE(t);
+        press(middleOf(button(t->mainHitList(), TitleScene::kButtonShinki)), c.dy);
+        EXPECT_EQ(t->getShinkiContents()->isVisible(), c.opens);
+        EXPECT_EQ(t->getMainContents()->isVisible(), !c.opens);
+    }
+}
+
+TEST_F(TitleTest, WithTheLevelPanelOpenOnlyItsButtonsAnswer) {
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    const Vec2 newGame = middleOf(button(t->mainHitList(), TitleScene::kButtonShinki));
+    tapButton(t->mainHitList(), 7101);
+    ASSERT_TRUE(t->getChildByTag(TitleScene::kTagLevelPanel));
+    EXPECT_EQ(t->charNo(), 101);
+
+    // The new-game button behind the panel: tested only against the level buttons.
+    LogCapture logs;
+    press(newGame);
+    EXPECT_TRUE(logs.contains("#### btn_no 99"));
+    EXPECT_TRUE(t->getMainContents()->isVisible());
+    EXPECT_FALSE(t->getShinkiContents()->isVisible());
+
+    // Level 1 starts the match: the choice stored at once, the doors close after 0.3 s and the
+    // match replaces the title 1.5 s later.
+    tapButton(t->levelHitList(), 12001);
+    EXPECT_EQ(t->enemyLevel(), 1);
+    EXPECT_EQ(stored("char_no"), 101);
+    EXPECT_EQ(stored("enemy_level"), 1);
+    headless.advance(0.3);
+    EXPECT_FALSE(t->getFusuma()->isOpen());
+    EXPECT_EQ(matchesBuilt, 0);
+    headless.advance(1.6);
+    EXPECT_EQ(matchesBuilt, 1);
+    EXPECT_EQ(SceneManager::shared().getCurrentScene(), SceneManager::kMatch);
+}
+
+TEST_F(TitleTest, TheBackKeyClosesThePanelLeavesASubMenuOrEnds) {
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    Director& d = Director::shared();
+
+    // From the new-game list's level panel: only the panel closes.
+    tapButton(t->mainHitList(), TitleScene::kButtonShinki);
+    ASSERT_TRUE(t->getShinkiContents()->isVisible());
+    headless.advance(0.2); // the list's own scroll view takes touches now
+    tapButton(t->shinkiHitList(), 3102);
+    ASSERT_TRUE(t->getChildByTag(TitleScene::kTagLevelPanel));
+    EXPECT_FALSE(t->getShinkiScrollView()->isTouchEnabled());
+    headless.pressBack();
+    EXPECT_FALSE(t->getChildByTag(TitleScene::kTagLevelPanel));
+    EXPECT_TRUE(t->levelHitList().empty());
+    EXPECT_TRUE(t->getShinkiContents()->isVisible());
+    EXPECT_TRUE(t->getShinkiScrollView()->isTouchEnabled());
+    EXPECT_FALSE(d.isEnded());
+
+    // From a sub-menu: back to the main menu.
+    headless.pressBack();
+    EXPECT_TRUE(t->getMainContents()->isVisible());
+    EXPECT_FALSE(t->getShinkiContents()->isVisible());
+    EXPECT_FALSE(t->getShinkiScrollView()->isTouchEnabled());
+    EXPECT_TRUE(t->getMainContents()->isTouchEnabled());
+    EXPECT_FALSE(d.isEnded());
+    EXPECT_EQ(audio->effectsPlayed().back(), "se_tsutsumi.mp3");
+
+    // On the main menu: the application ends.
+    headless.pressBack();
+    EXPECT_TRUE(d.isEnded());
+}
+
+TEST_F(TitleTest, TheReviewPromptComesAtAMilestoneOnlyAfterAWin) {
+    struct Case {
+        int wins, shownAt, lastResult, never;
+        bool prompts;
+    };
+    const Case cases[] = {
+        {30, 10, 1, 0, true},   // 30 passed since the prompt at 10
+        {30, 30, 1, 0, false},  // already prompted at 30
+        {901, 0, 1, 0, false},  // past the last milestone the prompt never comes
+        {30, 10, 0, 0, false},  // the last match was lost
+        {30, 10, 1, 1, false},  // asked never to be prompted again
+        {9, 0, 1, 0, false},    // no milestone reached
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wins * 1000 + c.shownAt);
+        Director::shared().reset();
+        UserDefault::reset();
+        store("win_count", c.wins);
+        store("btn_review_win_count", c.shownAt);
+        store("game_result", c.lastResult);
+        store("btn_review", c.never);
+        TitleScene* t = launch();
+        ASSERT_TRUE(t);
+        headless.advance(0.35);
+        EXPECT_FALSE(childOfType<ReviewLayer>(t)) << "not before 0.4 s";
+        headless.advance(0.1);
+        ReviewLayer* review = childOfType<ReviewLayer>(t);
+        EXPECT_EQ(review != nullptr, c.prompts);
+        if (!review) continue;
+        EXPECT_EQ(review->getLocalZOrder(), 200001);
+        EXPECT_FALSE(t->isTouchEnabled());
+        EXPECT_FALSE(t->getMainContents()->isTouchEnabled());
+        review->close();
+        EXPECT_TRUE(t->isTouchEnabled());
+        EXPECT_TRUE(t->getMainContents()->isTouchEnabled());
+        EXPECT_EQ(stored("btn_review_win_count"), c.wins);
+    }
+}
+
+TEST_F(TitleTest, ASavedMatchAsksFirstAndEachAnswerStoresItsOwn) {
+    store("saikai", 1);
+    store("lose_count", 4);
+    store("mission_renshou", 3);
+    store("bonus_play_flg", 1);
+    store("char_no", 105);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(button(t->mainHitList(), TitleScene::kButtonSaikai)) << "the resume button is on";
+
+    // No: nothing stored, back to the choice.
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ContinueLayer* dialog = childOfType<ContinueLayer>(t);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->getLocalZOrder(), 100);
+    EXPECT_FALSE(t->isTouchEnabled());
+    const std::string before = fileText(UserDefault::shared().path());
+    press(middleOf(dialog->getNoButton()));
+    EXPECT_FALSE(childOfType<ContinueLayer>(t));
+    EXPECT_TRUE(t->isTouchEnabled());
+    EXPECT_EQ(fileText(UserDefault::shared().path()), before);
+    EXPECT_EQ(stored("saikai"), 1);
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 0);
+
+    // Yes: the saved match is lost, the streak ends, and the new match starts.
+    tapButton(t->levelHitList(), 12001);
+    dialog = childOfType<ContinueLayer>(t);
+    ASSERT_TRUE(dialog);
+    press(middleOf(dialog->getYesButton()));
+    EXPECT_FALSE(childOfType<ContinueLayer>(t));
+    UserDefault fresh(UserDefault::shared().path());
+    EXPECT_EQ(fresh.getIntegerForKey("lose_count", -1), 5);
+    EXPECT_EQ(fresh.getIntegerForKey("mission_renshou", -1), 0);
+    EXPECT_EQ(fresh.getIntegerForKey("bonus_play_flg", -1), 0);
+    EXPECT_EQ(fresh.getIntegerForKey("saikai", -1), 0);
+    EXPECT_EQ(fresh.getIntegerForKey("char_no", -1), 101);
+    EXPECT_EQ(fresh.getIntegerForKey("enemy_level", -1), 1);
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 1);
+}
+
+TEST_F(TitleTest, ResumeWritesNothingAndWithoutASaveTheButtonIsOff) {
+    store("saikai", 1);
+    store("char_no", 105);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    UserDefault::shared().flush();
+    const std::string before = fileText(UserDefault::shared().path());
+    tapButton(t->mainHitList(), TitleScene::kButtonSaikai);
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 1);
+    EXPECT_EQ(fileText(UserDefault::shared().path()), before);
+
+    // No saved match: the off image does nothing, and a level starts without the dialog.
+    Director::shared().reset();
+    store("saikai", 0);
+    matchesBuilt = 0;
+    t = launch();
+    ASSERT_TRUE(t);
+    const Node* off = childShowing(t->getMainContents()->getContainer(), "btn_half_saikai_off.png");
+    ASSERT_TRUE(off);
+    press(middleOf(off));
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 0);
+    tapButton(t->mainHitList(), 7102);
+    tapButton(t->levelHitList(), 12001);
+    EXPECT_FALSE(childOfType<ContinueLayer>(t));
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 1);
+}
+
+TEST_F(TitleTest, TheVersionCheckRunsOnceALaunch) {
+    LogCapture logs;
+    auto checks = [&] {
+        int n = 0;
+        for (const auto& line : logs.lines())
+            if (line.rfind("checkVersion ", 0) == 0) ++n;
+        return n;
+    };
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(checks(), 1);
+    EXPECT_TRUE(logs.contains("checkVersion " + std::to_string(kWednesdayNoon)));
+    EXPECT_TRUE(t->isStarted()) << "the check's failure path starts the title";
+    EXPECT_EQ(stored("update_check"), 1);
+
+    // To a match and back: the title is built anew without a check.
+    SceneManager::shared().switchToScene(SceneManager::kMatch);
+    headless.frame(1.0 / 60);
+    SceneManager::shared().switchToScene(SceneManager::kTitle);
+    headless.frame(1.0 / 60);
+    ASSERT_TRUE(title());
+    EXPECT_TRUE(title()->isStarted());
+    EXPECT_EQ(checks(), 1);
+
+    // A new launch checks again.
+    Director::shared().reset();
+    launch();
+    EXPECT_EQ(checks(), 2);
+}
