@@ -19,4 +19,13 @@ public:
 
     void showHelp(int btnNo);
     void hideHelp();
+
+    bool init(TitleScreenHost& host);
+
+    // The number of pages of guide `guide` (1..3); 0 for any other guide.
+    static int pageCount(int guide);
+
+private:
+    TitleScreenHost* _host = nullptr;
+    std::vector<yume::Node*> _hitList;
 };

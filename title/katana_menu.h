@@ -22,4 +22,17 @@ public:
 
     void showKatana(int btnNo);
     void hideKatana();
+
+    bool init(TitleScreenHost& host);
+
+    // The number of item `k` (1..9) of character `charNo`.
+    static int itemNo(int charNo, int k);
+
+private:
+    // The nine cells and the name plate of one character, from `bottom` up; returns the plate's top.
+    float addBlock(yume::Node& content, int charNo, float bottom);
+
+    TitleScreenHost* _host = nullptr;
+    yume::Ptr<yume::ScrollView> _scrollView;
+    std::vector<yume::Node*> _hitList;
 };

@@ -9,4 +9,15 @@ class SettingMenu : public yume::Node {
 public:
     // `makeSettingMenu`: built hidden.
     static yume::Ptr<SettingMenu> create(TitleScreenHost& host);
+    bool init(TitleScreenHost& host);
+
+    static constexpr int kBgmTag = 10;
+    static constexpr int kSeTag = 11;
+    static constexpr int kVibeTag = 12;
+    static constexpr int kReviewTag = 6;
+    // The menu holding the four buttons, each found by its tag.
+    yume::Node* getButtons() const { return _buttons.get(); }
+
+private:
+    yume::Ptr<yume::Node> _buttons;
 };

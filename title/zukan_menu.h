@@ -4,6 +4,7 @@
 // itself is the title's `_zukan_contents` container.
 #include <vector>
 
+#include "engine/core/value.h"
 #include "engine/nodes/node.h"
 #include "engine/nodes/scroll_view.h"
 #include "title/title_screen_host.h"
@@ -22,4 +23,15 @@ public:
 
     void showZukan(int btnNo);
     void hideZukan();
+
+    bool init(TitleScreenHost& host);
+
+private:
+    // One plate per character of `roster`, its last one at the bottom `y`; returns the top of
+    // the plate on top.
+    float addPlates(yume::Node& content, const yume::ValueVector& roster, float y);
+
+    TitleScreenHost* _host = nullptr;
+    yume::Ptr<yume::ScrollView> _scrollView;
+    std::vector<yume::Node*> _hitList;
 };

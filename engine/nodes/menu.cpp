@@ -1,8 +1,10 @@
 #include "engine/nodes/menu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/nodes/director.h"
+#include "engine/nodes/scroll_view.h"
 
 namespace yume {
 
@@ -163,16 +165,34 @@ MenuItem* Menu::itemAt(Vec2 p) const {
     return nullptr;
 }
 
+bool Menu::isInsideScrollView() const {
+    for (Node* n = getParent(); n; n = n->getParent())
+        if (dynamic_cast<ScrollView*>(n)) return true;
+    return false;
+}
+
+bool Menu::becameScroll(Touch* touch) {
+    if (_scrolling) return true;
+    if (!isInsideScrollView()) return false;
+    if (std::fabs(touch->getLocation().y - touch->getStartLocation().y) < kScrollThreshold) return false;
+    _scrolling = true;
+    if (_selectedItem) _selectedItem->unselected();
+    _selectedItem = nullptr;
+    return true;
+}
+
 bool Menu::onTouchBegan(Touch* touch) {
     if (!_enabled || !isVisibleInTree() || _selectedItem) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
+    _scrolling = false;
     _selectedItem = item;
     item->selected();
     return true;
 }
 
 void Menu::onTouchMoved(Touch* touch) {
+    if (becameScroll(touch)) return;
     MenuItem* item = itemAt(touch->getLocation());
     if (item == _selectedItem.get()) return;
     if (_selectedItem) _selectedItem->unselected();
@@ -182,6 +202,10 @@ void Menu::onTouchMoved(Touch* touch) {
 
 void Menu::onTouchEnded(Touch* touch) {
     Ptr<Menu> keepAlive(this);
+    if (becameScroll(touch)) {
+        _scrolling = false;
+        return;
+    }
     Ptr<MenuItem> item = _selectedItem;
     _selectedItem = nullptr;
     if (!item) return;
@@ -192,11 +216,13 @@ void Menu::onTouchEnded(Touch* touch) {
 void Menu::onTouchCancelled(Touch*) {
     if (_selectedItem) _selectedItem->unselected();
     _selectedItem = nullptr;
+    _scrolling = false;
 }
 
 void Menu::onExit() {
     if (_selectedItem) _selectedItem->unselected();
     _selectedItem = nullptr;
+    _scrolling = false;
     Layer::onExit();
 }
 

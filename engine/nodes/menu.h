@@ -77,6 +77,8 @@ private:
 class Menu : public Layer {
 public:
     static constexpr int kDefaultPriority = -128;
+    // Inside a scroll view, a touch that travels this far vertically is a scroll, not a press.
+    static constexpr float kScrollThreshold = 10;
     static Ptr<Menu> create(std::vector<Ptr<MenuItem>> items = {});
     template <class... I> static Ptr<Menu> createWith(Ptr<I>... items) {
         return create(std::vector<Ptr<MenuItem>>{Ptr<MenuItem>(items)...});
@@ -96,7 +98,11 @@ public:
 
 private:
     MenuItem* itemAt(Vec2 scenePoint) const;
+    bool isInsideScrollView() const;
+    // Drops the pressed item once the touch has become a scroll of the view around the menu.
+    bool becameScroll(Touch* touch);
     bool _enabled = true;
+    bool _scrolling = false;
     Ptr<MenuItem> _selectedItem;
 };
 
