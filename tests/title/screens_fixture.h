@@ -2,7 +2,7 @@
 // The title's sub-screens on the headless backend, held by a small title stand-in: it routes a
 // tap (a touch moving less than 10 points vertically) to the visible screen's hit list the way
 // the title does, and records what the screens ask of it. The atlas frames are listed at their
-// content sizes; the store, audio and host calls are fresh for each test.
+// sizes in points; the store, audio and host calls are fresh for each test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,14 +80,15 @@ private:
 };
 
 struct ScreensTest : ::testing::Test {
-    yume::Headless headless; // 640 x 1136 pixels, content scale 2: 320 x 568 points visible
+    // One pixel per point keeps the test atlas small; 320 x 568 points visible.
+    yume::Headless headless{yume::Headless::Options{{320, 568}, {320, 568}, 1}};
     fixture::Resources res{"title_screens"};
     yume::RecordingAudio* audio = nullptr;
     yume::RecordingHost* hostCalls = nullptr;
     yume::Ptr<TestTitle> title;
 
     void SetUp() override {
-        // Frames in points (the atlas is written at 2x).
+        // Frames in points.
         struct F {
             const char* name;
             int w, h;
@@ -111,13 +112,13 @@ struct ScreensTest : ::testing::Test {
             {"btn_full_help_koikoi.png", 280, 56},
         };
         std::vector<fixture::Frame> list;
-        for (const F& f : frames) list.push_back({f.name, 2 * f.w, 2 * f.h});
+        for (const F& f : frames) list.push_back({f.name, f.w, f.h});
         for (const char* kind : {"bgm", "se", "vibe"})
             for (const char* state : {"_on", "_off"})
                 for (const char* pressed : {"", "_on"})
-                    list.push_back({std::string("btn_full_setting_") + kind + state + pressed + ".png", 560, 112});
-        list.push_back({"btn_full_setting_review.png", 560, 112});
-        list.push_back({"btn_full_setting_review_on.png", 560, 112});
+                    list.push_back({std::string("btn_full_setting_") + kind + state + pressed + ".png", 280, 56});
+        list.push_back({"btn_full_setting_review.png", 280, 56});
+        list.push_back({"btn_full_setting_review_on.png", 280, 56});
         res.addAtlas("screens.plist", list);
         ASSERT_TRUE(yume::SpriteFrameCache::shared().addSpriteFramesWithFile("screens.plist"));
         yume::UserDefault::reset();

@@ -100,11 +100,11 @@ TEST_F(ScreensTest, TheReviewButtonOpensTheStorePageAndTheBackButtonLeaves) {
 struct HelpTest : ScreensTest {
     void SetUp() override {
         ScreensTest::SetUp();
-        // Pages 150 x 200 points (300 x 400 pixels) as files of their own.
+        // Pages 150 x 200 points as files of their own.
         for (int guide = 1; guide <= 3; ++guide)
             for (int page = 1; page <= 11; ++page)
                 fixture::savePng(res.dir / ("help_" + std::to_string(guide) + "_" + std::to_string(page) + ".jpg"),
-                                 300, 400, 0xffffffff);
+                                 150, 200, 0xffffffff);
     }
     HelpMenu* help = nullptr;
     HelpMenu* showHelpScreen() {
