@@ -18,7 +18,8 @@ using namespace yume;
 namespace {
 
 std::string withoutTrailingSlash(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     return dir;
 }
 
@@ -56,7 +57,8 @@ std::vector<std::string> Application::searchPaths(const std::vector<std::string>
     paths.push_back(cachePath);
     paths.emplace_back(row.directory);
     paths.push_back(cacheDir);
-    for (const char* dir : {"sound", "data", "img/help", "img/char", "img/item"}) paths.emplace_back(dir);
+    for (const char* dir : {"sound", "data", "img/help", "img/char", "img/item"})
+        paths.emplace_back(dir);
     return paths;
 }
 
@@ -123,4 +125,6 @@ void Application::applicationWillEnterForeground() {
     AudioEngine::shared().resumeAllEffects();
 }
 
-void Application::saveScreenShot() { app::saveScreenShot(); }
+void Application::saveScreenShot() {
+    app::saveScreenShot();
+}

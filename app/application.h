@@ -16,7 +16,7 @@ struct TagResource {
 };
 
 class Application {
-public:
+  public:
     static constexpr yume::Size kDesignSize{320, 568};
     // Only the content scale is computed against this size.
     static constexpr yume::Size kScaleReference{320, 480};
@@ -49,6 +49,6 @@ public:
 
     int resourceRow() const { return _row; }
 
-private:
+  private:
     int _row = 0;
 };

@@ -26,7 +26,9 @@ Ptr<Label> text(const char* string, float fontSize, Color3B colour, float ry) {
 
 } // namespace
 
-Ptr<ContinueLayer> ContinueLayer::create(Answers answers) { return makeInit<ContinueLayer>(std::move(answers)); }
+Ptr<ContinueLayer> ContinueLayer::create(Answers answers) {
+    return makeInit<ContinueLayer>(std::move(answers));
+}
 
 bool ContinueLayer::init(Answers answers) {
     const Size visible = Director::shared().getVisibleSize();

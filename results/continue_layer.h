@@ -7,7 +7,7 @@
 #include "engine/nodes/scene.h"
 
 class ContinueLayer : public yume::LayerColor {
-public:
+  public:
     static constexpr int kMenuPriority = -1001;
 
     struct Answers {
@@ -23,7 +23,7 @@ public:
     yume::MenuItem* getYesButton() const { return _yes.get(); }
     yume::MenuItem* getNoButton() const { return _no.get(); }
 
-private:
+  private:
     Answers _answers;
     yume::Ptr<yume::MenuItem> _yes, _no;
 };

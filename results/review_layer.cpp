@@ -23,8 +23,8 @@ constexpr int kNoticeContentZ = 200;
 constexpr int kMenuZ = 2;
 
 Ptr<MenuItemSprite> framedButton(const char* normal, const char* pressed, MenuItem::Callback cb) {
-    return MenuItemSprite::create(LoadData::shared().spriteOrEmpty(normal), LoadData::shared().spriteOrEmpty(pressed),
-                                  std::move(cb));
+    return MenuItemSprite::create(LoadData::shared().spriteOrEmpty(normal),
+                                  LoadData::shared().spriteOrEmpty(pressed), std::move(cb));
 }
 
 } // namespace
@@ -58,7 +58,9 @@ bool ReviewLayer::init(std::function<void()> onClose) {
     return true;
 }
 
-int ReviewLayer::shownValue(int wins) { return wins > 100 ? wins - wins % 50 : wins - wins % 10; }
+int ReviewLayer::shownValue(int wins) {
+    return wins > 100 ? wins - wins % 50 : wins - wins % 10;
+}
 
 std::vector<std::string> ReviewLayer::digitFrames(int value) {
     value = std::max(0, value);
@@ -67,7 +69,8 @@ std::vector<std::string> ReviewLayer::digitFrames(int value) {
     if (value >= 10) digits.push_back(value / 10 % 10);
     digits.push_back(value % 10);
     std::vector<std::string> frames;
-    for (int d : digits) frames.push_back("review_win_num_" + std::to_string(d) + ".png");
+    for (int d : digits)
+        frames.push_back("review_win_num_" + std::to_string(d) + ".png");
     return frames;
 }
 
@@ -99,13 +102,15 @@ void ReviewLayer::addButtons() {
     _reviewButton->setPosition(n.width / 2, 0.4f * n.height);
     _closeButton = framedButton("btn_half_close.png", "btn_half_close_on.png", [this](Ref*) { close(); });
     _closeButton->setAnchorPoint({0.5f, 0.5f});
-    _closeButton->setPosition(n.width / 2, _reviewButton->getPositionY() - _reviewButton->getContentSize().height - 10);
+    _closeButton->setPosition(n.width / 2,
+                              _reviewButton->getPositionY() - _reviewButton->getContentSize().height - 10);
     _toggle = MenuItemToggle::create(
         {framedButton("btn_half_review_nidoto.png", "btn_half_review_nidoto.png", nullptr),
          framedButton("btn_half_review_nidoto_on.png", "btn_half_review_nidoto_on.png", nullptr)},
         [this](Ref*) { toggleNeverAgain(); });
     _toggle->setAnchorPoint({0.5f, 0.5f});
-    _toggle->setPosition(n.width / 2, _closeButton->getPositionY() - _closeButton->getContentSize().height / 2 - 30);
+    _toggle->setPosition(n.width / 2,
+                         _closeButton->getPositionY() - _closeButton->getContentSize().height / 2 - 30);
     Ptr<Menu> menu = Menu::create({_reviewButton, _closeButton, _toggle});
     menu->setPosition(0, 0);
     menu->setTouchPriority(kMenuPriority);
@@ -119,7 +124,9 @@ void ReviewLayer::celebrate() {
     AudioEngine::shared().playEffect("se_win.mp3");
 }
 
-void ReviewLayer::toggleNeverAgain() { _neverAgain = !_neverAgain; }
+void ReviewLayer::toggleNeverAgain() {
+    _neverAgain = !_neverAgain;
+}
 
 void ReviewLayer::close() {
     AudioEngine::shared().playEffect("se_tsutsumi.mp3");

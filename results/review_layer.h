@@ -10,7 +10,7 @@
 #include "engine/nodes/sprite.h"
 
 class ReviewLayer : public yume::LayerColor {
-public:
+  public:
     static constexpr int kMenuPriority = -1001;
     static constexpr int kConfettiZ = 201;
 
@@ -34,7 +34,7 @@ public:
     yume::MenuItem* getCloseButton() const { return _closeButton.get(); }
     yume::MenuItemToggle* getNeverAgainToggle() const { return _toggle.get(); }
 
-private:
+  private:
     void celebrate();
     void addNumber(int value);
     void addButtons();

@@ -42,7 +42,9 @@ Ptr<Scene> TitleScene::scene() {
     return scene;
 }
 
-Ptr<TitleScene> TitleScene::create() { return makeInit<TitleScene>(); }
+Ptr<TitleScene> TitleScene::create() {
+    return makeInit<TitleScene>();
+}
 
 TitleScene::~TitleScene() = default;
 
@@ -56,7 +58,8 @@ bool TitleScene::init() {
     _now = Clock::shared().now();
     _visible = Director::shared().getVisibleSize();
     results::resetPt();
-    if (!AudioEngine::shared().isBackgroundMusicPlaying()) AudioEngine::shared().playBackgroundMusic("bgm_title.mp3", true);
+    if (!AudioEngine::shared().isBackgroundMusicPlaying())
+        AudioEngine::shared().playBackgroundMusic("bgm_title.mp3", true);
 
     _fusuma = FusumaLayer::create(true);
     if (_fusuma) {
@@ -164,9 +167,13 @@ void TitleScene::addOverlay(Node* overlay) {
     if (overlay) addChild(overlay, kZOverlay);
 }
 
-void TitleScene::setTitleTouchEnabled(bool enabled) { setTouchEnabled(enabled); }
+void TitleScene::setTitleTouchEnabled(bool enabled) {
+    setTouchEnabled(enabled);
+}
 
-void TitleScene::scrollBackground() { stain_drift::recycle(_stains, _visible.width); }
+void TitleScene::scrollBackground() {
+    stain_drift::recycle(_stains, _visible.width);
+}
 
 void TitleScene::fusumaOpen() {
     if (_fusuma) _fusuma->fusumaOpen();
@@ -176,4 +183,6 @@ void TitleScene::fusumaClose() {
     if (_fusuma) _fusuma->fusumaClose();
 }
 
-void TitleScene::replaceScene() { SceneManager::shared().switchToScene(SceneManager::kMatch); }
+void TitleScene::replaceScene() {
+    SceneManager::shared().switchToScene(SceneManager::kMatch);
+}

@@ -20,7 +20,7 @@
 #include "title/zukan_menu.h"
 
 class TitleScene : public yume::Layer, public TitleScreenHost {
-public:
+  public:
     // Node tags.
     static constexpr int kTagLevelPanel = 522;
     static constexpr int kTagDataLoading = 523;
@@ -122,7 +122,7 @@ public:
     int enemyLevel() const { return _enemy_level; }
     bool isStarted() const { return _started; }
 
-private:
+  private:
     // The character plate of both lists: picture, name, profile line and badge.
     static yume::Ptr<yume::Sprite> makeCharPlate(int charNo);
     void openList(yume::Node* list, yume::ScrollView* view);

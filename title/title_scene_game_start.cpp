@@ -47,8 +47,9 @@ void TitleScene::startGame() {
 }
 
 void TitleScene::gameStart() {
-    runAction(Sequence::create(DelayTime::create(kDoorsCloseAfter), CallFunc::create([this] { fusumaClose(); }),
-                               DelayTime::create(kSceneAfterDoors), CallFunc::create([this] { replaceScene(); })));
+    runAction(
+        Sequence::create(DelayTime::create(kDoorsCloseAfter), CallFunc::create([this] { fusumaClose(); }),
+                         DelayTime::create(kSceneAfterDoors), CallFunc::create([this] { replaceScene(); })));
 }
 
 void TitleScene::gameRestart() {

@@ -53,7 +53,8 @@ void TitleScene::showLevel() {
     const int clear = std::max(1, progress::get(keys::kClear, _char_no));
     log("clear_level_str %s %d", clearKey.c_str(), clear);
 
-    Ptr<Sprite> picture = LoadData::shared().imageOr(numbered("char_frame_%d.jpg", _char_no), "char_frame_dummy.jpg");
+    Ptr<Sprite> picture =
+        LoadData::shared().imageOr(numbered("char_frame_%d.jpg", _char_no), "char_frame_dummy.jpg");
     Ptr<Sprite> lines = LoadData::shared().spriteOrEmpty("frame_mask_line.png");
     for (Sprite* layer : {picture.get(), lines.get()}) {
         layer->setScale(kPictureScale);
@@ -67,7 +68,8 @@ void TitleScene::showLevel() {
     const Vec2 centre{w / 2, pictureTop - 0.4f * pictureHeight};
     for (int k = 0; k < level_layout::kCells; ++k) {
         const int level = level_layout::levelAt(_char_no, k);
-        Ptr<Sprite> cell = LoadData::shared().spriteOrEmpty(level < clear ? "frame_toumei.png" : "frame_mask.png");
+        Ptr<Sprite> cell =
+            LoadData::shared().spriteOrEmpty(level < clear ? "frame_toumei.png" : "frame_mask.png");
         cell->setScale(kPictureScale);
         const Size cellSize = cell->getContentSize();
         const float column = static_cast<float>(k % 3 - 1), row = static_cast<float>(1 - k / 3);
@@ -78,7 +80,8 @@ void TitleScene::showLevel() {
         panel->addChild(cell, kCellFrameZ);
 
         const bool open = level <= clear;
-        Ptr<Sprite> button = LoadData::shared().spriteOrEmpty(open ? numbered("btn_level_%d.png", level) : "unlock.png");
+        Ptr<Sprite> button =
+            LoadData::shared().spriteOrEmpty(open ? numbered("btn_level_%d.png", level) : "unlock.png");
         button->setAnchorPoint({0.5f, 0.5f});
         button->setPosition(at);
         if (level < clear) button->setOpacity(kBeatenOpacity);
@@ -86,7 +89,8 @@ void TitleScene::showLevel() {
         if (open) _levelButtons.push_back(button.get());
     }
 
-    Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", _char_no), "char_str_dummy.png");
+    Ptr<Sprite> name =
+        LoadData::shared().imageOr(numbered("char_str_%d.png", _char_no), "char_str_dummy.png");
     name->setAnchorPoint({0.5f, 1});
     name->setPosition(w / 2, pictureTop - 0.8f * pictureHeight);
     panel->addChild(name, 14);

@@ -116,7 +116,8 @@ void TitleScene::makeMainMenu() {
     row(place(frame("btn_full_mottoasobu.png"), w / 2, kButtonGamefeat));
     row(place(frame("btn_full_katana.png"), w / 2, kButtonKatana));
 
-    const ValueVector& roster = valueAt(SharedObject::shared().getCurrentSeasonDic(), "char_list").asValueVector();
+    const ValueVector& roster =
+        valueAt(SharedObject::shared().getCurrentSeasonDic(), "char_list").asValueVector();
     for (auto entry = roster.rbegin(); entry != roster.rend(); ++entry) {
         const int charNo = valueAt(entry->asValueMap(), "char_no").asInt();
         row(place(makeCharPlate(charNo), w / 2, kMainCharBase + charNo), kPlateGap);

@@ -15,7 +15,8 @@ std::string numbered(const char* kind, int charNo, const char* extension) {
 
 // The season's own picture file, else the atlas stand-in.
 Ptr<Sprite> characterImage(const char* kind, int charNo) {
-    return LoadData::shared().imageOr(numbered(kind, charNo, ".png"), std::string("char_") + kind + "_dummy.png");
+    return LoadData::shared().imageOr(numbered(kind, charNo, ".png"),
+                                      std::string("char_") + kind + "_dummy.png");
 }
 
 } // namespace

@@ -51,7 +51,8 @@ void TitleScene::makeShinkiMenu() {
     float y = 10;
     for (int season = 1; season <= _season && season <= _season_max; ++season) {
         const ValueVector& roster =
-            valueAt(valueAt(table, season_data::seasonFileName(season)).asValueMap(), "char_list").asValueVector();
+            valueAt(valueAt(table, season_data::seasonFileName(season)).asValueMap(), "char_list")
+                .asValueVector();
         for (auto entry = roster.rbegin(); entry != roster.rend(); ++entry) {
             const int charNo = valueAt(entry->asValueMap(), "char_no").asInt();
             Ptr<Sprite> plate = makeCharPlate(charNo);

@@ -25,7 +25,9 @@ int firstHit(const std::vector<Node*>& hitList, Vec2 p) {
     return TitleScene::kNoButton;
 }
 
-bool shown(const Node* node) { return node && node->isVisible(); }
+bool shown(const Node* node) {
+    return node && node->isVisible();
+}
 
 void setScrollTouch(ScrollView* view, bool on) {
     if (view) view->setTouchEnabled(on);
@@ -44,8 +46,12 @@ void TitleScene::onTouchEnded(Touch* touch) {
     _touch_point = end;
 }
 
-bool TitleScene::mainMenuVisible() const { return shown(_main_contents.get()); }
-bool TitleScene::shinkiVisible() const { return shown(_shinki_contents.get()); }
+bool TitleScene::mainMenuVisible() const {
+    return shown(_main_contents.get());
+}
+bool TitleScene::shinkiVisible() const {
+    return shown(_shinki_contents.get());
+}
 
 int TitleScene::buttonAt(Vec2 p) const {
     if (mainMenuVisible() || shinkiVisible()) {
@@ -71,16 +77,34 @@ void TitleScene::buttonSwitcher() {
 void TitleScene::dispatchButton(int btnNo) {
     auto in = [btnNo](int base) { return btnNo >= base && btnNo < base + 1000; };
     switch (btnNo) {
-    case kNoButton: return;
-    case kButtonShinki: buttonShinki(); return;
-    case kButtonSaikai: gameRestart(); return;
-    case kButtonZukan: buttonZukan(); return;
-    case kButtonRanking: SocialSetting::openRanking(); return;
-    case kButtonSetting: buttonSetting(); return;
-    case kButtonHelp: buttonHelp(); return;
-    case kButtonKatana: buttonKatana(); return;
-    case kButtonGamefeat: SharedObject::shared().buttonGamefeat(); return;
-    default: break;
+    case kNoButton:
+        return;
+    case kButtonShinki:
+        buttonShinki();
+        return;
+    case kButtonSaikai:
+        gameRestart();
+        return;
+    case kButtonZukan:
+        buttonZukan();
+        return;
+    case kButtonRanking:
+        SocialSetting::openRanking();
+        return;
+    case kButtonSetting:
+        buttonSetting();
+        return;
+    case kButtonHelp:
+        buttonHelp();
+        return;
+    case kButtonKatana:
+        buttonKatana();
+        return;
+    case kButtonGamefeat:
+        SharedObject::shared().buttonGamefeat();
+        return;
+    default:
+        break;
     }
     if (in(kShinkiCharBase)) {
         _char_no = btnNo - kShinkiCharBase;
@@ -122,7 +146,9 @@ void TitleScene::openList(Node* list, ScrollView* view) {
     setScrollTouch(view, true);
 }
 
-void TitleScene::buttonShinki() { openList(_shinki_contents.get(), _scrollview_shinki.get()); }
+void TitleScene::buttonShinki() {
+    openList(_shinki_contents.get(), _scrollview_shinki.get());
+}
 
 void TitleScene::buttonZukan() {
     if (_zukan_contents) openList(_zukan_contents.get(), _zukan_contents->getZukanScrollView());
@@ -151,9 +177,9 @@ void TitleScene::buttonHelp() {
 
 void TitleScene::showMainMenuOnly() {
     show(_main_contents.get(), true);
-    for (Node* menu : std::initializer_list<Node*>{_shinki_contents.get(), _zukan_contents.get(),
-                                                   _katana_contents.get(), _setting_contents.get(),
-                                                   _help_contents.get()})
+    for (Node* menu :
+         std::initializer_list<Node*>{_shinki_contents.get(), _zukan_contents.get(), _katana_contents.get(),
+                                      _setting_contents.get(), _help_contents.get()})
         show(menu, false);
     setScrollTouch(_scrollview_shinki.get(), false);
     if (_zukan_contents) setScrollTouch(_zukan_contents->getZukanScrollView(), false);

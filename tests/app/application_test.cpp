@@ -33,7 +33,8 @@ TEST(Application, ResourceRowByFrameWidthOnly) {
                           Case{1080, 2, 2}}) {
         int row = Application::chooseResourceRow(c.width);
         EXPECT_EQ(row, c.row) << c.width;
-        EXPECT_FLOAT_EQ(Application::contentScaleFor(Application::resources()[static_cast<size_t>(row)]), c.scale);
+        EXPECT_FLOAT_EQ(Application::contentScaleFor(Application::resources()[static_cast<size_t>(row)]),
+                        c.scale);
     }
     EXPECT_EQ(Application::resources()[0].size, Size(320, 563));
 }
@@ -89,8 +90,8 @@ TEST_F(ApplicationTest, LaunchRunsEveryStartUpStepInOrder) {
     EXPECT_FLOAT_EQ(d.getContentScaleFactor(), 2);
     EXPECT_DOUBLE_EQ(d.getAnimationInterval(), 1.0 / 60);
     // The resource root first, then the row's directory in the writable area and the resources.
-    const std::vector<std::string> expected = {"",      writable + "/img", "img",      writable + "/",
-                                               "sound", "data",            "img/help", "img/char", "img/item"};
+    const std::vector<std::string> expected = {"",     writable + "/img", "img",      writable + "/", "sound",
+                                               "data", "img/help",        "img/char", "img/item"};
     EXPECT_EQ(FileUtils::shared().getSearchPaths(), expected);
     EXPECT_TRUE(logs.contains("Cache path " + writable + "/img"));
     EXPECT_TRUE(logs.contains("Select resource 2, scale 2.000000"));

@@ -25,7 +25,8 @@ struct DialogTest : ResultsTest {
                                               {"btn_half_yes_on.png", 280, 96},
                                               {"btn_half_no.png", 280, 96},
                                               {"btn_half_no_on.png", 280, 96}};
-        for (int d = 0; d <= 9; ++d) frames.push_back({"review_win_num_" + std::to_string(d) + ".png", 60, 88});
+        for (int d = 0; d <= 9; ++d)
+            frames.push_back({"review_win_num_" + std::to_string(d) + ".png", 60, 88});
         res.addAtlas("dialogs.plist", frames);
         ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("dialogs.plist"));
     }
@@ -82,7 +83,8 @@ TEST_F(DialogTest, ClosingTheReviewPromptStoresWhatTheToggleSays) {
         store("btn_review", 0);
         Ptr<ReviewLayer> review = showReview();
         ASSERT_TRUE(review);
-        for (int i = 0; i < c.toggles; ++i) tapOn(review->getNeverAgainToggle());
+        for (int i = 0; i < c.toggles; ++i)
+            tapOn(review->getNeverAgainToggle());
         EXPECT_EQ(review->getNeverAgainToggle()->getSelectedIndex(), static_cast<unsigned>(c.toggles % 2));
         const int before = closed;
         tapOn(review->getCloseButton());

@@ -64,7 +64,9 @@ struct TitleTest : ::testing::Test {
     }
 
     // Settings written before the title is built.
-    static void store(const std::string& key, int value) { yume::UserDefault::shared().setIntegerForKey(key, value); }
+    static void store(const std::string& key, int value) {
+        yume::UserDefault::shared().setIntegerForKey(key, value);
+    }
     static int stored(const std::string& key, int defaultValue = -9999) {
         return yume::UserDefault::shared().getIntegerForKey(key, defaultValue);
     }

@@ -110,12 +110,12 @@ TEST_F(TitleTest, TheReviewPromptComesAtAMilestoneOnlyAfterAWin) {
         bool prompts;
     };
     const Case cases[] = {
-        {30, 10, 1, 0, true},   // 30 passed since the prompt at 10
-        {30, 30, 1, 0, false},  // already prompted at 30
-        {901, 0, 1, 0, false},  // past the last milestone the prompt never comes
-        {30, 10, 0, 0, false},  // the last match was lost
-        {30, 10, 1, 1, false},  // asked never to be prompted again
-        {9, 0, 1, 0, false},    // no milestone reached
+        {30, 10, 1, 0, true},  // 30 passed since the prompt at 10
+        {30, 30, 1, 0, false}, // already prompted at 30
+        {901, 0, 1, 0, false}, // past the last milestone the prompt never comes
+        {30, 10, 0, 0, false}, // the last match was lost
+        {30, 10, 1, 1, false}, // asked never to be prompted again
+        {9, 0, 1, 0, false},   // no milestone reached
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wins * 1000 + c.shownAt);

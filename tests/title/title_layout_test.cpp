@@ -76,20 +76,23 @@ TEST_F(TitleTest, TheSceneLayersAndTheMainMenuFromTheBottomUp) {
         {"ranking", at(1011), {0.5f, 0}, {160, ranking}, -1},
         {"collection", at(1009), {0.5f, 0}, {160, zukan}, -1},
     };
-    for (const Placed& p : table) expectPlaced(p);
+    for (const Placed& p : table)
+        expectPlaced(p);
     // The stains have drifted for one frame since they were placed.
     const Placed stains[] = {
         {"stain 0", childShowing(t, "bg_yogore_0.png"), {0, 0.5f}, {32, 284}, 2},
         {"stain 1", childShowing(t, "bg_yogore_1.png"), {0, 0.5f}, {160, 397.6f}, 2},
         {"stain 2", childShowing(t, "bg_yogore_2.png"), {0, 0.5f}, {224, 170.4f}, 2},
     };
-    for (const Placed& p : stains) expectPlaced(p, 0.5);
-    EXPECT_FALSE(t->getChildByTag(TitleScene::kTagDataLoading)) << "the loading sprite goes when the title starts";
+    for (const Placed& p : stains)
+        expectPlaced(p, 0.5);
+    EXPECT_FALSE(t->getChildByTag(TitleScene::kTagDataLoading))
+        << "the loading sprite goes when the title starts";
 
     // The record: eight rows bottom to top, names at 0.1 w left-aligned, values at 0.9 w.
     const std::vector<std::pair<std::string, std::string>> record = {
-        {"五光成立回数", "1 回"}, {"最高連勝回数", "7 回"}, {"連勝回数", "2 回"},   {"勝敗数", "3 勝 2 敗"},
-        {"総獲得文数", "1234 文"}, {"所持文数", "24 文"},  {"次のレベルまで", ""}, {"レベル", "5"},
+        {"五光成立回数", "1 回"},  {"最高連勝回数", "7 回"}, {"連勝回数", "2 回"},   {"勝敗数", "3 勝 2 敗"},
+        {"総獲得文数", "1234 文"}, {"所持文数", "24 文"},    {"次のレベルまで", ""}, {"レベル", "5"},
     };
     std::vector<const Label*> labels = labelsOf(main->getContainer());
     // The term of the day (description, then term) comes first.
@@ -116,7 +119,8 @@ TEST_F(TitleTest, TheSceneLayersAndTheMainMenuFromTheBottomUp) {
 
     // The season's six opponents, the first entry on top, then new game and resume, then the logo.
     std::vector<const Node*> plates;
-    for (int charNo = 106; charNo >= 101; --charNo) plates.push_back(at(7000 + charNo));
+    for (int charNo = 106; charNo >= 101; --charNo)
+        plates.push_back(at(7000 + charNo));
     for (size_t i = 0; i < plates.size(); ++i) {
         ASSERT_TRUE(plates[i]) << i;
         if (i > 0) {
@@ -182,7 +186,8 @@ TEST_F(TitleTest, TheNewGameListHoldsTheSeasonUnderItsBackButton) {
         EXPECT_FLOAT_EQ(plate->getPositionY(), 10 + 90.0f * static_cast<float>(i));
     }
     EXPECT_FLOAT_EQ(view->getScrollContentSize().height, 10 + 6 * 90 + 20);
-    EXPECT_FLOAT_EQ(view->getContentOffset().y, view->getViewSize().height - view->getScrollContentSize().height);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y,
+                    view->getViewSize().height - view->getScrollContentSize().height);
     expectPlaced({"heading", childShowing(shinki, "lbl_shinki.jpg"), {0.5f, 0.5f}, {160, 538}, -1});
 }
 
@@ -214,7 +219,8 @@ TEST_F(TitleTest, TheLevelPanelOffersTheBeatenLevelsAndTheNext) {
         EXPECT_TRUE(t->isTouchEnabled()) << "the title keeps its touch for the level buttons";
 
         std::vector<int> offered;
-        for (Node* b : t->levelHitList()) offered.push_back(b->getTag() - 12000);
+        for (Node* b : t->levelHitList())
+            offered.push_back(b->getTag() - 12000);
         std::sort(offered.begin(), offered.end());
         EXPECT_EQ(offered, c.offered);
 
@@ -241,4 +247,39 @@ TEST_F(TitleTest, TheLevelPanelOffersTheBeatenLevelsAndTheNext) {
         EXPECT_EQ(locked, 9 - static_cast<int>(c.offered.size()));
         EXPECT_EQ(uncovered, static_cast<int>(c.faded.size())) << "one cell uncovered per level beaten";
     }
+}
+
+TEST_F(TitleTest, FromTheSecondSeasonBothListsNameTheirSeasons) {
+    // A downloaded season 2 with one opponent.
+    ValueMap season2{{"char_list", ValueVector{Value(ValueMap{{"char_no", 201}, {"char_name", "二幕"}})}}};
+    ASSERT_TRUE(FileUtils::shared().writeValueMapToFile(season2, (writable / "season_2.plist").string()));
+    store("season", 2);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->currentSeason(), 2);
+    EXPECT_EQ(t->highestSeason(), 2);
+
+    // The main menu: only season 2's opponent, under the season band.
+    const auto& hits = t->mainHitList();
+    ASSERT_TRUE(button(hits, 7201));
+    EXPECT_FALSE(button(hits, 7101));
+    const Node* band = childShowing(t->getMainContents()->getContainer(), "lbl_noma_bg.jpg");
+    ASSERT_TRUE(band);
+    EXPECT_FLOAT_EQ(band->getPositionY(), button(hits, 7201)->getPositionY() + 80 + 10 + 5);
+    const Node* label = childShowing(band, "lbl_season_2.png");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getPosition(), Vec2(160, 20)) << "centred on the 320 x 40 band";
+    EXPECT_FLOAT_EQ(button(hits, 1001)->getPositionY(), band->getPositionY() + 40 + 10);
+
+    // The new-game list: season 1's six, its label 20 above them, then season 2 on top.
+    const Node* list = t->getShinkiScrollView()->getContainer();
+    const Node* first = childShowing(list, "lbl_season_1.png");
+    const Node* second = childShowing(list, "lbl_season_2.png");
+    ASSERT_TRUE(first && second);
+    const Node* top1 = button(t->shinkiHitList(), 3101);
+    const Node* only2 = button(t->shinkiHitList(), 3201);
+    ASSERT_TRUE(top1 && only2);
+    EXPECT_FLOAT_EQ(first->getPositionY(), top1->getPositionY() + 80 + 20);
+    EXPECT_FLOAT_EQ(only2->getPositionY(), first->getPositionY() + 30 + 10);
+    EXPECT_FLOAT_EQ(second->getPositionY(), only2->getPositionY() + 80 + 20);
 }

@@ -87,6 +87,18 @@ int runWithTimeout(const std::vector<std::string>& args, std::chrono::seconds li
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// No sound device, and under the sanitizers no leak check: SDL loads the X and D-Bus libraries at
+// run time and unloads them at exit, so what they keep can be neither told apart from our own
+// leaks nor suppressed by name. Our code's leaks are checked in-process by the other tests of
+// this binary; address and undefined-behaviour checks stay on here.
+void quietProgramEnvironment() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    if (asan && std::string(asan).find("detect_leaks=0") != std::string::npos) return;
+    std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
 // Scene point to window pixel for the default 450x800 window (show-all, 1.40625 pixels a point).
 std::pair<int, int> pixelOf(float x, float y) {
     const float scale = 450.0f / 320.0f, top = (800 - 568 * scale) / 2;
@@ -100,14 +112,7 @@ TEST(DesktopProgram, StartsAtTheTitleWithTheDesktopHostInAVirtualDisplay) {
     std::filesystem::path dir = fixture::makeDir("window_program");
     writePack(dir / "content" / "img");
     const std::string shot = (dir / "shot.png").string(), output = (dir / "output.txt").string();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Under the sanitizers the program runs without the leak check: SDL loads the X and D-Bus
-    // libraries at run time and unloads them at exit, so what they keep can be neither told
-    // apart from our own leaks nor suppressed by name. Our code's leaks are checked in-process
-    // by the other tests of this binary; address and undefined-behaviour checks stay on here.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    quietProgramEnvironment();
 
     int status = runWithTimeout({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
                                  "--resources", (dir / "content").string(), "--writable", (dir / "data").string(),
@@ -145,5 +150,26 @@ TEST(DesktopProgram, StartsAtTheTitleWithTheDesktopHostInAVirtualDisplay) {
         EXPECT_TRUE(near(got, p.colour, 40)) << p.what << ": " << windowfix::describe(got);
     }
     SDL_FreeSurface(picture);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopProgram, TheMatchShortcutSkipsTheTitleAfterTheSameStartUp) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::path dir = fixture::makeDir("window_program_match");
+    writePack(dir / "content" / "img");
+    const std::string output = (dir / "output.txt").string();
+    quietProgramEnvironment();
+
+    int status = runWithTimeout({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
+                                 "--resources", (dir / "content").string(), "--writable", (dir / "data").string(),
+                                 "--quit-after", "2", "--match", "101", "2"},
+                                std::chrono::seconds(180), output);
+    std::stringstream log;
+    log << std::ifstream(output).rdbuf();
+    ASSERT_EQ(status, 0) << log.str();
+    EXPECT_NE(log.str().find("PL: DesktopHost standBy"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("PL: match chosen: character 101, level 2"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("checkVersion "), std::string::npos) << "no title, so no version check";
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "savadata.svd")) << "the match's first turn saved the round";
     std::filesystem::remove_all(dir);
 }
