@@ -26,6 +26,7 @@
 #include "online/season_data.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
+#include "results/score_scene.h"
 
 #ifndef YUME_CONTENT_DIR
 #define YUME_CONTENT_DIR "content"
@@ -74,6 +75,7 @@ int runGame(const DesktopOptions& o) {
     // Until the title exists the test scene stands in for it: the match's back key returns there.
     scenes.registerBuilder(SceneManager::kTitle, [] { return createDesktopTestScene(std::nullopt); });
     scenes.registerBuilder(SceneManager::kMatch, [] { return GameScene::scene(); });
+    scenes.registerBuilder(SceneManager::kFinalResult, [] { return ScoreScene::scene(); });
     Ptr<Scene> match;
     if (o.match) {
         log("PL: match chosen: character %d, level %d", o.match->character, o.match->level);
