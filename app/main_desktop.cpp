@@ -29,7 +29,6 @@
 #include "platform/host.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
-#include "title/title_scene.h"
 
 #ifndef YUME_CONTENT_DIR
 #define YUME_CONTENT_DIR "content"
