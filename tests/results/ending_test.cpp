@@ -31,9 +31,10 @@ struct EndingTest : FinalResultTest {
     void at(double seconds) { headless.advance(endingStart + seconds - headless.now()); }
     void tapMiddle() { headless.tap({W / 2, H / 2}); }
 
-    // The nine rising items, in the order they were added.
-    static std::vector<Sprite*> items(EndingLayer* ending) {
-        std::vector<Sprite*> found;
+    // The nine rising items, in the order they were added, held so they can be looked at after
+    // they have gone.
+    static std::vector<Ptr<Sprite>> items(EndingLayer* ending) {
+        std::vector<Ptr<Sprite>> found;
         for (Sprite* sprite : childrenOf<Sprite>(ending))
             if (sprite->getLocalZOrder() == 10 && sprite->getTag() != EndingLayer::kTagPicture &&
                 sprite != ending->getTouchPrompt())
@@ -157,15 +158,15 @@ TEST_F(EndingTest, TheItemsRiseOneByOneThenThePictureThenTheProfile) {
     EXPECT_EQ(ending->getColor(), (Color3B{0, 0, 0}));
 
     // Items 111..119: 111 has its own picture, the rest the dummy frame; names from the season file.
-    const std::vector<Sprite*> rising = items(ending);
+    const std::vector<Ptr<Sprite>> rising = items(ending);
     ASSERT_EQ(rising.size(), 9u);
-    EXPECT_EQ(rising[0], picture(ending, "item_111.jpg"));
+    EXPECT_EQ(rising[0].get(), picture(ending, "item_111.jpg"));
     for (size_t l = 1; l < rising.size(); ++l)
         EXPECT_EQ(rising[l]->getSpriteFrame(),
                   SpriteFrameCache::shared().getSpriteFrameByName("item_dummy.jpg"));
     const std::vector<std::string> names = {"貝殻の根付", "手ぬぐい", "", "", "", "", "", "", ""};
     for (size_t l = 0; l < rising.size(); ++l) {
-        Sprite* item = rising[l];
+        Sprite* item = rising[l].get();
         expectPlaced(item, {"item", {0.5f, 1}, {W / 2, 0}, 10, 0.8f});
         expectPlaced(picture(item, "frame_item.png"), {"frame_item.png", {0, 0}, {0, 0}, 11});
         const auto labels = childrenOf<Label>(item);
