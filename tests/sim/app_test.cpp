@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/services/files.h"
 #include "engine/services/settings_store.h"
 #include "tools/sim/sim_runner.h"
 
@@ -85,6 +86,33 @@ TEST(AppSimulation, ClimbsTheLevelsThePanelOffersAndRepeatsForOneSeed) {
     }
     EXPECT_EQ(lastMatch, 4);
     EXPECT_GE(lastLevel, 1);
+    fs::remove_all(dir);
+}
+
+// A seasoned player with levels 1 to 8 of opponent 101 beaten asks for level 9: the panel offers it,
+// the match is won, the final result leads to the ending, and the ending, once watched to its end,
+// marks itself seen and the opponent fully cleared.
+TEST(AppSimulation, WinningTheTopLevelPlaysTheEndingToItsEnd) {
+    const fs::path dir = freshDir("ending");
+    yume::FileUtils::shared().setWritablePath(dir.string());
+    yume::UserDefault::reset();
+    yume::UserDefault::shared().setIntegerForKey("clear_101", 9);
+    yume::UserDefault::shared().setIntegerForKey("player_level", 500); // a big purse: the match is won
+    yume::UserDefault::shared().flush();
+    sim::Options o;
+    o.charNo = 101;
+    o.level = 9;
+    o.matches = 1;
+    o.seed = 5;
+    o.writable = dir.string();
+    o.resume = true; // keeps the prepared store
+    AppRun run = runApp(o, dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const auto& j : lines(run.jsonl)) EXPECT_EQ(j["level"], 9);
+    yume::FileUtils::shared().setWritablePath(dir.string());
+    yume::UserDefault::reset(); // read back from disk
+    EXPECT_EQ(yume::UserDefault::shared().getIntegerForKey("skip_101", 0), 1);
+    EXPECT_EQ(yume::UserDefault::shared().getIntegerForKey("clear_101", 0), 10);
     fs::remove_all(dir);
 }
 
