@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/desktop_options.h"
+#include "app/game_scenes.h"
 #include "app/scene_manager.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -28,7 +29,6 @@
 #include "platform/host.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
-#include "title/title_scene.h"
 
 #ifndef YUME_CONTENT_DIR
 #define YUME_CONTENT_DIR "content"
@@ -71,9 +71,7 @@ int runGame(const DesktopOptions& o) {
 
     // The store page and the share open in the browser; scores stay in the writable directory.
     Host::install(std::make_unique<DesktopHost>());
-    SceneManager& scenes = SceneManager::shared();
-    scenes.registerBuilder(SceneManager::kTitle, [] { return TitleScene::scene(); });
-    scenes.registerBuilder(SceneManager::kMatch, [] { return GameScene::scene(); });
+    registerGameScenes();
 
     Application application;
     application.launch(window->getOutputSize());
@@ -95,7 +93,7 @@ int runGame(const DesktopOptions& o) {
             log("PL: no saved match to resume");
     }
     if (match) {
-        scenes.runWithScene(match, SceneManager::kMatch);
+        SceneManager::shared().runWithScene(match, SceneManager::kMatch);
     } else if (!application.runTitle()) {
         std::fprintf(stderr, "yumegatari: the title could not be built\n");
         return 1;

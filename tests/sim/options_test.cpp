@@ -16,7 +16,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
 
     r = parseOptions({"--rounds", "500", "--level", "9", "--seed", "7", "--player", "random", "--koikoi", "always",
                       "--char", "104", "--writable", "/w", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
-                      "/j.jsonl", "--step", "event", "--resources", "/r"},
+                      "/j.jsonl", "--step", "event", "--resources", "/r", "--app"},
                      "/content");
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.rounds, 500);
@@ -26,7 +26,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.player, PlayerKind::Random);
     EXPECT_EQ(r.options.koikoi, KoikoiPolicy::Always);
     EXPECT_EQ(r.options.charNo, 104);
-    EXPECT_TRUE(r.options.resume && r.options.trace && r.options.eventStep);
+    EXPECT_TRUE(r.options.resume && r.options.trace && r.options.eventStep && r.options.app);
     EXPECT_EQ(r.options.dumpSaves, "/d");
     EXPECT_EQ(r.options.jsonl, "/j.jsonl");
     EXPECT_EQ(r.options.resources, "/r");

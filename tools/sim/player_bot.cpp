@@ -8,6 +8,7 @@
 #include "match/game_scene.h"
 #include "match/koikoi_layer.h"
 #include "results/score_layer.h"
+#include "tools/sim/taps.h"
 
 using namespace yume;
 
@@ -28,20 +29,6 @@ std::optional<Vec2> pointOn(const Card* card, const std::vector<const Card*>& ov
             if (!covered) return p;
         }
     return std::nullopt;
-}
-
-bool tapButton(Headless& headless, MenuItem* item) {
-    if (!item || !item->isVisibleInTree() || !item->isEnabled()) return false;
-    if (auto* menu = dynamic_cast<Menu*>(item->getParent()); menu && !menu->isEnabled()) return false;
-    const Rect box = item->getWorldBoundingBox();
-    headless.tap({box.getMidX(), box.getMidY()});
-    return true;
-}
-
-template <class T> T* childOf(Node& parent) {
-    for (auto& c : parent.getChildren())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
 }
 
 // The koi-koi choice and the round result both sit on the table at this z-order; looking only

@@ -27,7 +27,7 @@ bool toDouble(const std::string& text, double& out) {
 std::string usage() {
     return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
-           "    [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event]\n";
+           "    [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--app]\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
@@ -105,6 +105,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
             if (!value(o.dumpSaves)) return r;
         } else if (name == "--jsonl") {
             if (!value(o.jsonl)) return r;
+        } else if (name == "--app") {
+            o.app = true;
         } else if (name == "--resume") {
             o.resume = true;
         } else if (name == "--trace") {

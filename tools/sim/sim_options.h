@@ -26,6 +26,7 @@ struct Options {
     std::string jsonl;
     double step = 1.0 / 60; // virtual frame length
     bool eventStep = false; // jump between due timers and action ends
+    bool app = false;       // the whole application, title to ending, played by taps
     bool help = false;
 };
 

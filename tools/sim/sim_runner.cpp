@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/application.h"
+#include "app/game_scenes.h"
 #include "app/scene_manager.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/core/log.h"
@@ -24,6 +25,7 @@
 #include "progress/keys.h"
 #include "progress/new_match.h"
 #include "results/score_layer.h"
+#include "tools/sim/app_bot.h"
 #include "tools/sim/player_bot.h"
 #include "tools/sim/round_record.h"
 
@@ -36,8 +38,11 @@ namespace sim {
 namespace {
 
 constexpr Size kFramePixels{640, 1136};
-// A round that has not ended after this much virtual time is stuck.
+// A round that has not ended (or, for the whole application, a screen that has not moved on)
+// after this much virtual time is stuck.
 constexpr double kStuckAfterSeconds = 3600;
+// The exit status when the whole application cannot go on by taps.
+constexpr int kStuckStatus = 3;
 
 // A fresh directory, in memory where the machine has one.
 std::string freshWritableDirectory() {
@@ -55,12 +60,13 @@ struct Tally {
     int matchesFinished = 0;
     int roundInMatch = 0;
     double lastRoundEnd = 0;
+    double lastProgress = 0; // a round ended or the screen changed
 };
 
 class Simulation {
 public:
     Simulation(const Options& o, uint64_t seed, std::ostream& out)
-        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, seed ^ 0x9e3779b97f4a7c15ull) {}
+        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, seed ^ 0x9e3779b97f4a7c15ull), _appBot(o, _bot) {}
 
     int run();
 
@@ -70,11 +76,16 @@ private:
     void registerScenes();
     void onRoundEnd(GameScene& scene, int result);
     void onMatchFinished();
+    bool runFirstScene();
+    // One step of the bots after a frame; false (with the exit status set) when the run is stuck.
+    bool play(Headless& headless, int& status);
 
     const Options& _o;
     uint64_t _seed;
     std::ostream& _out;
     PlayerBot _bot;
+    AppBot _appBot;
+    Application _application;
     Tally _tally;
     std::ofstream _jsonl;
     std::string _writable;
@@ -92,11 +103,17 @@ void Simulation::startEnvironment() {
     // Game days do not pass in a simulation: the weekly points and share rewards see one moment.
     Clock::shared().setFixed(1767225600, 9 * 3600);
     Random::shared().seed(_seed);
-    Application().launch(kFramePixels);
-    season_data::loadSeason(progress::get(keys::kSeason));
+    _application.launch(kFramePixels);
+    // The title loads the seasons itself.
+    if (!_o.app) season_data::loadSeason(progress::get(keys::kSeason));
 }
 
 void Simulation::registerScenes() {
+    GameScene::setRoundEndListener([this](GameScene& scene, int result) { onRoundEnd(scene, result); });
+    if (_o.app) {
+        registerGameScenes();
+        return;
+    }
     auto& scenes = SceneManager::shared();
     scenes.registerBuilder(SceneManager::kMatch, [] { return GameScene::scene(); });
     // A finished match (or the back key) goes straight on to the next match against the same
@@ -114,7 +131,39 @@ void Simulation::registerScenes() {
     };
     scenes.registerBuilder(SceneManager::kTitle, nextMatch);
     scenes.registerBuilder(SceneManager::kFinalResult, nextMatch);
-    GameScene::setRoundEndListener([this](GameScene& scene, int result) { onRoundEnd(scene, result); });
+}
+
+bool Simulation::runFirstScene() {
+    if (_o.app) return _application.runTitle();
+    if (!_o.resume) new_match::storeChoice(_o.charNo, _o.level);
+    Ptr<Scene> first = GameScene::scene();
+    if (!first) return false;
+    SceneManager::shared().runWithScene(first, SceneManager::kMatch);
+    return true;
+}
+
+bool Simulation::play(Headless& headless, int& status) {
+    const double now = Director::shared().getTotalTime();
+    if (!_o.app) {
+        _bot.act(headless);
+        if (now - _tally.lastRoundEnd <= kStuckAfterSeconds) return true;
+        std::cerr << "yumegatari-sim: no round ended in " << kStuckAfterSeconds << " s of game time\n";
+        status = 1;
+        return false;
+    }
+    const std::string before = _appBot.screen();
+    const AppBot::Step step = _appBot.act(headless);
+    while (_tally.matchesFinished < _appBot.completedMatches()) onMatchFinished();
+    if (_appBot.screen() != before) _tally.lastProgress = now;
+    std::string stuck;
+    if (step == AppBot::Step::Stuck)
+        stuck = "nothing to tap";
+    else if (now - std::max(_tally.lastProgress, _tally.lastRoundEnd) > kStuckAfterSeconds)
+        stuck = "no progress in " + std::to_string(static_cast<int>(kStuckAfterSeconds)) + " s of game time";
+    if (stuck.empty()) return true;
+    std::cerr << "yumegatari-sim: stuck on " << _appBot.screen() << ": " << stuck << "\n";
+    status = kStuckStatus;
+    return false;
 }
 
 void Simulation::onMatchFinished() {
@@ -193,27 +242,18 @@ int Simulation::run() {
     Headless headless(Headless::Options{kFramePixels, {320, 568}, 2, _o.step});
     startEnvironment();
     registerScenes();
-    if (!_o.resume) new_match::storeChoice(_o.charNo, _o.level);
-    Ptr<Scene> first = GameScene::scene();
-    if (!first) {
-        std::cerr << "yumegatari-sim: the match scene could not be built (is the content pack at " << _o.resources
+    if (!runFirstScene()) {
+        std::cerr << "yumegatari-sim: the first scene could not be built (is the content pack at " << _o.resources
                   << "?)\n";
         return 1;
     }
-    SceneManager::shared().setCurrentScene(SceneManager::kMatch);
-    SceneManager::shared().runWithScene(first, SceneManager::kMatch);
 
     const auto started = std::chrono::steady_clock::now();
     int status = 0;
     while (!done()) {
         const double dt = _o.eventStep ? std::max(Director::shared().timeToNextEvent(1.0), 1e-6) : _o.step;
         headless.frame(dt);
-        _bot.act(headless);
-        if (Director::shared().getTotalTime() - _tally.lastRoundEnd > kStuckAfterSeconds) {
-            std::cerr << "yumegatari-sim: no round ended in " << kStuckAfterSeconds << " s of game time\n";
-            status = 1;
-            break;
-        }
+        if (!play(headless, status)) break;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
