@@ -14,6 +14,7 @@
 #include "app/desktop_options.h"
 #include "app/desktop_startup.h"
 #include "app/desktop_test_scene.h"
+#include "app/load_data.h"
 #include "app/scene_manager.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -22,6 +23,7 @@
 #include "engine/nodes/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
+#include "match/card.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
 #include "progress/keys.h"
@@ -68,6 +70,10 @@ int runGame(const DesktopOptions& o) {
 
     DesktopStartup startup;
     startup.launch(window->getOutputSize());
+    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+        std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
+        return 1;
+    }
     window->setLifecycle({[&startup] { startup.enterBackground(); }, [&startup] { startup.enterForeground(); }});
 
     SceneManager& scenes = SceneManager::shared();
