@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/sprite_frame.h"
 #include "tools/sim/sim_runner.h"
 
 namespace {
@@ -87,6 +88,8 @@ TEST(Simulation, AMissingCardAtlasStopsWithOneLineInsteadOfADeadTable) {
     o.resources = pack.string();
     o.eventStep = true;
     std::ostringstream out;
+    // Only what this run loads counts, not the frames an earlier run of this process left.
+    yume::SpriteFrameCache::shared().removeAll();
     testing::internal::CaptureStderr();
     const int status = sim::runSimulation(o, out);
     const std::string error = testing::internal::GetCapturedStderr();
