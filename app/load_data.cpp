@@ -16,10 +16,7 @@ void LoadData::loadImages() {
     auto& cache = SpriteFrameCache::shared();
     _unloadedAtlases.clear();
     for (size_t i = 0; i < kAtlases.size(); ++i) {
-        if (!cache.addSpriteFramesWithFile(kAtlases[i])) {
-            log("#### atlas %s could not be loaded", kAtlases[i]);
-            _unloadedAtlases.emplace_back(kAtlases[i]);
-        }
+        if (!cache.addSpriteFramesWithFile(kAtlases[i])) _unloadedAtlases.emplace_back(kAtlases[i]);
         const size_t loaded = i + 1;
         if (loaded == 5) log("png load cpmplete");
         if (loaded == 6) log("card load cpmplete");

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -49,7 +51,23 @@ void writePack(const std::filesystem::path& img) {
                              "card_09_4.png", "card_02_3.png", "card_05_4.png", "card_06_3.png", "card_07_4.png",
                              "card_10_4.png"})
         cards.push_back({face, 108, 172, kFace});
+    // The program refuses to start without every card frame and the dummy frames; the scene
+    // draws none of the others, so they stay small.
+    for (int month = 1; month <= 12; ++month)
+        for (int index = 1; index <= 4; ++index) {
+            char face[32];
+            std::snprintf(face, sizeof face, "card_%02d_%d.png", month, index);
+            if (std::ranges::none_of(cards, [&](const auto& c) { return c.name == face; }))
+                cards.push_back({face, 8, 8, kFace});
+        }
+    cards.push_back({"cardwhite.png", 8, 8, kFace});
+    cards.push_back({"cardblack.png", 8, 8, kBack});
     windowfix::writeAtlas(img, "cardTexture1.plist", cards);
+    windowfix::writeAtlas(img, "sprite8Texture3.plist",
+                          {{"char_img_dummy.png", 8, 8, kBack},
+                           {"char_str_dummy.png", 8, 8, kBack},
+                           {"char_pr_dummy.png", 8, 8, kBack},
+                           {"item_dummy.jpg", 8, 8, kBack}});
     windowfix::writeAtlas(img, "sprite8Texture1.plist",
                           {{"btn_half_koikoi.png", 280, 96, kButton},
                            {"btn_half_koikoi_on.png", 280, 96, {90, 140, 250, 255}},
