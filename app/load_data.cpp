@@ -29,8 +29,8 @@ void LoadData::loadImages() {
 namespace {
 
 // The stand-ins of pictures that may be missing; without them a missing picture has no fallback.
-constexpr std::array<const char*, 4> kDummyFrames = {"char_img_dummy.png", "char_str_dummy.png", "char_pr_dummy.png",
-                                                     "item_dummy.jpg"};
+constexpr std::array<const char*, 4> kDummyFrames = {"char_img_dummy.png", "char_str_dummy.png",
+                                                     "char_pr_dummy.png", "item_dummy.jpg"};
 
 } // namespace
 
@@ -41,7 +41,8 @@ std::string LoadData::missingFrames(const std::vector<std::string>& needed) cons
     for (const std::string& name : names) {
         if (cache.getSpriteFrameByName(name)) continue;
         std::string atlases;
-        for (const std::string& atlas : _unloadedAtlases) atlases += (atlases.empty() ? "" : ", ") + atlas;
+        for (const std::string& atlas : _unloadedAtlases)
+            atlases += (atlases.empty() ? "" : ", ") + atlas;
         return "the game's pictures cannot be loaded: no frame \"" + name + "\"" +
                (atlases.empty() ? std::string() : " (could not load " + atlases + ")") + " under " +
                FileUtils::shared().getResourceRoot();

@@ -41,7 +41,8 @@ std::string faceFrameName(int id) {
 
 std::vector<std::string> Card::frameNames() {
     std::vector<std::string> names = {kBackFrame, kWhiteFrame, kBlackFrame};
-    for (int id : match::allCardIds()) names.push_back(faceFrameName(id));
+    for (int id : match::allCardIds())
+        names.push_back(faceFrameName(id));
     return names;
 }
 

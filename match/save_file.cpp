@@ -56,7 +56,6 @@ constexpr std::array<SideLists, 2> kSides = {{
 
 std::string sideProblem(const SavedRound& round, const SideLists& side) {
     IdList captured;
-
     for (auto [list, rank] : side.piles) {
         for (int id : round.lists[list]) {
             if (cardRank(id) != rank) return formatted("card %d lies in a pile of rank %d", id, rank);
@@ -84,7 +83,8 @@ std::string fieldProblem(const IdList& field) {
         if (count > 2) return formatted("month %d lies %d times on the field", cardMonth(id), count);
         if (count == 2) ++pairs;
     }
-    if (static_cast<size_t>(pairs) > kFieldSize / 2) return formatted("%d months lie twice on the field", pairs);
+    if (static_cast<size_t>(pairs) > kFieldSize / 2)
+        return formatted("%d months lie twice on the field", pairs);
     return {};
 }
 
@@ -139,8 +139,8 @@ std::string problemWith(const SavedRound& round) {
     const size_t played = 2 * kHandSize - yours - theirs;
     const size_t stock = static_cast<size_t>(kCardCount) - 2 * kHandSize - kFieldSize - played;
     if (round.lists[kSavedStock].size() != stock)
-        return formatted("a stock of %d cards after %d turns", static_cast<int>(round.lists[kSavedStock].size()),
-                         static_cast<int>(played));
+        return formatted("a stock of %d cards after %d turns",
+                         static_cast<int>(round.lists[kSavedStock].size()), static_cast<int>(played));
     if (std::string problem = fieldProblem(round.lists[kSavedField]); !problem.empty()) return problem;
     if (!round.lists[kSavedNowGet].empty()) return "a capture was being scored";
     for (const SideLists& side : kSides) {

@@ -26,7 +26,8 @@ ExperienceGain settleExperience(int roundExp, int charNo) {
         gain.level = progress::saturatingAdd(gain.level, 1);
         progress::set(keys::kPlayerLevel, gain.level);
         gain.nextRequirement = progress::levelRequirement(gain.level);
-        gain.remainAfter = progress::saturated(int64_t{gain.remainBefore} + gain.nextRequirement - gain.earned);
+        gain.remainAfter =
+            progress::saturated(int64_t{gain.remainBefore} + gain.nextRequirement - gain.earned);
     } else {
         gain.remainAfter = progress::saturated(int64_t{gain.remainBefore} - gain.earned);
     }

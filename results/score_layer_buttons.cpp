@@ -132,7 +132,8 @@ void ScoreLayer::postToTwitter(Ref*) {
     AudioEngine::shared().playEffect("se_tap.mp3");
     if (_shareTier > 0) {
         if (MenuItem* share = getButton(kTagShare)) share->removeChildByTag(kTagBalloon);
-        const int remain = progress::saturatingAdd(progress::getExpRemainPt(), -results::shareReward(_shareTier));
+        const int remain =
+            progress::saturatingAdd(progress::getExpRemainPt(), -results::shareReward(_shareTier));
         _shareTier = 0;
         progress::set(keys::kLastTweet, results::shareStamp(Clock::shared().localTime()));
         progress::set(keys::kExpRemainPt, remain);

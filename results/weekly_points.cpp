@@ -29,7 +29,8 @@ void checkMission() {
 
 void plusPt(int points) {
     for (int day = 0; day < kDays; ++day)
-        progress::set(keys::kWeekdayPoints, day, progress::saturatingAdd(progress::get(keys::kWeekdayPoints, day), points));
+        progress::set(keys::kWeekdayPoints, day,
+                      progress::saturatingAdd(progress::get(keys::kWeekdayPoints, day), points));
 }
 
 void sendPt() {

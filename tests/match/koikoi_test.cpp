@@ -277,5 +277,6 @@ TEST(RoundEnd, EveryWriteOfTheSettlementLeavesTheRoundWhollySettledOrNotAtAll) {
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back(), settled);
     for (size_t i = 0; i < written.size(); ++i)
-        EXPECT_TRUE(written[i] == unsettled || written[i] == settled) << "write " << i << " holds a half-settled round";
+        EXPECT_TRUE(written[i] == unsettled || written[i] == settled)
+            << "write " << i << " holds a half-settled round";
 }

@@ -289,7 +289,8 @@ TEST(SaveFile, RefusesTablesNoDealCanReach) {
         {"a month three times on the field", tableOf(8, 8, 24, {51, 52, 53, 81, 91, 101, 111, 121})},
         {"five months twice on the field",
          tableOf(6, 7, 21, {11, 12, 21, 22, 31, 32, 41, 42, 51, 52}, {61, 62}, {71, 72})},
-        {"an odd number of captured cards", tableOf(6, 7, 21, {81, 91, 101, 111, 121, 82, 92, 102, 112, 122, 83}, {61, 62, 63})},
+        {"an odd number of captured cards",
+         tableOf(6, 7, 21, {81, 91, 101, 111, 121, 82, 92, 102, 112, 122, 83}, {61, 62, 63})},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(match::writeSaveFile(match::saveFilePath(), c.round));
@@ -304,13 +305,15 @@ TEST(SaveFile, RefusesTablesNoDealCanReach) {
     IdList captured;
     for (int id : match::allCardIds())
         if (std::ranges::find(wideField, id) == wideField.end()) captured.push_back(id);
-    const IdList yours(captured.begin(), captured.begin() + 14), theirs(captured.begin() + 14, captured.begin() + 24);
+    const IdList yours(captured.begin(), captured.begin() + 14),
+        theirs(captured.begin() + 14, captured.begin() + 24);
     EXPECT_EQ(match::problemWith(tableOf(0, 0, 8, wideField, yours, theirs)), "");
 }
 
 TEST(Resume, ASaveAfterThePlayersTurnResumesWithTheComputerToMove) {
     SetupFixture s;
-    IdList stock = {91, 92, 93, 94, 101, 102, 103, 104, 111, 112, 113, 114, 121, 122, 123, 124, 63, 64, 82, 12, 13};
+    IdList stock = {91,  92,  93,  94,  101, 102, 103, 104, 111, 112, 113,
+                    114, 121, 122, 123, 124, 63,  64,  82,  12,  13};
     const SavedRound round = roundWith(stock, {21, 22, 23, 31, 32, 33}, {41, 42, 43, 44, 51, 52, 53},
                                        {61, 62, 71, 72, 81, 83}, {14, 11, 24, 34}, {74, 73, 84, 54});
     ASSERT_EQ(match::problemWith(round), "");

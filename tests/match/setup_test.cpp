@@ -225,8 +225,9 @@ TEST(MatchSetup, AResumedMatchWithAnEmptyPurseGoesToItsFinalResultWithoutDealing
         const char* what;
         int saikai, heroHp, playerHp, gameResult;
     };
-    for (const Case& c : {Case{"won, between rounds", 2, -9, 15, 1}, Case{"lost, between rounds", 2, 12, 0, 2},
-                          Case{"won, a round saved", 1, 0, 15, 1}}) {
+    for (const Case& c :
+         {Case{"won, between rounds", 2, -9, 15, 1}, Case{"lost, between rounds", 2, 12, 0, 2},
+          Case{"won, a round saved", 1, 0, 15, 1}}) {
         SCOPED_TRACE(c.what);
         SetupFixture s;
         progress::set(keys::kSaikai, c.saikai);

@@ -102,11 +102,12 @@ TEST(Keys, StoredSumsStopAtTheEndsOfTheIntRange) {
     struct Case {
         int stored, amount, want;
     };
-    for (const Case& c : {Case{kMax, 1, kMax}, Case{kMax - 1, 5, kMax}, Case{kMin, -1, kMin}, Case{kMin, kMax, -1},
-                          Case{kMax, kMin, -1}, Case{3, 4, 7}}) {
+    for (const Case& c : {Case{kMax, 1, kMax}, Case{kMax - 1, 5, kMax}, Case{kMin, -1, kMin},
+                          Case{kMin, kMax, -1}, Case{kMax, kMin, -1}, Case{3, 4, 7}}) {
         FreshStore store;
         progress::set(progress::keys::kWinCount, c.stored);
-        EXPECT_EQ(progress::add(progress::keys::kWinCount, c.amount), c.want) << c.stored << " + " << c.amount;
+        EXPECT_EQ(progress::add(progress::keys::kWinCount, c.amount), c.want)
+            << c.stored << " + " << c.amount;
         EXPECT_EQ(progress::get(progress::keys::kWinCount), c.want);
     }
     EXPECT_EQ(progress::saturated(int64_t{kMin} - 9), kMin);

@@ -36,12 +36,13 @@ const char* const kSettings = "UserDefault.plist";
 const char* const kSave = "savadata.svd";
 
 // Kept across matches; the purses and the per-match tallies start again with each match.
-const std::vector<std::string> kRecords = {"win_count",   "lose_count",    "total_monsuu", "mission_renshou",
-                                           "max_renshou", "pt_0",          "player_level", "exp_remain_pt",
+const std::vector<std::string> kRecords = {"win_count",   "lose_count",     "total_monsuu", "mission_renshou",
+                                           "max_renshou", "pt_0",           "player_level", "exp_remain_pt",
                                            "clear_101",   "cnt_gokou_total"};
 // The rest of what a round's settlement changes.
-const std::vector<std::string> kMatchValues = {"hero_hp", "player_hp", "total_point", "cnt_tane", "cnt_tan",
-                                               "cnt_kasu", "cnt_akatan", "cnt_aotan", "cnt_inoshikacho"};
+const std::vector<std::string> kMatchValues = {"hero_hp",    "player_hp", "total_point",
+                                               "cnt_tane",   "cnt_tan",   "cnt_kasu",
+                                               "cnt_akatan", "cnt_aotan", "cnt_inoshikacho"};
 
 using Values = std::map<std::string, int>;
 
@@ -49,20 +50,23 @@ Values storedIn(const fs::path& dir) {
     yume::UserDefault store((dir / kSettings).string());
     Values v;
     for (const auto* keys : {&kRecords, &kMatchValues})
-        for (const std::string& key : *keys) v[key] = store.getIntegerForKey(key, 0);
+        for (const std::string& key : *keys)
+            v[key] = store.getIntegerForKey(key, 0);
     v["saikai"] = store.getIntegerForKey("saikai", 0);
     return v;
 }
 
 Values only(const Values& all, const std::vector<std::string>& keys) {
     Values v;
-    for (const std::string& key : keys) v[key] = all.at(key);
+    for (const std::string& key : keys)
+        v[key] = all.at(key);
     return v;
 }
 
 std::string describe(const Values& v) {
     std::string s;
-    for (const auto& [key, value] : v) s += key + "=" + std::to_string(value) + " ";
+    for (const auto& [key, value] : v)
+        s += key + "=" + std::to_string(value) + " ";
     return s;
 }
 
@@ -97,7 +101,8 @@ int simulate(const fs::path& dir, bool resume, int rounds, const fs::path& jsonl
 std::vector<nlohmann::json> records(const fs::path& jsonl) {
     std::vector<nlohmann::json> all;
     std::ifstream in(jsonl);
-    for (std::string line; std::getline(in, line);) all.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        all.push_back(nlohmann::json::parse(line));
     return all;
 }
 
@@ -171,15 +176,19 @@ TEST_F(CrashTest, EveryRoundIsSettledOnceWhateverWriteTheProcessEndsAfter) {
         // the round is counted yet: the store is as it was at the round's last save. Between
         // rounds the round's settlement is whole: the records are those the next round starts from.
         size_t lastSave = k, nextSave = k + 1;
-        while (lastSave > 0 && reference[lastSave].written != kSave) --lastSave;
-        while (nextSave < reference.size() && reference[nextSave].written != kSave) ++nextSave;
+        while (lastSave > 0 && reference[lastSave].written != kSave)
+            --lastSave;
+        while (nextSave < reference.size() && reference[nextSave].written != kSave)
+            ++nextSave;
         if (left.at("saikai") == 1 && reference[lastSave].written == kSave) {
             const auto& round = reference[lastSave].values;
-            EXPECT_EQ(describe(only(left, kRecords)), describe(only(round, kRecords))) << "counted while still in play";
+            EXPECT_EQ(describe(only(left, kRecords)), describe(only(round, kRecords)))
+                << "counted while still in play";
             EXPECT_EQ(describe(only(left, kMatchValues)), describe(only(round, kMatchValues)))
                 << "counted while still in play";
         } else if (left.at("saikai") != 1 && nextSave < reference.size()) {
-            EXPECT_EQ(describe(only(left, kRecords)), describe(only(reference[nextSave - 1].values, kRecords)))
+            EXPECT_EQ(describe(only(left, kRecords)),
+                      describe(only(reference[nextSave - 1].values, kRecords)))
                 << "a settlement stored in parts";
         }
 
@@ -205,7 +214,8 @@ TEST_F(CrashTest, EveryRoundIsSettledOnceWhateverWriteTheProcessEndsAfter) {
 
         // No round is dealt in a match whose purse is empty. The resumed run numbers its matches
         // from 1: the match left behind, unless none was under way.
-        int match = left.at("saikai") >= 1 ? 1 : 0, heroHp = left.at("hero_hp"), playerHp = left.at("player_hp");
+        int match = left.at("saikai") >= 1 ? 1 : 0, heroHp = left.at("hero_hp"),
+            playerHp = left.at("player_hp");
         for (const auto& r : played) {
             if (r["match"].get<int>() == match) {
                 EXPECT_TRUE(heroHp >= 1 && playerHp >= 1)

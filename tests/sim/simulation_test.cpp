@@ -76,7 +76,8 @@ TEST(Simulation, AMissingCardAtlasStopsWithOneLineInsteadOfADeadTable) {
     fs::remove_all(pack);
     fs::create_directories(pack / "img");
     for (const auto& entry : fs::directory_iterator(YUME_CONTENT_DIR)) {
-        if (entry.path().filename() != "img") fs::create_symlink(entry.path(), pack / entry.path().filename());
+        if (entry.path().filename() != "img")
+            fs::create_symlink(entry.path(), pack / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(fs::path(YUME_CONTENT_DIR) / "img")) {
         if (entry.path().filename() != "cardTexture1.plist")
