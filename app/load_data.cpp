@@ -3,6 +3,7 @@
 #include "engine/assets/sprite_frame.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
+#include "engine/services/files.h"
 
 using namespace yume;
 
@@ -13,8 +14,9 @@ LoadData& LoadData::shared() {
 
 void LoadData::loadImages() {
     auto& cache = SpriteFrameCache::shared();
+    _unloadedAtlases.clear();
     for (size_t i = 0; i < kAtlases.size(); ++i) {
-        cache.addSpriteFramesWithFile(kAtlases[i]);
+        if (!cache.addSpriteFramesWithFile(kAtlases[i])) _unloadedAtlases.emplace_back(kAtlases[i]);
         const size_t loaded = i + 1;
         if (loaded == 5) log("png load cpmplete");
         if (loaded == 6) log("card load cpmplete");
@@ -22,6 +24,30 @@ void LoadData::loadImages() {
         if (loaded == kAtlases.size()) log("jpg load cpmplete");
     }
     log("################# LoadData::loadImages 1");
+}
+
+namespace {
+
+// The stand-ins of pictures that may be missing; without them a missing picture has no fallback.
+constexpr std::array<const char*, 4> kDummyFrames = {"char_img_dummy.png", "char_str_dummy.png",
+                                                     "char_pr_dummy.png", "item_dummy.jpg"};
+
+} // namespace
+
+std::string LoadData::missingFrames(const std::vector<std::string>& needed) const {
+    std::vector<std::string> names(kDummyFrames.begin(), kDummyFrames.end());
+    names.insert(names.end(), needed.begin(), needed.end());
+    const auto& cache = SpriteFrameCache::shared();
+    for (const std::string& name : names) {
+        if (cache.getSpriteFrameByName(name)) continue;
+        std::string atlases;
+        for (const std::string& atlas : _unloadedAtlases)
+            atlases += (atlases.empty() ? "" : ", ") + atlas;
+        return "the game's pictures cannot be loaded: no frame \"" + name + "\"" +
+               (atlases.empty() ? std::string() : " (could not load " + atlases + ")") + " under " +
+               FileUtils::shared().getResourceRoot();
+    }
+    return {};
 }
 
 void LoadData::loadSounds() {

@@ -2,6 +2,7 @@
 // The game's fixed asset set: the texture atlases and the preloaded sound effects.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/nodes/sprite.h"
@@ -20,8 +21,12 @@ public:
         "se_yaku.mp3",    "se_yaku2.mp3", "se_taiko.mp3", "se_taiko2.mp3", "se_tsutsumi.mp3",
     };
 
-    // Adds every atlas's frames to the frame cache, in order; a missing atlas is skipped.
+    // Adds every atlas's frames to the frame cache, in order; a missing atlas is skipped (logged).
     void loadImages();
+    // Empty when the `needed` frames (the cards: Card::frameNames()) and the dummy frames that
+    // stand in for missing pictures are all loaded. Otherwise one line for the player saying what
+    // is missing: without them a match would show a table with no cards that never moves on.
+    std::string missingFrames(const std::vector<std::string>& needed) const;
     void loadSounds();
     // A new sprite of the atlas frame `name`; null when no loaded atlas has it.
     yume::Ptr<yume::Sprite> spriteWithName(const std::string& name) const;
@@ -33,4 +38,5 @@ public:
 
 private:
     LoadData() = default;
+    std::vector<std::string> _unloadedAtlases; // by the last loadImages()
 };

@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/desktop_options.h"
 #include "app/game_scenes.h"
+#include "app/load_data.h"
 #include "app/scene_manager.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -23,6 +24,7 @@
 #include "engine/nodes/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
+#include "match/card.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
 #include "platform/desktop_host.h"
@@ -75,6 +77,10 @@ int runGame(const DesktopOptions& o) {
 
     Application application;
     application.launch(window->getOutputSize());
+    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+        std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
+        return 1;
+    }
     window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
                           [&application] { application.applicationWillEnterForeground(); }});
 

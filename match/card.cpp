@@ -27,7 +27,24 @@ Ptr<Sprite> frame(const std::string& name) {
     return s;
 }
 
+const char* const kBackFrame = "cardface.png";
+const char* const kWhiteFrame = "cardwhite.png";
+const char* const kBlackFrame = "cardblack.png";
+
+std::string faceFrameName(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "card_%02d_%d.png", match::cardMonth(id), match::cardIndex(id));
+    return name;
+}
+
 } // namespace
+
+std::vector<std::string> Card::frameNames() {
+    std::vector<std::string> names = {kBackFrame, kWhiteFrame, kBlackFrame};
+    for (int id : match::allCardIds())
+        names.push_back(faceFrameName(id));
+    return names;
+}
 
 Ptr<Card> Card::gameSprite(int id) {
     Ptr<Card> card(new Card());
@@ -42,12 +59,10 @@ bool Card::initSprite(int id) {
     yakuMember = match::isYakuMember(id);
     rankPoint = match::cardRank(id);
 
-    char faceName[32];
-    std::snprintf(faceName, sizeof faceName, "card_%02d_%d.png", _tsukiNo, _cardNo);
-    Ptr<Sprite> back = frame("cardface.png");
-    Ptr<Sprite> white = frame("cardwhite.png");
-    Ptr<Sprite> dark = frame("cardblack.png");
-    Ptr<Sprite> face = match::isCardId(id) ? frame(faceName) : nullptr;
+    Ptr<Sprite> back = frame(kBackFrame);
+    Ptr<Sprite> white = frame(kWhiteFrame);
+    Ptr<Sprite> dark = frame(kBlackFrame);
+    Ptr<Sprite> face = match::isCardId(id) ? frame(faceFrameName(id)) : nullptr;
     if (!back || !white || !dark || !face) return false;
 
     setContentSize(back->getContentSize());

@@ -2,6 +2,9 @@
 // One hanafuda card on the table: a sprite carrying the card's identity, with the animations the
 // match moves, turns, highlights and dims it with. Where the card lies is told by the match's
 // lists, never by the card.
+#include <string>
+#include <vector>
+
 #include "engine/core/geometry.h"
 #include "engine/nodes/sprite.h"
 
@@ -11,6 +14,8 @@ class Card : public yume::Sprite {
 
     // A face-down card for the id; null when any of its images is missing.
     static yume::Ptr<Card> gameSprite(int id);
+    // Every atlas frame a card is drawn from: the back, the two tints and the 48 faces.
+    static std::vector<std::string> frameNames();
     bool initSprite(int id);
 
     // ---- animations (seconds; an order n starts n x 0.05 s late) ----

@@ -11,8 +11,6 @@ namespace {
 
 using yume::Random;
 
-constexpr size_t kHandSize = 8;
-constexpr size_t kFieldSize = 8;
 constexpr int kMaxGivenBrights = 5;
 // A table that keeps producing three of a month pass after pass gets a fresh stock order.
 constexpr int kPassesBeforeReshuffle = 100;

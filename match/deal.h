@@ -2,6 +2,7 @@
 // The rigged deal on card ids. The match scene hands over its lists as ids, the rules run here,
 // and the scene puts its cards back in the order these lists say. Every random draw goes through
 // yume::Random::shared() in the order the rules make them, so tests can script the deal.
+#include <cstddef>
 #include <vector>
 
 namespace match {
@@ -43,6 +44,9 @@ const IdList& setKindCards(int kind);
 // `times` draws: take the card at a random position out and append it at the end.
 void shuffleList(IdList& cards, int times);
 inline constexpr int kStockShuffles = 500;
+// What the deal hands out: 8 cards to each hand and 8 to the field; the rest is the stock.
+inline constexpr size_t kHandSize = 8;
+inline constexpr size_t kFieldSize = 8;
 inline constexpr int kHandShuffles = 100;
 
 // No month three times on the field: exchanges with the stock, then a reshuffle of the stock.

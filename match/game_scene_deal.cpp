@@ -7,6 +7,7 @@
 #include "match/game_scene.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 
 using namespace yume;
 namespace keys = progress::keys;
@@ -41,7 +42,7 @@ void GameScene::initGame() {
     if (_char_no == kLuckyCounterChar) {
         const int n = progress::get(keys::kTorimoCnt);
         if (n == 0) _torimo_flg = 1; // this round only; the stored flag is left alone
-        progress::set(keys::kTorimoCnt, n == kLuckyCounterLast ? 0 : n + 1);
+        progress::set(keys::kTorimoCnt, n == kLuckyCounterLast ? 0 : progress::saturatingAdd(n, 1));
         progress::flush();
     }
 }

@@ -14,7 +14,9 @@
 #include "match/game_scene.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
+#include "results/round_settlement.h"
 
 using namespace yume;
 namespace keys = progress::keys;
@@ -119,7 +121,7 @@ bool GameScene::setUpMatch() {
     }
     _renshou = progress::get(keys::kMissionRenshou);
     _char_no = progress::get(keys::kCharNo);
-    if (newMatch) progress::set(keys::kHeroHp, _enemy_level * 10 + 10);
+    if (newMatch) progress::set(keys::kHeroHp, progress::saturated(int64_t{_enemy_level} * 10 + 10));
     // A long streak at the low levels makes the computer play catch-up for the whole match.
     _enemy_catch_up_flg = _enemy_level <= 3 && _renshou > 15;
 
@@ -128,7 +130,7 @@ bool GameScene::setUpMatch() {
     AudioEngine::shared().playBackgroundMusic(music, true);
 
     if (newMatch) {
-        progress::set(keys::kPlayerHp, progress::get(keys::kPlayerLevel) + 19);
+        progress::set(keys::kPlayerHp, progress::saturatingAdd(progress::get(keys::kPlayerLevel), 19));
         progress::flush();
     }
 
@@ -181,7 +183,16 @@ bool GameScene::setUpMatch() {
 
     _turn_phase = 0;
     _big_yaku_flg = false;
-    if (saikai == 1) {
+    if (!newMatch && matchAlreadyOver()) {
+        // The round result settled this match as over, but the program ended before the match
+        // left the scene (killed, or the window closed on the result). It goes where the result
+        // would have taken it; no further round of it is dealt.
+        log("#### the saved match is already over; on to its final result");
+        progress::set(keys::kGameResult, results::gameResultFor(progress::get(keys::kHeroHp)));
+        progress::set(keys::kSaikai, 0);
+        progress::flush();
+        finishGame();
+    } else if (saikai == 1) {
         continueGame();
     } else {
         scheduleOnce([this](float) { showBoss(); }, kEntranceAfter, "showBoss");
@@ -193,6 +204,10 @@ bool GameScene::setUpMatch() {
     schedule([this](float) { scrollBackground(); }, kStainCheckInterval, "scrollBackground");
     makeEffectPoints();
     return true;
+}
+
+bool GameScene::matchAlreadyOver() const {
+    return progress::get(keys::kHeroHp) < 1 || progress::get(keys::kPlayerHp) < 1;
 }
 
 void GameScene::onEnter() {

@@ -14,6 +14,7 @@
 #include "match/game_scene.h"
 #include "platform/social_setting.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 
 using namespace yume;
 namespace keys = progress::keys;
@@ -49,7 +50,7 @@ void GameScene::startGame() {
     log("#### _torimo_flg %d", _torimo_flg);
     if (_torimo_flg > 0) {
         // One stored lucky flag serves one round; the member keeps it for this one.
-        progress::set(keys::kTorimoFlg, _torimo_flg - 1);
+        progress::set(keys::kTorimoFlg, progress::saturatingAdd(_torimo_flg, -1));
         progress::flush();
     }
 }

@@ -90,7 +90,8 @@ YakuPoints GameScene::makeYakuPoint(const CardList& cards) {
     }
     progress::add(keys::kTotalPoint, points.total);
     progress::add(keys::kTotalMonsuu, points.total);
-    progress::flush();
+    // Not flushed here: the round result settles the round right after and stores these tallies
+    // in the same single write, so a process that dies in between has counted nothing yet.
     return points;
 }
 

@@ -66,6 +66,25 @@ std::string sideProblem(const SavedRound& round, const SideLists& side) {
     std::ranges::sort(captured);
     std::ranges::sort(got);
     if (captured != got) return std::string("the ") + side.name + "'s captures do not match its piles";
+    // Every capture takes two cards: the played or drawn one and one of its month on the field.
+    if (captured.size() % 2 != 0) return std::string("the ") + side.name + " captured an odd number of cards";
+    return {};
+}
+
+// The deal leaves no month three times on the field, and a card is only ever put down on a field
+// without its month, so no month lies there three times and only the deal's pairs (at most four
+// of its eight cards' months) lie there twice. This also bounds the field to its slots and the
+// four pairs that may overlap them.
+std::string fieldProblem(const IdList& field) {
+    std::array<int, 13> perMonth{};
+    int pairs = 0;
+    for (int id : field) {
+        const int count = ++perMonth[static_cast<size_t>(cardMonth(id))];
+        if (count > 2) return formatted("month %d lies %d times on the field", cardMonth(id), count);
+        if (count == 2) ++pairs;
+    }
+    if (static_cast<size_t>(pairs) > kFieldSize / 2)
+        return formatted("%d months lie twice on the field", pairs);
     return {};
 }
 
@@ -108,15 +127,21 @@ std::string problemWith(const SavedRound& round) {
     }
     if (total != kCardCount) return formatted("the table holds %d of the %d cards", total, kCardCount);
 
+    // Only a table the deal and legal turns can reach is played on. The deal gives 8 cards to
+    // each hand; the player moves first, so at a change of turn the hands are equal or the player
+    // holds one less.
     const size_t yours = round.lists[kSavedYourHand].size();
     const size_t theirs = round.lists[kSavedEnemyHand].size();
-    // The player moves first, so at a change of turn the hands are equal or the player holds one less.
-    if (yours != theirs && yours + 1 != theirs)
+    if (theirs > kHandSize || (yours != theirs && yours + 1 != theirs))
         return formatted("hands of %d and %d cards", static_cast<int>(yours), static_cast<int>(theirs));
-    // Every turn left draws one card from the stock.
-    if (round.lists[kSavedStock].size() < yours + theirs)
-        return formatted("a stock of %d cards for %d turns",
-                         static_cast<int>(round.lists[kSavedStock].size()), static_cast<int>(yours + theirs));
+    // Each turn played one hand card and drew one stock card, so the stock holds the deal's
+    // remainder less the turns played.
+    const size_t played = 2 * kHandSize - yours - theirs;
+    const size_t stock = static_cast<size_t>(kCardCount) - 2 * kHandSize - kFieldSize - played;
+    if (round.lists[kSavedStock].size() != stock)
+        return formatted("a stock of %d cards after %d turns",
+                         static_cast<int>(round.lists[kSavedStock].size()), static_cast<int>(played));
+    if (std::string problem = fieldProblem(round.lists[kSavedField]); !problem.empty()) return problem;
     if (!round.lists[kSavedNowGet].empty()) return "a capture was being scored";
     for (const SideLists& side : kSides) {
         if (std::string problem = sideProblem(round, side); !problem.empty()) return problem;

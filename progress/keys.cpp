@@ -4,6 +4,7 @@
 
 #include "engine/services/settings_store.h"
 #include "progress/level_table.h"
+#include "progress/saturating.h"
 
 namespace progress {
 
@@ -46,7 +47,7 @@ void set(const IntKeyFamily& family, int number, int value) {
 }
 
 int add(const IntKey& key, int amount) {
-    const int value = get(key) + amount;
+    const int value = saturatingAdd(get(key), amount);
     set(key, value);
     return value;
 }

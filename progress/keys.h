@@ -114,7 +114,7 @@ void set(const IntKey& key, int value);
 void set(const BoolKey& key, bool value);
 void set(const StringKey& key, const std::string& value);
 void set(const IntKeyFamily& family, int number, int value);
-// Adds to an integer key and returns the new value.
+// Adds to an integer key and returns the new value; the sum stops at the ends of the int range.
 int add(const IntKey& key, int amount);
 bool flush();
 

@@ -2,13 +2,14 @@
 
 #include "engine/core/log.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 
 namespace keys = progress::keys;
 
 namespace results {
 
 int itemNumber(int charNo, int level) {
-    return charNo / 100 * 100 + charNo % 100 * 10 + level;
+    return progress::saturated(int64_t{charNo} / 100 * 100 + charNo % 100 * 10 + level);
 }
 
 bool seasonRosterCleared(const yume::ValueMap& seasonDic) {
@@ -26,10 +27,11 @@ bool seasonRosterCleared(const yume::ValueMap& seasonDic) {
 void recordClear(int charNo, int level, const yume::ValueMap& seasonDic) {
     const int cleared = progress::get(keys::kClear, charNo);
     if (level < cleared) return;
-    progress::set(keys::kClear, charNo, level + 1);
+    const int next = progress::saturatingAdd(level, 1);
+    progress::set(keys::kClear, charNo, next);
     progress::set(keys::kItemGetFlg, itemNumber(charNo, level));
-    if (level + 1 > kTopLevel && seasonRosterCleared(seasonDic)) {
-        const int season = progress::get(keys::kSeason) + 1;
+    if (next > kTopLevel && seasonRosterCleared(seasonDic)) {
+        const int season = progress::saturatingAdd(progress::get(keys::kSeason), 1);
         progress::set(keys::kSeason, season);
         yume::log("#### season %d opened", season);
     }

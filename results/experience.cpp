@@ -2,6 +2,7 @@
 
 #include "progress/keys.h"
 #include "progress/level_table.h"
+#include "progress/saturating.h"
 
 namespace keys = progress::keys;
 
@@ -22,12 +23,13 @@ ExperienceGain settleExperience(int roundExp, int charNo) {
     gain.remainBefore = progress::getExpRemainPt();
     if (gain.earned >= gain.remainBefore) {
         gain.levelUp = true;
-        gain.level += 1;
+        gain.level = progress::saturatingAdd(gain.level, 1);
         progress::set(keys::kPlayerLevel, gain.level);
         gain.nextRequirement = progress::levelRequirement(gain.level);
-        gain.remainAfter = gain.remainBefore + gain.nextRequirement - gain.earned;
+        gain.remainAfter =
+            progress::saturated(int64_t{gain.remainBefore} + gain.nextRequirement - gain.earned);
     } else {
-        gain.remainAfter = gain.remainBefore - gain.earned;
+        gain.remainAfter = progress::saturated(int64_t{gain.remainBefore} - gain.earned);
     }
     progress::set(keys::kExpRemainPt, gain.remainAfter);
     return gain;

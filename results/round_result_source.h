@@ -20,7 +20,8 @@ class RoundResultSource {
     // Card ids of the winner's captured cards, in the order they were taken.
     virtual std::vector<int> winnerCardIds() const = 0;
     // makeYakuString and makeYakuPoint of the winner's captured cards. The overlay asks once per
-    // round: the scoring records its per-match tallies at that moment.
+    // round: the scoring records its per-match tallies at that moment, unflushed, and the
+    // overlay's settlement stores them with the rest of the round in one write.
     virtual RoundYaku winnerYaku() = 0;
     // The round's experience (calExp).
     virtual int roundExp() const = 0;

@@ -1,6 +1,8 @@
 #include "results/round_settlement.h"
 
+#include "engine/core/log.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "results/clear_record.h"
 #include "results/weekly_points.h"
 
@@ -12,13 +14,24 @@ namespace {
 // Saved between rounds: the next round may be resumed.
 constexpr int kSaikaiBetweenRounds = 2;
 constexpr int kPurseAboveLevel = 19;
+constexpr int kGameWon = 1, kGameLost = 2;
 
 } // namespace
+
+int gameResultFor(int heroPurse) {
+    return heroPurse <= 0 ? kGameWon : kGameLost;
+}
 
 bool countsForWeeklyPoints(int charNo) {
     return charNo < 31 || charNo > 35;
 }
 
+// The round is settled by exactly one flush. Until it, the store still describes the round in
+// play ("saikai" 1, the save file of its last turn), and a resume replays that turn; from it on,
+// the store holds the whole result together with "saikai" 2, which marks the round's save as
+// spent, so a resume deals the next round instead. Nothing in between may reach the disk: no
+// flush here before the last line, and the yaku tallies the scoring recorded just before come
+// along in the same write. Whoever batches flushes must keep this one a single write.
 RoundSettlement settleRound(const RoundOutcome& outcome) {
     RoundSettlement s;
     s.playerWon = outcome.playerWon;
@@ -32,19 +45,18 @@ RoundSettlement settleRound(const RoundOutcome& outcome) {
         progress::add(keys::kLoseCount, 1);
         progress::set(keys::kMissionRenshou, 0);
     }
-    progress::flush();
 
     s.playerBefore = s.playerAfterRound = progress::get(keys::kPlayerHp);
     s.experience = settleExperience(outcome.roundExp, s.charNo);
 
     if (s.playerWon) {
-        s.heroAfter = s.heroBefore - s.points;
+        s.heroAfter = progress::saturated(int64_t{s.heroBefore} - s.points);
         progress::set(keys::kHeroHp, s.heroAfter);
         if (s.heroAfter < 1)
             recordClear(s.charNo, progress::get(keys::kEnemyLevel, keys::kEnemyLevelResultDefault),
                         outcome.season);
     } else {
-        s.playerAfterRound = s.playerBefore - s.points;
+        s.playerAfterRound = progress::saturated(int64_t{s.playerBefore} - s.points);
         progress::set(keys::kPlayerHp, s.playerAfterRound);
     }
 
@@ -52,21 +64,23 @@ RoundSettlement settleRound(const RoundOutcome& outcome) {
     // rather than when the notice appears, so leaving during the counting keeps it.
     s.playerAfter = s.playerAfterRound;
     if (s.experience.levelUp && s.playerAfterRound > 0) {
-        s.playerAfter = s.experience.level + kPurseAboveLevel;
+        s.playerAfter = progress::saturatingAdd(s.experience.level, kPurseAboveLevel);
         s.purseRefilled = true;
         progress::set(keys::kPlayerHp, s.playerAfter);
     }
 
-    progress::set(keys::kSaikai, kSaikaiBetweenRounds);
-    progress::flush();
+    const bool weeklyPoints = s.playerWon && countsForWeeklyPoints(s.charNo);
+    if (weeklyPoints) plusPt(progress::saturatingAdd(s.charNo, s.points));
+    if (s.playerWon) countStreak();
+    // The final result reads how the match ended; it is stored now, so a match that ends here
+    // reaches its final result even when the process dies during the presentation.
+    if (s.matchOver()) progress::set(keys::kGameResult, gameResultFor(s.heroAfter));
 
-    if (s.playerWon) {
-        if (countsForWeeklyPoints(s.charNo)) {
-            plusPt(s.charNo + s.points);
-            sendPt();
-        }
-        checkMission();
-    }
+    progress::set(keys::kSaikai, kSaikaiBetweenRounds);
+    if (!progress::flush()) yume::log("#### the round's settlement could not be stored");
+
+    // The leaderboard hears of the points only once they are stored.
+    if (weeklyPoints) sendPt();
     return s;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Settling a won or lost round into the settings store: the win and loss counters, the mon moved
 // out of the loser's purse, experience and level, the clear record of a won match, "saikai", the
-// weekly points and the streak. Everything is flushed before it returns, so the presentation that
-// follows can be interrupted without losing any of it.
+// weekly points and the streak. All of it goes to the disk in one flush before it returns, so the
+// presentation that follows can be interrupted without losing any of it, and a process that dies
+// at any moment leaves the round either wholly settled or not settled at all.
 #include "engine/core/value.h"
 #include "results/experience.h"
 
@@ -28,6 +29,9 @@ struct RoundSettlement {
 
     bool matchOver() const { return heroAfter < 1 || playerAfter < 1; }
 };
+
+// "game_result" of a finished match: 1 when the opponent's purse is empty, else 2.
+int gameResultFor(int heroPurse);
 
 // The weekly points and the leaderboard leave out opponents 31 to 35.
 bool countsForWeeklyPoints(int charNo);

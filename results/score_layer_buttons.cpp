@@ -8,6 +8,7 @@
 #include "engine/services/clock.h"
 #include "platform/social_setting.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "results/score_layer.h"
 #include "results/share_reward.h"
@@ -114,7 +115,7 @@ void ScoreLayer::menuFinish(Ref*) {
     AudioEngine::shared().playEffect("se_tap.mp3");
     // One finish per match, however often the button is tapped in the last half second.
     _buttons->setEnabled(false);
-    progress::set(keys::kGameResult, _settlement.heroAfter <= 0 ? 1 : 2);
+    progress::set(keys::kGameResult, results::gameResultFor(_settlement.heroAfter));
     progress::flush();
     _source->setMatchTouchEnabled(true);
     setTouchEnabled(false);
@@ -131,7 +132,8 @@ void ScoreLayer::postToTwitter(Ref*) {
     AudioEngine::shared().playEffect("se_tap.mp3");
     if (_shareTier > 0) {
         if (MenuItem* share = getButton(kTagShare)) share->removeChildByTag(kTagBalloon);
-        const int remain = progress::getExpRemainPt() - results::shareReward(_shareTier);
+        const int remain =
+            progress::saturatingAdd(progress::getExpRemainPt(), -results::shareReward(_shareTier));
         _shareTier = 0;
         progress::set(keys::kLastTweet, results::shareStamp(Clock::shared().localTime()));
         progress::set(keys::kExpRemainPt, remain);

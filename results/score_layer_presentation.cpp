@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "results/score_layer.h"
 
 using namespace yume;
@@ -130,7 +131,8 @@ void ScoreLayer::countExperience() {
         _remainShown = exp.remainAfter;
     } else {
         --_expShown;
-        const int was = _remainShown--;
+        const int was = _remainShown;
+        _remainShown = progress::saturatingAdd(_remainShown, -1);
         // The count wraps into the new level.
         if ((was == 1 && _remainShown == 0) || _remainShown < 0) _remainShown = exp.nextRequirement;
     }

@@ -4,6 +4,7 @@
 #include "engine/services/clock.h"
 #include "platform/social_setting.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 
 namespace keys = progress::keys;
 
@@ -16,15 +17,20 @@ constexpr int kWeeklyBoard = 1;
 
 } // namespace
 
-void checkMission() {
+void countStreak() {
     const int streak = progress::add(keys::kMissionRenshou, 1);
     if (progress::get(keys::kMaxRenshou) < streak) progress::set(keys::kMaxRenshou, streak);
+}
+
+void checkMission() {
+    countStreak();
     progress::flush();
 }
 
 void plusPt(int points) {
     for (int day = 0; day < kDays; ++day)
-        progress::set(keys::kWeekdayPoints, day, progress::get(keys::kWeekdayPoints, day) + points);
+        progress::set(keys::kWeekdayPoints, day,
+                      progress::saturatingAdd(progress::get(keys::kWeekdayPoints, day), points));
 }
 
 void sendPt() {

@@ -6,11 +6,14 @@
 
 namespace results {
 
-// A round won: the streak grows by one and the best streak follows it; flushed.
+// A round won: the streak grows by one and the best streak follows it. Not flushed: the round's
+// settlement stores it with everything else.
+void countStreak();
+// The same, flushed at once.
 void checkMission();
 
-// Adds the same amount to every weekday counter, "pt_0" to "pt_6". Not flushed: the streak
-// count that follows a won round flushes it.
+// Adds the same amount to every weekday counter, "pt_0" to "pt_6". Not flushed: the round's
+// settlement stores it with everything else.
 void plusPt(int points);
 
 // Submits today's counter (the local weekday of now) to the weekly leaderboard.

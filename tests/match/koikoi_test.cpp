@@ -242,3 +242,41 @@ TEST(RoundEnd, FinishedMatchGoesToTheFinalResultAfterTheDoors) {
     SceneManager::shared().registerBuilder(SceneManager::kFinalResult, nullptr);
     SceneManager::shared().setCurrentScene(SceneManager::kTitle);
 }
+
+// Each write of the settings store during a round's settlement is a state a killed process may
+// leave behind: it must describe the round either wholly unsettled or wholly settled, never
+// counted while its turn can still be replayed from the save.
+TEST(RoundEnd, EveryWriteOfTheSettlementLeavesTheRoundWhollySettledOrNotAtAll) {
+    struct Stored {
+        int saikai, winCount, inoshikacho, totalMonsuu, streak, heroHp;
+        bool operator==(const Stored&) const = default;
+    };
+    auto readStored = [](const std::string& path) {
+        UserDefault disk(path);
+        auto at = [&disk](const char* key) { return disk.getIntegerForKey(key, 0); };
+        return Stored{at("saikai"),       at("win_count"),       at("cnt_inoshikacho"),
+                      at("total_monsuu"), at("mission_renshou"), at("hero_hp")};
+    };
+    YakuTurn f;
+    progress::set(keys::kSaikai, 1);
+    progress::set(keys::kHeroHp, 30);
+    progress::flush();
+    const std::string path = UserDefault::shared().path();
+    const Stored unsettled = readStored(path);
+    std::vector<Stored> written;
+    setFileWriteListener([&](const std::string& p) {
+        if (p == path) written.push_back(readStored(p));
+    });
+    f.headless.tap(agariButton());
+    f.headless.advance(1.35);
+    setFileWriteListener(nullptr);
+    ASSERT_NE(f.scene->child<ScoreLayer>(), nullptr);
+
+    // 猪鹿蝶 is worth 6 mon.
+    const Stored settled{2, 1, 1, 6, 1, 24};
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), settled);
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_TRUE(written[i] == unsettled || written[i] == settled)
+            << "write " << i << " holds a half-settled round";
+}

@@ -23,7 +23,8 @@ using match::SavedRound;
 
 namespace {
 
-// A round a few turns in: each side has captured a pair, the player has played one card more.
+// A round three turns in: each side has captured a pair, the player has played one card more, so
+// six cards were played and drawn, two of them captured and four put down on the field.
 SavedRound midRound() {
     SavedRound r;
     IdList all(match::allCardIds().begin(), match::allCardIds().end());
@@ -37,11 +38,11 @@ SavedRound midRound() {
     r.lists[match::kSavedEnemy10] = {take(74)};
     r.lists[match::kSavedEnemy5] = {take(73)};
     r.lists[match::kSavedEnemyGet] = {74, 73};
-    for (int id : {21, 22, 23, 24, 31, 32, 33})
+    for (int id : {21, 22, 31, 32, 41, 42})
         r.lists[match::kSavedYourHand].push_back(take(id));
-    for (int id : {41, 42, 43, 44, 51, 52, 53, 54})
+    for (int id : {23, 24, 33, 34, 43, 44, 51})
         r.lists[match::kSavedEnemyHand].push_back(take(id));
-    for (int id : {61, 62, 63, 64, 81, 82, 83})
+    for (int id : {61, 62, 52, 54, 81, 82, 91, 101, 111, 121})
         r.lists[match::kSavedField].push_back(take(id));
     r.lists[match::kSavedStock] = all;
     return r;
@@ -207,6 +208,24 @@ SavedRound roundWith(IdList stock, IdList yours, IdList theirs, IdList field, Id
     return r;
 }
 
+// A table with the given field and captures; the hands and then the stock take the other cards
+// in id order.
+SavedRound tableOf(size_t yours, size_t theirs, size_t stock, IdList field, IdList yourCaptures = {},
+                   IdList theirCaptures = {}) {
+    IdList rest;
+    for (int id : match::allCardIds()) {
+        const auto used = [id](const IdList& list) { return std::ranges::find(list, id) != list.end(); };
+        if (!used(field) && !used(yourCaptures) && !used(theirCaptures)) rest.push_back(id);
+    }
+    auto takeN = [&rest](size_t n) {
+        IdList taken(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(n, rest.size())));
+        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(taken.size()));
+        return taken;
+    };
+    IdList yourHand = takeN(yours), theirHand = takeN(theirs), stockCards = takeN(stock);
+    return roundWith(stockCards, yourHand, theirHand, field, yourCaptures, theirCaptures);
+}
+
 void saveForResume(const SavedRound& round, int koikoi = 0) {
     ASSERT_TRUE(match::writeSaveFile(match::saveFilePath(), round));
     progress::set(progress::keys::kSaikai, 1);
@@ -250,11 +269,53 @@ TEST(Resume, ASaveAtThePlayersTurnResumesWithThePlayerToMove) {
     }
 }
 
+// Tables whose 48 cards are all there once but that no deal and no legal turns can reach: they
+// used to be played, some of them for ever.
+TEST(SaveFile, RefusesTablesNoDealCanReach) {
+    MatchFixture f;
+    IdList bigField;
+    for (int id : match::allCardIds())
+        if (match::cardMonth(id) > 1) bigField.push_back(id);
+    bigField.erase(bigField.begin(), bigField.begin() + 2);
+    struct Case {
+        const char* what;
+        SavedRound round;
+    };
+    const std::vector<Case> cases = {
+        {"hands of 12 and 12 with an empty field", tableOf(12, 12, 24, {})},
+        {"a field of 44 cards", tableOf(1, 1, 2, bigField)},
+        {"nine cards in each hand", tableOf(9, 9, 22, {51, 61, 71, 81, 91, 101, 111, 121})},
+        {"a stock that lost a card to the field", tableOf(8, 8, 23, {51, 61, 71, 81, 91, 101, 111, 121, 52})},
+        {"a month three times on the field", tableOf(8, 8, 24, {51, 52, 53, 81, 91, 101, 111, 121})},
+        {"five months twice on the field",
+         tableOf(6, 7, 21, {11, 12, 21, 22, 31, 32, 41, 42, 51, 52}, {61, 62}, {71, 72})},
+        {"an odd number of captured cards",
+         tableOf(6, 7, 21, {81, 91, 101, 111, 121, 82, 92, 102, 112, 122, 83}, {61, 62, 63})},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(match::writeSaveFile(match::saveFilePath(), c.round));
+        const LoadedRound loaded = match::readSaveFile(match::saveFilePath());
+        EXPECT_EQ(loaded.status, LoadedRound::Status::Unplayable) << c.what;
+        EXPECT_FALSE(loaded.problem.empty()) << c.what;
+    }
+    // What the deal itself leaves, and the deepest table it can reach: four pairs on a field of
+    // twelve months, the hands empty and eight cards in the stock.
+    EXPECT_EQ(match::problemWith(tableOf(8, 8, 24, {11, 12, 21, 22, 31, 32, 41, 42})), "");
+    IdList wideField{11, 12, 21, 22, 31, 32, 41, 42, 51, 61, 71, 81, 91, 101, 111, 121};
+    IdList captured;
+    for (int id : match::allCardIds())
+        if (std::ranges::find(wideField, id) == wideField.end()) captured.push_back(id);
+    const IdList yours(captured.begin(), captured.begin() + 14),
+        theirs(captured.begin() + 14, captured.begin() + 24);
+    EXPECT_EQ(match::problemWith(tableOf(0, 0, 8, wideField, yours, theirs)), "");
+}
+
 TEST(Resume, ASaveAfterThePlayersTurnResumesWithTheComputerToMove) {
     SetupFixture s;
-    IdList stock = {91, 92, 93, 94, 101, 102, 103, 104, 111, 112, 113, 114, 121, 122, 123, 124, 71, 72, 82};
+    IdList stock = {91,  92,  93,  94,  101, 102, 103, 104, 111, 112, 113,
+                    114, 121, 122, 123, 124, 63,  64,  82,  12,  13};
     const SavedRound round = roundWith(stock, {21, 22, 23, 31, 32, 33}, {41, 42, 43, 44, 51, 52, 53},
-                                       {61, 62, 63, 64, 81, 83}, {14, 11, 24, 34, 12, 13}, {74, 73, 84, 54});
+                                       {61, 62, 71, 72, 81, 83}, {14, 11, 24, 34}, {74, 73, 84, 54});
     ASSERT_EQ(match::problemWith(round), "");
     saveForResume(round, 1);
     auto scene = s.build();
@@ -353,16 +414,17 @@ TEST(Resume, ADamagedOrMissingSaveDealsAFreshRound) {
 
 TEST(Resume, ARoundWhoseHandsAreEmptyStartsANewOne) {
     SetupFixture s;
-    IdList stock, yourCaptures, theirCaptures;
+    // Sixteen turns played: eight cards left in the stock.
+    IdList stock, yourCaptures{113, 114}, theirCaptures{123, 124};
     for (int id : match::allCardIds()) {
-        if (match::cardMonth(id) <= 6)
+        if (match::cardMonth(id) <= 2)
             stock.push_back(id);
-        else if (match::cardMonth(id) <= 8)
+        else if (match::cardMonth(id) <= 6)
             yourCaptures.push_back(id);
         else if (match::cardMonth(id) <= 10)
             theirCaptures.push_back(id);
     }
-    IdList field = {111, 112, 113, 114, 121, 122, 123, 124};
+    IdList field = {111, 112, 121, 122};
     saveForResume(roundWith(stock, {}, {}, field, yourCaptures, theirCaptures));
     auto scene = s.build();
     ASSERT_TRUE(scene);

@@ -218,6 +218,37 @@ TEST(MatchSetup, TheBackKeyStopsTheSoundAndReturnsToTheTitleWritingNothing) {
     EXPECT_EQ(FileUtils::shared().getContents(settingsPath), settings);
 }
 
+// A match whose purse the round result emptied, left before it reached the final result (a kill
+// or a closed window on the result): resuming it deals no further round against an empty purse.
+TEST(MatchSetup, AResumedMatchWithAnEmptyPurseGoesToItsFinalResultWithoutDealing) {
+    struct Case {
+        const char* what;
+        int saikai, heroHp, playerHp, gameResult;
+    };
+    for (const Case& c :
+         {Case{"won, between rounds", 2, -9, 15, 1}, Case{"lost, between rounds", 2, 12, 0, 2},
+          Case{"won, a round saved", 1, 0, 15, 1}}) {
+        SCOPED_TRACE(c.what);
+        SetupFixture s;
+        progress::set(keys::kSaikai, c.saikai);
+        progress::set(keys::kHeroHp, c.heroHp);
+        progress::set(keys::kPlayerHp, c.playerHp);
+        progress::flush();
+        LogCapture log;
+        auto scene = s.build();
+        ASSERT_TRUE(scene);
+        EXPECT_TRUE(scene->getCardAllList().empty());
+        EXPECT_TRUE(scene->getCardYourList().empty());
+        EXPECT_TRUE(logged(log, "#### the saved match is already over"));
+        EXPECT_EQ(stored(keys::kSaikai), 0);
+        EXPECT_EQ(stored(keys::kGameResult), c.gameResult);
+        EXPECT_EQ(stored(keys::kHeroHp), c.heroHp) << "the purses stay as the result left them";
+        s.f.headless.advance(0.65);
+        EXPECT_EQ(SceneManager::shared().getCurrentScene(), SceneManager::kFinalResult);
+        SceneManager::shared().setCurrentScene(SceneManager::kMatch);
+    }
+}
+
 TEST(MatchSetup, ReplaceSceneGoesToTheFinalResult) {
     SetupFixture s;
     auto scene = s.build();

@@ -195,7 +195,8 @@ TEST(Yaku, PlayerScoringKeepsCountersAndSubmitsFiveBrights) {
         const CardList cards = table->cards({14, 34, 84, 114, 124, 94});
         EXPECT_EQ(table->makeYakuPoint(cards).total, 39 + 6 + 6);
         table->makeYakuPoint(cards); // every call counts again
-        UserDefault::reset();        // read back what was flushed
+        // The tallies wait for the round's settlement, which stores them with the round in one write.
+        EXPECT_EQ(UserDefault(UserDefault::shared().path()).getIntegerForKey("cnt_gokou", 0), 0);
         for (int i : {0, 1, 2, 3, 7, 8})
             EXPECT_EQ(progress::get(keys::kYakuCounters[i]), 2) << i;
         for (int i : {4, 5, 6, 9, 10, 11})

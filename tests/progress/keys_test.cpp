@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/services/files.h"
 #include "engine/services/settings_store.h"
 #include "progress/keys.h"
 #include "progress/level_table.h"
+#include "progress/saturating.h"
 
 using namespace progress;
 namespace fs = std::filesystem;
@@ -93,4 +95,21 @@ TEST(LevelTable, RequirementPerLevel) {
     };
     for (auto [level, need] : cases)
         EXPECT_EQ(levelRequirement(level), need) << level;
+}
+
+TEST(Keys, StoredSumsStopAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int stored, amount, want;
+    };
+    for (const Case& c : {Case{kMax, 1, kMax}, Case{kMax - 1, 5, kMax}, Case{kMin, -1, kMin},
+                          Case{kMin, kMax, -1}, Case{kMax, kMin, -1}, Case{3, 4, 7}}) {
+        FreshStore store;
+        progress::set(progress::keys::kWinCount, c.stored);
+        EXPECT_EQ(progress::add(progress::keys::kWinCount, c.amount), c.want)
+            << c.stored << " + " << c.amount;
+        EXPECT_EQ(progress::get(progress::keys::kWinCount), c.want);
+    }
+    EXPECT_EQ(progress::saturated(int64_t{kMin} - 9), kMin);
+    EXPECT_EQ(progress::saturated(int64_t{kMax} * 10 + 10), kMax);
 }

@@ -1,4 +1,6 @@
 // The settlement a round result stores before its first animation frame.
+#include <limits>
+
 #include "results/clear_record.h"
 #include "results_fixture.h"
 
@@ -113,6 +115,59 @@ TEST_F(ResultsTest, ClearingLevelNineOfTheLastUnclearedOpponentOpensTheNextSeaso
     store("hero_hp", 1);
     showScore();
     EXPECT_EQ(onDisk("season"), 2);
+}
+
+// Stored values at the ends of the int range, as a damaged or hand-edited store may hold them:
+// every counter, purse and level stops at the end instead of wrapping around.
+TEST_F(ResultsTest, CountersPursesAndLevelsAtTheEndsOfTheIntRangeStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    using Values = std::vector<std::pair<std::string, int>>;
+    struct Case {
+        const char* what;
+        int result;
+        Values stored, want;
+    };
+    const Case cases[] = {
+        {"a win at the top of the counters",
+         1,
+         {{"win_count", kMax},
+          {"mission_renshou", kMax},
+          {"max_renshou", kMax},
+          {"char_no", kMax},
+          {"pt_0", kMax},
+          {"hero_hp", kMin},
+          {"enemy_level", kMax}},
+         {{"win_count", kMax},
+          {"mission_renshou", kMax},
+          {"pt_0", kMax},
+          {"pt_1", kMax},
+          {"hero_hp", kMin},
+          {"clear_2147483647", kMax}}},
+        {"a loss with the purse at the bottom",
+         2,
+         {{"lose_count", kMax}, {"player_hp", kMin}},
+         {{"lose_count", kMax}, {"player_hp", kMin}, {"mission_renshou", 0}}},
+        {"a level-up at the top level",
+         1,
+         {{"player_level", kMax}, {"exp_remain_pt", 1}},
+         {{"player_level", kMax}, {"player_hp", kMax}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::reset();
+        std::filesystem::remove(res.dir / "writable" / "UserDefault.plist");
+        for (const auto& [key, value] : c.stored)
+            store(key, value);
+        match->result = c.result;
+        match->yaku = {{"三光"}, {"7文"}, 7};
+        match->exp = 40;
+        auto layer = showScore();
+        ASSERT_TRUE(layer);
+        for (const auto& [key, value] : c.want)
+            EXPECT_EQ(onDisk(key), value) << key;
+        EXPECT_TRUE(runToEnd(*layer));
+        layer->removeFromParent();
+    }
 }
 
 TEST(ClearRecord, TheSeasonWaitsForEveryOpponentOfItsRoster) {

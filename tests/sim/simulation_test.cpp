@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/sprite_frame.h"
 #include "tools/sim/sim_runner.h"
 
 namespace {
@@ -65,4 +66,38 @@ TEST(Simulation, TheSameSeedPlaysTheSameGamesAndReportsEveryRound) {
     }
     EXPECT_EQ(count, 6);
     std::filesystem::remove(jsonl);
+}
+
+// Without the card pictures the match would be a table with no cards that never moves on: the
+// simulator says what is missing and stops with an error instead.
+TEST(Simulation, AMissingCardAtlasStopsWithOneLineInsteadOfADeadTable) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::temp_directory_path() / ("yume_sim_pack_" + std::to_string(::getpid()));
+    fs::remove_all(pack);
+    fs::create_directories(pack / "img");
+    for (const auto& entry : fs::directory_iterator(YUME_CONTENT_DIR)) {
+        if (entry.path().filename() != "img")
+            fs::create_symlink(entry.path(), pack / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(YUME_CONTENT_DIR) / "img")) {
+        if (entry.path().filename() != "cardTexture1.plist")
+            fs::create_symlink(entry.path(), pack / "img" / entry.path().filename());
+    }
+    sim::Options o;
+    o.rounds = 1;
+    o.seed = 3;
+    o.resources = pack.string();
+    o.eventStep = true;
+    std::ostringstream out;
+    // Only what this run loads counts, not the frames an earlier run of this process left.
+    yume::SpriteFrameCache::shared().removeAll();
+    testing::internal::CaptureStderr();
+    const int status = sim::runSimulation(o, out);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(std::ranges::count(error, '\n'), 1) << error;
+    EXPECT_NE(error.find("the game's pictures cannot be loaded"), std::string::npos) << error;
+    EXPECT_NE(error.find("cardTexture1.plist"), std::string::npos) << error;
+    EXPECT_EQ(out.str().find("rounds="), std::string::npos) << "no round was played";
+    fs::remove_all(pack);
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,7 @@ constexpr Color4B kBackdrop{24, 84, 52, 255};
 constexpr Color4B kShinki{200, 30, 30, 255};
 constexpr Color4B kSaikaiOff{90, 90, 90, 255};
 constexpr Color4B kHeader{230, 180, 40, 255};
+constexpr Color4B kCard{250, 250, 240, 255};
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -49,9 +52,26 @@ bool onPath(const std::string& program) {
 // the title copes with.
 void writePack(const std::filesystem::path& img) {
     windowfix::writeAtlas(img, "spriteJpgTexture1.plist", {{"background_seijika.jpg", 640, 1136, kBackdrop}});
+    // The program refuses to start without every card frame and the dummy frames; the title
+    // draws none of them, so they stay small.
+    std::vector<windowfix::ColouredFrame> cards{{"cardface.png", 8, 8, kCard},
+                                                {"cardwhite.png", 8, 8, kCard},
+                                                {"cardblack.png", 8, 8, kCard}};
+    for (int month = 1; month <= 12; ++month)
+        for (int index = 1; index <= 4; ++index) {
+            char face[32];
+            std::snprintf(face, sizeof face, "card_%02d_%d.png", month, index);
+            cards.push_back({face, 8, 8, kCard});
+        }
+    windowfix::writeAtlas(img, "cardTexture1.plist", cards);
     windowfix::writeAtlas(img, "sprite8Texture1.plist",
                           {{"btn_half_shinki.png", 280, 96, kShinki}, {"btn_half_saikai_off.png", 280, 96, kSaikaiOff}});
-    windowfix::writeAtlas(img, "sprite8Texture3.plist", {{"bg_title_header_parts.png", 640, 120, kHeader}});
+    windowfix::writeAtlas(img, "sprite8Texture3.plist",
+                          {{"bg_title_header_parts.png", 640, 120, kHeader},
+                           {"char_img_dummy.png", 8, 8, kCard},
+                           {"char_str_dummy.png", 8, 8, kCard},
+                           {"char_pr_dummy.png", 8, 8, kCard},
+                           {"item_dummy.jpg", 8, 8, kCard}});
 }
 
 // Runs the command without a shell; the exit status, or -1 when it had to be killed.

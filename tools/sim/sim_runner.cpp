@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/game_scenes.h"
+#include "app/load_data.h"
 #include "app/scene_manager.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include "engine/services/random.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/settings_store.h"
+#include "match/card.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
 #include "progress/keys.h"
@@ -241,6 +243,12 @@ int Simulation::run() {
 
     Headless headless(Headless::Options{kFramePixels, {320, 568}, 2, _o.step});
     startEnvironment();
+    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+        std::cerr << "yumegatari-sim: " << missing << "\n";
+        setFileWriteListener(nullptr);
+        if (_o.writable.empty()) fs::remove_all(_writable, ec);
+        return 1;
+    }
     registerScenes();
     if (!runFirstScene()) {
         std::cerr << "yumegatari-sim: the first scene could not be built (is the content pack at " << _o.resources
