@@ -24,6 +24,7 @@
 #include "engine/services/files.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
+#include "online/server_address.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
 
@@ -58,6 +59,7 @@ int runGame(const DesktopOptions& o) {
     FileUtils& files = FileUtils::shared();
     files.setResourceRoot(o.resources);
     files.setWritablePath(o.writable);
+    if (o.server) online::setServerUrlOverride(*o.server);
 
     auto window = SdlWindow::create({"夢語り こいこい", o.windowWidth, o.windowHeight});
     if (!window) {

@@ -92,7 +92,7 @@ void DownloadLayer::takeFileList(const std::string& body) {
     std::string host = root.getString("host");
     if (host.empty()) {
         _baseUrl = online::serverBaseUrl();
-    } else if (online::isWebAddress(host)) {
+    } else if (isWebAddress(host)) {
         _baseUrl = host;
     } else {
         log("#### DownloadLayer: season %d names the host \"%s\", which is not an http or https address", _season,

@@ -1,8 +1,7 @@
 #include "online/server_address.h"
 
-#include <cctype>
-
 #include "engine/core/log.h"
+#include "engine/services/http_client.h"
 #include "progress/shared_object.h"
 
 using namespace yume;
@@ -11,35 +10,20 @@ namespace online {
 
 namespace {
 
-std::optional<std::string>& override_() {
+std::optional<std::string>& commandLineServer() {
     static std::optional<std::string> url;
     return url;
 }
 
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
 } // namespace
 
-void setServerUrlOverride(std::optional<std::string> url) { override_() = std::move(url); }
-
-bool isWebAddress(const std::string& url) {
-    for (const char* scheme : {"http://", "https://"}) {
-        std::string s = scheme;
-        if (startsWithNoCase(url, s) && url.size() > s.size()) return true;
-    }
-    return false;
-}
+void setServerUrlOverride(std::optional<std::string> url) { commandLineServer() = std::move(url); }
 
 std::string serverBaseUrl() {
-    std::string url = override_() ? *override_()
+    std::string url = commandLineServer() ? *commandLineServer()
                                   : valueAt(SharedObject::shared().getConfigDic(), kServerUrlKey).asString();
     if (url.empty()) return {};
-    if (!isWebAddress(url)) {
+    if (!yume::isWebAddress(url)) {
         log("#### server address \"%s\" is not an http or https address; staying offline", url.c_str());
         return {};
     }

@@ -18,7 +18,4 @@ std::string serverBaseUrl();
 // `path` (without a leading slash) under the base address; empty when there is none.
 std::string serverAddress(const std::string& path);
 
-// An absolute http:// or https:// address with something after the scheme.
-bool isWebAddress(const std::string& url);
-
 } // namespace online

@@ -21,6 +21,7 @@
 #include "engine/services/settings_store.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
+#include "online/server_address.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
 #include "results/score_layer.h"
@@ -93,6 +94,8 @@ void Simulation::startEnvironment() {
     Clock::shared().setFixed(1767225600, 9 * 3600);
     Random::shared().seed(_seed);
     DesktopStartup().launch(kFramePixels);
+    // No request leaves a simulation unless it was given a server.
+    online::setServerUrlOverride(_o.server);
     season_data::loadSeason(progress::get(keys::kSeason));
 }
 
