@@ -185,7 +185,7 @@ struct OnlineTest : ::testing::Test {
         yume::UserDefault::reset();
         yume::RecordingAudio::installNew();
         yume::Clock::shared().setFixed(kNow);
-        yume::Log::shared().setEcho(getenv("YUME_ECHO") != nullptr);
+        yume::Log::shared().setEcho(false);
         yume::Random::shared().script({0, 1, 2, 0, 1, 2});
         online::setServerUrlOverride(server.baseUrl());
         auto& http = yume::HttpClient::shared();
