@@ -2,6 +2,7 @@
 // The download dialog: fetches each season of the download list (its file list, then its files
 // one at a time from the end of the list), with a progress bar, a warning not to quit and a
 // rotating term; at the end it offers to start the title, after a failure to retry or skip.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>

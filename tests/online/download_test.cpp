@@ -59,7 +59,7 @@ TEST_F(OnlineTest, TheBarMovesWithEachAnswer) {
     }
     headless.advance(0.2);
     EXPECT_FLOAT_EQ(dialog()->barTotal(), 5 * 0.5f / 4);
-    // The total runs past full; the bar itself stops at full.
+    // The bar follows the total.
     EXPECT_FLOAT_EQ(dialog()->getChildByTag(DownloadLayer::kTagBar)->getScaleX(), 0.625f);
     EXPECT_EQ(stampOnDisk(2), kNow);
     EXPECT_EQ(stampOnDisk(3), kFirstRelease);
