@@ -75,6 +75,7 @@ TEST_F(OnlineTest, AnOversizedOrStalledAnswerFailsTheSeason) {
     const std::pair<const char*, std::function<void(FakeContentServer&)>> cases[] = {
         {"larger than the cap", [](FakeContentServer& s) { s.put("char_img_201.png", std::string(4u << 20, 'x')); }},
         {"never answered", [](FakeContentServer& s) { s.stall("char_img_201.png"); }},
+        {"without end", [](FakeContentServer& s) { s.endless("char_img_201.png"); }},
     };
     for (auto& [name, serve] : cases) {
         SCOPED_TRACE(name);

@@ -80,6 +80,11 @@ public:
         std::lock_guard lock(_mutex);
         _stalling.insert(path);
     }
+    // Bytes without end, in chunks, for as long as the client reads them.
+    void endless(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        _endless.insert(path);
+    }
     std::vector<std::string> requests() const {
         std::lock_guard lock(_mutex);
         return _requests;
@@ -97,6 +102,14 @@ private:
         if (_stalling.count(path)) {
             _wake.wait(lock, [this] { return _stopping; });
             res.status = 503;
+            return;
+        }
+        if (_endless.count(path)) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 << 10, 'z');
+                std::lock_guard guard(_mutex);
+                return !_stopping && sink.write(chunk.data(), chunk.size());
+            });
             return;
         }
         if (_failing.count(path)) {
@@ -120,7 +133,7 @@ private:
     std::condition_variable _wake;
     bool _stopping = false;
     std::map<std::string, std::string> _bodies;
-    std::set<std::string> _failing, _stalling;
+    std::set<std::string> _failing, _stalling, _endless;
     std::vector<std::string> _requests;
     std::optional<std::string> _fallback;
 };
