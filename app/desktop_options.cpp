@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/services/http_client.h"
+
 namespace {
 
 constexpr int kMaxWindowSide = 8192;
@@ -64,6 +66,9 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args, c
             i += 2;
         } else if (a == "--resume") {
             o.resume = true;
+        } else if (a == "--server") {
+            if (!value(1) || !yume::isWebAddress(args[i + 1])) return fail("--server needs an http:// or https:// address");
+            o.server = args[++i];
         } else {
             return fail("unknown option " + a);
         }
@@ -80,6 +85,7 @@ std::string desktopUsage() {
            "  --screenshot FILE    write a PNG of the window just before quitting\n"
            "  --match CHAR LEVEL   skip the title: the opponent (character number) and level (1-9) to play\n"
            "  --resume             skip the title: go on with the saved match\n"
+           "  --server URL         the content server (default: \"server_url\" of config.plist)\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
 }

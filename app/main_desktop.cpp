@@ -29,6 +29,7 @@
 #include "online/season_data.h"
 #include "platform/desktop_host.h"
 #include "platform/host.h"
+#include "online/server_address.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
 
@@ -63,6 +64,7 @@ int runGame(const DesktopOptions& o) {
     FileUtils& files = FileUtils::shared();
     files.setResourceRoot(o.resources);
     files.setWritablePath(o.writable);
+    if (o.server) online::setServerUrlOverride(*o.server);
 
     auto window = SdlWindow::create({"夢語り こいこい", o.windowWidth, o.windowHeight});
     if (!window) {

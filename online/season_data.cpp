@@ -31,6 +31,28 @@ ValueVector joined(const ValueVector& front, const ValueVector& back) {
 }
 } // namespace
 
+Terms loadTerms(int season) {
+    auto& files = FileUtils::shared();
+    auto& shared = SharedObject::shared();
+    shared.loadConfig();
+    Terms terms{shared.getWordList(), shared.getWordDescList()};
+    auto putInFront = [&](int s) {
+        ValueMap file = files.getValueMapFromFile(seasonWordFileName(s));
+        terms.words = joined(valueAt(file, "word").asValueVector(), terms.words);
+        terms.descriptions = joined(valueAt(file, "word_desc").asValueVector(), terms.descriptions);
+    };
+    if (files.isFileExist(seasonWordFileName(season))) {
+        putInFront(season);
+    } else {
+        // Each later season's terms go in front of the earlier ones.
+        for (int s = 1; s <= season; ++s)
+            if (files.isFileExist(seasonWordFileName(s))) putInFront(s);
+    }
+    shared.setWordList(terms.words);
+    shared.setWordDescList(terms.descriptions);
+    return terms;
+}
+
 int loadSeason(int season) {
     auto& files = FileUtils::shared();
     auto& shared = SharedObject::shared();
@@ -41,22 +63,7 @@ int loadSeason(int season) {
     shared.setSeasonTable(table);
     shared.setCurrentSeasonDic(valueAt(table, seasonFileName(season)).asValueMap());
 
-    shared.loadConfig();
-    ValueVector words = shared.getWordList(), descriptions = shared.getWordDescList();
-    auto putInFront = [&](int s) {
-        ValueMap terms = files.getValueMapFromFile(seasonWordFileName(s));
-        words = joined(valueAt(terms, "word").asValueVector(), words);
-        descriptions = joined(valueAt(terms, "word_desc").asValueVector(), descriptions);
-    };
-    if (files.isFileExist(seasonWordFileName(season))) {
-        putInFront(season);
-    } else {
-        // Each later season's terms go in front of the earlier ones.
-        for (int s = 1; s <= season; ++s)
-            if (files.isFileExist(seasonWordFileName(s))) putInFront(s);
-    }
-    shared.setWordList(words);
-    shared.setWordDescList(descriptions);
+    loadTerms(season);
 
     ValueVector rosters;
     rosters.reserve(static_cast<size_t>(season));

@@ -4,6 +4,8 @@
 // lists and word lists, as every visit to the title does.
 #include <string>
 
+#include "engine/core/value.h"
+
 namespace season_data {
 
 std::string seasonFileName(int season);     // "season_%d.plist"
@@ -12,6 +14,15 @@ std::string seasonWordFileName(int season); // "season_%d_word.plist"
 // The last season 2, 3, … (up to 99) whose file is in the writable directory; 1 when season 2's is
 // missing.
 int checkSeason();
+
+struct Terms {
+    yume::ValueVector words, descriptions;
+};
+
+// Reads "config.plist" again into the shared object and puts the terms of `season` in front of its
+// word lists (or, when that season has no term file, those of every earlier season that has one,
+// later seasons first). The shared object keeps the result, which is also returned.
+Terms loadTerms(int season);
 
 // Loads seasons 1 up to `season` (lowered to checkSeason() when fewer are present) into the
 // shared object, and returns the season actually loaded.

@@ -13,13 +13,14 @@
 #include "engine/nodes/scene.h"
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
+#include "online/version_check_host.h"
 #include "title/help_menu.h"
 #include "title/katana_menu.h"
 #include "title/setting_menu.h"
 #include "title/title_screen_host.h"
 #include "title/zukan_menu.h"
 
-class TitleScene : public yume::Layer, public TitleScreenHost {
+class TitleScene : public yume::Layer, public TitleScreenHost, public VersionCheckHost {
   public:
     // Node tags.
     static constexpr int kTagLevelPanel = 522;
@@ -57,9 +58,10 @@ class TitleScene : public yume::Layer, public TitleScreenHost {
 
     // ---- the visible title ----
     // Builds the menus and starts the background; run at set-up, or by the version check.
-    void startTitle();
-    // The once-per-launch check for a newer version; it ends by calling startTitle().
-    void checkVersion();
+    void startTitle() override;
+    // The once-per-launch check for a newer version; it ends by calling startTitle(), or with
+    // the update prompt or the download dialog.
+    void checkVersion() override;
     void scrollBackground();
     void fusumaOpen();
     void fusumaClose();
@@ -103,6 +105,8 @@ class TitleScene : public yume::Layer, public TitleScreenHost {
     // ---- TitleScreenHost ----
     void setTitleTouchEnabled(bool enabled) override;
     yume::Node* panelParent() override { return this; }
+    // ---- VersionCheckHost ----
+    yume::Node* overlayParent() override { return this; }
     int currentSeason() const override { return _season; }
     int highestSeason() const override { return _season_max; }
 

@@ -23,6 +23,13 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
 // Only the web: a file:// or other address must never reach libcurl from game data.
 bool isWebAddress(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://"}) {
@@ -30,13 +37,6 @@ bool isWebAddress(std::string_view url) {
     }
     return false;
 }
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-} // namespace
 
 struct HttpClient::Transfer {
     HttpRequest request;

@@ -9,9 +9,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace yume {
+
+// An absolute http:// or https:// address (any case) with something after the scheme: the only
+// addresses send() follows.
+bool isWebAddress(std::string_view url);
 
 struct HttpResponse {
     std::string tag;

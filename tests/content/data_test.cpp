@@ -27,6 +27,11 @@ TEST(ContentData, ConfigHoldsAtLeastThirtyExplainedTerms) {
     expectTermLists(content::readPlist("config.plist"), 30);
 }
 
+TEST(ContentData, ConfigPointsAtTheLocalContentServer) {
+    // Where `./run serve` listens, so the two work together out of the box.
+    EXPECT_EQ(valueAt(content::readPlist("config.plist"), "server_url").asString(), "http://127.0.0.1:8765/");
+}
+
 TEST(ContentData, SeasonTermsComeInPairs) {
     expectTermLists(content::readPlist("season_1_word.plist"), 1);
 }

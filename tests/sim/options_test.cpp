@@ -13,6 +13,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.level, 1);
     EXPECT_FALSE(r.options.seed);
     EXPECT_EQ(r.options.resources, "/content");
+    EXPECT_EQ(r.options.server, "") << "no server: the version check stays offline";
 
     r = parseOptions({"--rounds", "500", "--level", "9", "--seed", "7", "--player", "random", "--koikoi", "always",
                       "--char", "104", "--writable", "/w", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
@@ -31,13 +32,14 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.jsonl, "/j.jsonl");
     EXPECT_EQ(r.options.resources, "/r");
     EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
+    EXPECT_EQ(parseOptions({"--server", "http://127.0.0.1:8765/"}, "").options.server, "http://127.0.0.1:8765/");
 }
 
 TEST(SimOptions, BadOptionsNameTheOption) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--level", "12"}, "--level"},     {{"--level"}, "--level"},      {{"--rounds", "x"}, "--rounds"},
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
-        {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"},
+        {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"}, {{"--server"}, "--server"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
     };
     for (auto& [args, option] : cases) {

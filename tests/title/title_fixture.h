@@ -17,6 +17,7 @@
 #include "engine/services/files.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/settings_store.h"
+#include "online/server_address.h"
 #include "platform/host.h"
 #include "platform/recording_host.h"
 #include "progress/shared_object.h"
@@ -43,6 +44,8 @@ struct TitleTest : ::testing::Test {
         audio = &yume::RecordingAudio::installNew();
         host = &yume::RecordingHost::installNew();
         yume::Clock::shared().setFixed(kWednesdayNoon);
+        // No content server: the version check takes its offline path at once.
+        online::setServerUrlOverride("");
         auto& scenes = SceneManager::shared();
         scenes.registerBuilder(SceneManager::kTitle, [] { return TitleScene::scene(); });
         // The match itself is not under test here: an empty scene stands for it.
@@ -57,6 +60,7 @@ struct TitleTest : ::testing::Test {
         yume::Host::install(nullptr);
         yume::UserDefault::reset();
         yume::Clock::shared().useSystem();
+        online::setServerUrlOverride(std::nullopt);
         SceneManager::shared().registerBuilder(SceneManager::kTitle, nullptr);
         SceneManager::shared().registerBuilder(SceneManager::kMatch, nullptr);
         SceneManager::shared().setCurrentScene(SceneManager::kTitle);

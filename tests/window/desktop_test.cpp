@@ -37,6 +37,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_FALSE(plain.options.resume);
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_TRUE(parse({"--resume"}).options.resume);
+    EXPECT_FALSE(plain.options.server);
+    EXPECT_EQ(parse({"--server", "http://127.0.0.1:9000/"}).options.server, "http://127.0.0.1:9000/");
 }
 
 TEST(DesktopOptions, RefusesBadCommandLinesWithOneLine) {
@@ -58,6 +60,8 @@ TEST(DesktopOptions, RefusesBadCommandLinesWithOneLine) {
         {"--match", "abc", "3"},
         {"--resources"},
         {"--writable", ""},
+        {"--server"},
+        {"--server", "file:///etc/"},
     };
     for (const auto& args : bad) {
         auto r = parse(args);

@@ -1,8 +1,10 @@
 #include "tools/assetgen/data_files.h"
 
+#include <nlohmann/json.hpp>
+
 namespace assetgen {
 
-yume::ValueMap termsFile(const std::vector<Term>& terms) {
+yume::ValueMap configFile(const std::vector<Term>& terms, const std::vector<Setting>& settings) {
     yume::ValueVector words, descs;
     for (const Term& t : terms) {
         words.emplace_back(t.word);
@@ -11,6 +13,8 @@ yume::ValueMap termsFile(const std::vector<Term>& terms) {
     yume::ValueMap root;
     root["word"] = std::move(words);
     root["word_desc"] = std::move(descs);
+    for (const Setting& s : settings)
+        root[s.key] = s.value;
     return root;
 }
 
@@ -35,6 +39,10 @@ yume::ValueMap seasonFile(const std::vector<Character>& characters, const std::v
     root["char_list"] = std::move(charList);
     root["item_list"] = std::move(itemList);
     return root;
+}
+
+std::string fileListJson(const std::vector<std::string>& names) {
+    return nlohmann::json{{"filelist", names}}.dump(1) + "\n";
 }
 
 } // namespace assetgen

@@ -75,7 +75,7 @@ class Generator {
 
     bool loadSources() {
         std::string text;
-        std::string manifestPath = _o.sourceDir + "/manifest.tsv";
+        std::string manifestPath = _o.sourceDir + "/" + _o.manifestFile;
         if (!readTextFile(manifestPath, text)) return fail("cannot read " + manifestPath);
         std::vector<std::string> errors;
         _manifest = parseManifest(text, errors);
@@ -234,9 +234,18 @@ class Generator {
             if (e->look == "season") {
                 root = seasonFile(_roster.characters, _roster.items);
             } else if (e->look == "config" || e->look == "words") {
+                // The terms file, then (for "config.plist") the file of settings.
+                std::vector<std::string> sources = words(e->caption);
                 std::vector<Term> terms;
-                loadTerms(textPath(e->caption), terms, errors);
-                root = termsFile(terms);
+                std::vector<Setting> settings;
+                if (!sources.empty()) loadTerms(textPath(sources[0]), terms, errors);
+                if (sources.size() > 1) loadSettings(textPath(sources[1]), settings, errors);
+                root = configFile(terms, settings);
+            } else if (e->look == "filelist") {
+                for (auto& m : errors)
+                    fail(m);
+                ok = saveBytes(fileListJson(_manifest.namesAtRoot()), e->relativePath()) && ok;
+                continue;
             } else {
                 errors.push_back("no data builder \"" + e->look + "\" for " + e->name);
             }

@@ -6,7 +6,8 @@ namespace assetgen {
 
 struct GeneratorOptions {
     std::string outputDir; // the resource root to fill
-    std::string sourceDir; // content/: manifest.tsv and text/
+    std::string sourceDir; // content/: the manifests and text/
+    std::string manifestFile = "manifest.tsv"; // under sourceDir
     std::string fontPath;
 };
 

@@ -1,5 +1,6 @@
-// yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--font FILE]
-// Writes the placeholder content pack (atlases, images, particles, sounds, data) to OUTPUT_DIR.
+// yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--manifest FILE] [--font FILE]
+// Writes the placeholder content pack (atlases, images, particles, sounds, data) to OUTPUT_DIR;
+// --manifest picks another manifest of CONTENT_DIR, such as the content server's season 2.
 #include <cstdio>
 #include <string>
 
@@ -11,8 +12,11 @@ int main(int argc, char** argv) {
     options.fontPath = YUME_DEFAULT_FONT;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--source" || arg == "--font") && i + 1 < argc) {
-            (arg == "--source" ? options.sourceDir : options.fontPath) = argv[++i];
+        if ((arg == "--source" || arg == "--font" || arg == "--manifest") && i + 1 < argc) {
+            std::string& value = arg == "--source" ? options.sourceDir
+                                 : arg == "--font" ? options.fontPath
+                                                   : options.manifestFile;
+            value = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && options.outputDir.empty()) {
             options.outputDir = arg;
         } else {
@@ -21,7 +25,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.outputDir.empty()) {
-        std::fprintf(stderr, "usage: yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--font FILE]\n");
+        std::fprintf(stderr, "usage: yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--manifest FILE] [--font FILE]\n");
         return 2;
     }
     return assetgen::generateContent(options) ? 0 : 1;

@@ -46,7 +46,8 @@ bool extensionFits(const ManifestEntry& e) {
     case AssetKind::Atlas:
     case AssetKind::Particle:
     case AssetKind::Data:
-        return endsWith(e.name, ".plist");
+        // The content server's file lists are JSON.
+        return endsWith(e.name, ".plist") || (e.look == "filelist" && endsWith(e.name, ".json"));
     case AssetKind::Frame:
     case AssetKind::Image:
         return endsWith(e.name, ".png") || endsWith(e.name, ".jpg");
@@ -82,6 +83,13 @@ const char* kindName(AssetKind kind) {
 std::string ManifestEntry::relativePath() const {
     if (kind == AssetKind::Frame) return {};
     return place.empty() || place == "." ? name : place + "/" + name;
+}
+
+std::vector<std::string> Manifest::namesAtRoot() const {
+    std::vector<std::string> out;
+    for (auto& e : entries)
+        if (e.kind != AssetKind::Frame && e.place == ".") out.push_back(e.name);
+    return out;
 }
 
 const ManifestEntry* Manifest::find(std::string_view name) const {

@@ -34,6 +34,8 @@ struct Manifest {
     std::vector<const ManifestEntry*> ofKind(AssetKind kind) const;
     // The frames of one atlas, in manifest order.
     std::vector<const ManifestEntry*> framesOf(std::string_view atlasName) const;
+    // The files placed at the root of the output ("."), in manifest order.
+    std::vector<std::string> namesAtRoot() const;
 };
 
 // Parses and checks the manifest. Every problem found is appended to `errors` (with its line);

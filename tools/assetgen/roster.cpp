@@ -64,6 +64,13 @@ bool loadTerms(const std::string& path, std::vector<Term>& out, std::vector<std:
     });
 }
 
+bool loadSettings(const std::string& path, std::vector<Setting>& out, std::vector<std::string>& errors) {
+    return readRows(path, 2, errors, [&](const std::vector<std::string>& f) {
+        out.push_back({f[0], unescapeField(f[1])});
+        return true;
+    });
+}
+
 bool loadCharacters(const std::string& path, std::vector<Character>& out, std::vector<std::string>& errors) {
     return readRows(path, 4, errors, [&](const std::vector<std::string>& f) {
         Character c;

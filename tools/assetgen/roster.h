@@ -9,6 +9,11 @@ struct Term {
     std::string word, desc;
 };
 
+// One key of "config.plist" beyond its terms, such as "server_url".
+struct Setting {
+    std::string key, value;
+};
+
 struct Character {
     int no = 0;
     std::string name, desc, profile;
@@ -37,6 +42,7 @@ struct Roster {
 bool loadTerms(const std::string& path, std::vector<Term>& out, std::vector<std::string>& errors);
 bool loadCharacters(const std::string& path, std::vector<Character>& out, std::vector<std::string>& errors);
 bool loadItems(const std::string& path, std::vector<Item>& out, std::vector<std::string>& errors);
+bool loadSettings(const std::string& path, std::vector<Setting>& out, std::vector<std::string>& errors);
 bool loadHelpPages(const std::string& path, std::vector<HelpPage>& out, std::vector<std::string>& errors);
 
 // The number in a file name such as "char_img_101.png" or "thumb_item_115.jpg"; 0 when none.

@@ -4,6 +4,8 @@
 
 #include "engine/nodes/director.h"
 #include "match/game_scene.h"
+#include "online/download_layer.h"
+#include "online/update_layer.h"
 #include "results/continue_layer.h"
 #include "results/review_layer.h"
 #include "results/score_scene.h"
@@ -50,10 +52,7 @@ AppBot::Step AppBot::onTitle(Headless& headless, TitleScene& title) {
         if (_matchEnding) ++_completedMatches;
         _matchEnding = false;
     }
-    if (!title.isStarted()) {
-        enter("title: checking the version");
-        return Step::Waiting;
-    }
+    if (!title.isStarted()) return onVersionCheck(headless, title);
     if (auto* review = childOf<ReviewLayer>(title)) {
         enter("title: review prompt");
         return tapButton(headless, review->getCloseButton()) ? Step::Acted : Step::Waiting;
@@ -93,6 +92,33 @@ AppBot::Step AppBot::onTitle(Headless& headless, TitleScene& title) {
     enter("title: a sub-menu");
     headless.pressBack();
     return Step::Acted;
+}
+
+// The version check and the season download run before the title's menus appear.
+AppBot::Step AppBot::onVersionCheck(Headless& headless, TitleScene& title) {
+    if (childOf<UpdateLayer>(title)) {
+        enter("title: the update prompt (this application is outdated)");
+        return Step::Stuck;
+    }
+    auto* download = childOf<DownloadLayer>(title);
+    if (!download) {
+        enter("title: checking the version");
+        return Step::Waiting;
+    }
+    Node* buttons = download->getChildByTag(DownloadLayer::kTagButtons);
+    auto button = [buttons](int tag) { return buttons ? dynamic_cast<MenuItem*>(buttons->getChildByTag(tag)) : nullptr; };
+    switch (download->state()) {
+    case DownloadLayer::State::Running:
+        enter("title: downloading seasons");
+        return Step::Waiting;
+    case DownloadLayer::State::Finished:
+        enter("title: download finished");
+        return tapButton(headless, button(DownloadLayer::kTagFinish)) ? Step::Acted : Step::Waiting;
+    case DownloadLayer::State::Failed:
+        enter("title: download failed");
+        return tapButton(headless, button(DownloadLayer::kTagSkip)) ? Step::Acted : Step::Waiting;
+    }
+    return Step::Waiting;
 }
 
 AppBot::Step AppBot::onLevelPanel(Headless& headless, TitleScene& title) {

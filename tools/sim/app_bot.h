@@ -27,6 +27,7 @@ public:
 
 private:
     Step onTitle(yume::Headless& headless, TitleScene& title);
+    Step onVersionCheck(yume::Headless& headless, TitleScene& title);
     Step onLevelPanel(yume::Headless& headless, TitleScene& title);
     Step onFinalResult(yume::Headless& headless, ScoreScene& result);
     void enter(const std::string& screen);

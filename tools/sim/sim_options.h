@@ -21,6 +21,9 @@ struct Options {
     std::string resources;
     std::string writable; // empty: a fresh temporary directory
     bool resume = false;
+    // The content server's base address; without it the version check sends nothing and takes
+    // the offline path at once.
+    std::string server;
     bool trace = false;
     std::string dumpSaves;
     std::string jsonl;

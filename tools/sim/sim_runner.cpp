@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "app/application.h"
 #include "app/game_scenes.h"
@@ -24,6 +25,7 @@
 #include "match/card.h"
 #include "match/game_scene.h"
 #include "online/season_data.h"
+#include "online/server_address.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
 #include "results/score_layer.h"
@@ -106,6 +108,8 @@ void Simulation::startEnvironment() {
     Clock::shared().setFixed(1767225600, 9 * 3600);
     Random::shared().seed(_seed);
     _application.launch(kFramePixels);
+    // No request leaves a simulation unless it was given a server.
+    online::setServerUrlOverride(_o.server);
     // The title loads the seasons itself.
     if (!_o.app) season_data::loadSeason(progress::get(keys::kSeason));
 }
@@ -152,6 +156,11 @@ bool Simulation::play(Headless& headless, int& status) {
         std::cerr << "yumegatari-sim: no round ended in " << kStuckAfterSeconds << " s of game time\n";
         status = 1;
         return false;
+    }
+    // A request to the content server is answered in real time, not in game time: wait for it.
+    if (!HttpClient::shared().idle()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _tally.lastProgress = now;
     }
     const std::string before = _appBot.screen();
     const AppBot::Step step = _appBot.act(headless);

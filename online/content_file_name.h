@@ -1,0 +1,15 @@
+#pragma once
+// Which file names from a season's file list may be written into the writable directory.
+#include <string>
+
+namespace online {
+
+// A bare file name that stays inside the folder it is written to: not empty, no '/' or '\',
+// no "..", no leading dot (so neither hidden nor a path step), no control characters.
+bool isPlainFileName(const std::string& name);
+
+// Season content the game reads: a picture (".png", ".jpg") or a dictionary file (".plist"),
+// named anywhere after the first character. Other names are fetched but not kept.
+bool isContentFileName(const std::string& name);
+
+} // namespace online

@@ -1,0 +1,86 @@
+#pragma once
+// The download dialog: fetches each season of the download list (its file list, then its files
+// one at a time from the end of the list), with a progress bar, a warning not to quit and a
+// rotating term; at the end it offers to start the title, after a failure to retry or skip.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/value.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/scene.h"
+#include "engine/nodes/sprite.h"
+#include "engine/services/http_client.h"
+#include "online/version_check_host.h"
+
+class DownloadLayer : public yume::LayerColor {
+public:
+    static constexpr int kTouchPriority = -129;
+    static constexpr int kMenuPriority = -130;
+    static constexpr float kFirstSeasonDelay = 3;
+    static constexpr float kTermInterval = 7;
+
+    static constexpr const char* kMessageRunning =
+        "コンテンツをダウンロードしています。\nダウンロードが完了するまで\nアプリを終了させないでください。";
+    static constexpr const char* kMessageFinished = "ダウンロードが完了しました。";
+    static constexpr const char* kMessageRequestFailed = "ダウンロードに失敗しました。";
+    static constexpr const char* kMessageWriteFailed = "ファイルの保存に失敗しました。";
+
+    // "yumegatari/dat/filelist_season_%d.json" under the server's base address.
+    static std::string fileListPath(int season);
+
+    enum class State { Running = 0, Finished = 1, Failed = 2 };
+    enum Tag { kTagTerm = 1, kTagTermDesc, kTagMessage, kTagBar, kTagButtons, kTagFinish, kTagRetry, kTagSkip };
+
+    static yume::Ptr<DownloadLayer> create(VersionCheckHost& host);
+    bool init(VersionCheckHost& host);
+
+    State state() const { return _state; }
+    float barTotal() const { return _total; }
+    int shownTerm() const { return _termIndex; }
+
+    // Buttons.
+    void buttonFinish(yume::Ref* sender);
+    void buttonRetry(yume::Ref* sender);
+    void buttonSkip(yume::Ref* sender);
+
+private:
+    // Set-up pieces (download_layer.cpp).
+    void buildTerms();
+    void showTerm(int index);
+    void rotateTerm();
+    void buildButtons();
+    void showButtons(std::initializer_list<int> tags);
+    void close();
+
+    // The transfer (download_layer_transfer.cpp).
+    void checkDownload();
+    void startDownload();
+    void onHttpRequestCompleted(const yume::HttpResponse& response);
+    void takeFileList(const std::string& body);
+    // False when a content file could not be written.
+    bool keepFile(const std::string& name, const std::string& bytes);
+    void completeSeason();
+    void advanceBar();
+    void finish();
+    void fail(const char* message);
+
+    VersionCheckHost* _host = nullptr;
+    yume::Ptr<yume::Label> _term, _termDesc, _message;
+    yume::Ptr<yume::Sprite> _bar;
+    yume::Ptr<yume::Menu> _buttons;
+
+    int _season = 0;
+    int _phase = 0; // 0 the file list, 1 the files
+    State _state = State::Running;
+    std::vector<std::string> _remaining;
+    size_t _fileCount = 0;
+    std::string _baseUrl;
+    float _share = 0, _total = 0;
+    yume::ValueVector _words, _wordDescs;
+    int _termIndex = -1;
+    // Expires with the dialog, so an answer arriving after it has gone is dropped.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+};

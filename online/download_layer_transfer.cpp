@@ -1,0 +1,164 @@
+// The download dialog's transfer: one season at a time, its file list and then its files, from
+// the end of the list; a season's stamp is stored only once all its files are in.
+#include "engine/actions/interval_actions.h"
+#include "engine/core/log.h"
+#include "engine/services/clock.h"
+#include "engine/services/files.h"
+#include "engine/services/json.h"
+#include "online/content_file_name.h"
+#include "online/dl_object.h"
+#include "online/download_layer.h"
+#include "online/server_address.h"
+#include "progress/keys.h"
+
+using namespace yume;
+namespace keys = progress::keys;
+
+namespace {
+constexpr float kBarStep = 0.1f, kBarFill = 0.5f;
+constexpr int kBarActionTag = 77;
+} // namespace
+
+void DownloadLayer::checkDownload() {
+    const std::vector<std::string>& seasons = DLObject::shared().getDownloadList();
+    if (seasons.empty()) {
+        finish();
+        return;
+    }
+    _season = std::atoi(seasons.front().c_str());
+    startDownload();
+}
+
+void DownloadLayer::startDownload() {
+    std::string url;
+    if (_phase == 0) {
+        url = online::serverAddress(fileListPath(_season));
+    } else {
+        url = _baseUrl + _remaining.back();
+    }
+    log("#### DownloadLayer: GET %s", url.c_str());
+    std::weak_ptr<int> alive = _alive;
+    HttpClient::shared().send({url, "season_" + std::to_string(_season), [this, alive](const HttpResponse& response) {
+                                   if (!alive.expired()) onHttpRequestCompleted(response);
+                               }});
+}
+
+void DownloadLayer::onHttpRequestCompleted(const HttpResponse& response) {
+    if (_state != State::Running) return;
+    if (!response.succeeded) {
+        fail(kMessageRequestFailed);
+        return;
+    }
+    if (_phase == 0) {
+        takeFileList(response.body);
+        if (_state != State::Running) return;
+        _phase = 1;
+        if (_remaining.empty()) {
+            // A season without files has nothing more to fetch.
+            completeSeason();
+            return;
+        }
+        advanceBar();
+        startDownload();
+        return;
+    }
+    std::string name = _remaining.back();
+    _remaining.pop_back();
+    if (!keepFile(name, response.body)) {
+        fail(kMessageWriteFailed);
+        return;
+    }
+    advanceBar();
+    if (_remaining.empty()) {
+        completeSeason();
+    } else {
+        startDownload();
+    }
+}
+
+void DownloadLayer::takeFileList(const std::string& body) {
+    JsonDocument document = JsonDocument::parse(body);
+    JsonValue root = document.root();
+    if (!document.isValid() || !root.isObject()) {
+        // Not a file list at all (an error page, a torn answer): the season is not complete.
+        log("#### DownloadLayer: the file list of season %d is not a JSON object", _season);
+        fail(kMessageRequestFailed);
+        return;
+    }
+    JsonValue list = root.get("filelist");
+    for (size_t i = 0; i < list.size(); ++i)
+        _remaining.push_back(list.at(i).asString());
+    _fileCount = list.size();
+    std::string host = root.getString("host");
+    if (host.empty()) {
+        _baseUrl = online::serverBaseUrl();
+    } else if (isWebAddress(host)) {
+        _baseUrl = host;
+    } else {
+        log("#### DownloadLayer: season %d names the host \"%s\", which is not an http or https address", _season,
+            host.c_str());
+        fail(kMessageRequestFailed);
+    }
+}
+
+bool DownloadLayer::keepFile(const std::string& name, const std::string& bytes) {
+    if (!online::isPlainFileName(name)) {
+        log("#### DownloadLayer: \"%s\" is not a plain file name; not written", name.c_str());
+        return true;
+    }
+    if (!online::isContentFileName(name)) {
+        log("#### DownloadLayer: %s is not season content; not written", name.c_str());
+        return true;
+    }
+    auto& files = FileUtils::shared();
+    if (!files.writeStringToFile(bytes, files.getWritablePath() + name)) {
+        log("#### DownloadLayer: cannot write %s", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void DownloadLayer::completeSeason() {
+    // An empty list moves the bar by the season's whole share.
+    if (_fileCount == 0) {
+        _total += _share;
+        if (_bar) _bar->setScaleX(std::min(_total, 1.0f));
+    }
+    progress::set(keys::kSeasonDownloaded, _season, static_cast<int>(Clock::shared().now()));
+    progress::flush();
+    log("#### DownloadLayer: season %d complete", _season);
+    DLObject::shared().popFront();
+    _phase = 0;
+    _remaining.clear();
+    checkDownload();
+}
+
+void DownloadLayer::advanceBar() {
+    _total += _share / static_cast<float>(_fileCount);
+    if (!_bar) return;
+    _bar->stopActionByTag(kBarActionTag);
+    // The file-list answers also count, so the total runs a little past full; the bar stops there.
+    auto grow = ScaleTo::create(kBarStep, std::min(_total, 1.0f), 1);
+    grow->setTag(kBarActionTag);
+    _bar->runAction(grow);
+}
+
+void DownloadLayer::finish() {
+    if (_bar) {
+        _bar->stopActionByTag(kBarActionTag);
+        _bar->runAction(ScaleTo::create(kBarFill, 1, 1));
+    }
+    if (_message) _message->setString(kMessageFinished);
+    _state = State::Finished;
+    showButtons({kTagFinish});
+}
+
+void DownloadLayer::fail(const char* message) {
+    if (_message) _message->setString(message);
+    if (_bar) {
+        _bar->stopActionByTag(kBarActionTag);
+        _bar->setScaleX(0);
+    }
+    _state = State::Failed;
+    showButtons({kTagRetry, kTagSkip});
+}

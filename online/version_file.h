@@ -1,0 +1,27 @@
+#pragma once
+// Judging the version file "yumegatari/dat/dic/update.json": is the application outdated, and
+// which seasons must be downloaded.
+#include <string>
+#include <vector>
+
+namespace online {
+
+inline constexpr const char* kVersionFilePath = "yumegatari/dat/dic/update.json";
+// The version of this build of the application.
+inline constexpr double kAppVersion = 1.0;
+
+struct VersionVerdict {
+    enum class Kind {
+        StartTitle,   // nothing to do, or an answer that cannot be used
+        UpdateApp,    // the application is outdated: block with the update prompt
+        DownloadSeasons,
+    };
+    Kind kind = Kind::StartTitle;
+    std::vector<std::string> seasons; // for DownloadSeasons, as the version file names them
+};
+
+// The seasons of the version file whose stamp is newer than the stored "season_%d", or whose
+// "season_%d.plist" is neither among the resources nor in the writable directory.
+VersionVerdict judgeVersionFile(const std::string& body);
+
+} // namespace online

@@ -1,0 +1,158 @@
+// The version check: the update prompt, which seasons it sends to the download dialog, and the
+// failures that simply start the title.
+#include "platform/host.h"
+#include "platform/recording_host.h"
+#include "tests/online/online_fixture.h"
+
+using namespace online_test;
+
+namespace {
+
+struct AppverCase {
+    const char* name;
+    std::string versionFile;
+    bool prompts;
+};
+
+} // namespace
+
+TEST_F(OnlineTest, OnlyANewerApplicationVersionBlocksWithThePrompt) {
+    const AppverCase cases[] = {
+        {"same version", R"({"appver":"1.0","key_name":[],"version":[]})", false},
+        {"older version", R"({"appver":"0.9","key_name":[],"version":[]})", false},
+        {"no appver", R"({"key_name":[],"version":[]})", false},
+        {"a hundredth newer", R"({"appver":"1.01","key_name":[],"version":[]})", true},
+        {"as a number", R"({"appver":2,"key_name":[],"version":[]})", true},
+    };
+    for (const AppverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        title->removeAllChildren();
+        title->titleStarts = 0;
+        title->touchEnabled = true;
+        server.put("yumegatari/dat/dic/update.json", c.versionFile);
+        title->checkVersion();
+        answerAll();
+        UpdateLayer* prompt = title->find<UpdateLayer>();
+        EXPECT_EQ(prompt != nullptr, c.prompts);
+        EXPECT_EQ(title->titleStarts, c.prompts ? 0 : 1);
+        EXPECT_EQ(title->touchEnabled, !c.prompts);
+        if (prompt) {
+            EXPECT_EQ(prompt->getLocalZOrder(), VersionCheck::kOverlayZ);
+        }
+    }
+}
+
+TEST_F(OnlineTest, TheUpdateButtonOpensTheStorePage) {
+    auto& host = yume::RecordingHost::installNew();
+    putVersionFile("1.5", {}, {});
+    title->checkVersion();
+    answerAll();
+    ASSERT_NE(title->find<UpdateLayer>(), nullptr);
+    headless.tap({160, 284});
+    ASSERT_EQ(host.calls().size(), 1u);
+    EXPECT_EQ(host.calls()[0].method, "rateAndReviewApp");
+    // The prompt stays: there is no way past it.
+    EXPECT_NE(title->find<UpdateLayer>(), nullptr);
+    EXPECT_EQ(title->titleStarts, 0);
+    yume::Host::install(nullptr);
+}
+
+namespace {
+
+struct SeasonCase {
+    const char* name;
+    int storedStamp;       // "season_2" before the check; 0 leaves it absent
+    bool filePresent;      // "season_2.plist" already downloaded
+    std::string stamp;     // the server's stamp for season 2
+    bool downloads;
+};
+
+} // namespace
+
+TEST_F(OnlineTest, ASeasonIsDownloadedWhenItsStampIsNewerOrItsFileIsMissing) {
+    const SeasonCase cases[] = {
+        {"equal stamp, file present", 1'700'000'000, true, "1700000000", false},
+        {"older stamp, file present", 1'700'000'000, true, "1600000000", false},
+        {"newer stamp", 1'700'000'000, true, "1700000001", true},
+        {"equal stamp, file missing", 1'700'000'000, false, "1700000000", true},
+        {"never downloaded, first-release stamp", 0, false, "1440913315", true},
+    };
+    for (const SeasonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        title->removeAllChildren();
+        title->titleStarts = 0;
+        yume::UserDefault::shared().setIntegerForKey("season_2", c.storedStamp ? c.storedStamp : kFirstRelease);
+        std::filesystem::remove(files.getWritablePath() + "season_2.plist");
+        if (c.filePresent) files.writeValueMapToFile({}, files.getWritablePath() + "season_2.plist");
+        // Season 1 with its first-release stamp is among the resources: never downloaded.
+        putVersionFile("1.0", {"1", "2"}, {"1440913315", c.stamp});
+        title->checkVersion();
+        answerAll();
+        EXPECT_EQ(dialog() != nullptr, c.downloads);
+        EXPECT_EQ(title->titleStarts, c.downloads ? 0 : 1);
+        if (c.downloads) {
+            EXPECT_EQ(DLObject::shared().getDownloadList(), std::vector<std::string>{"2"});
+        }
+    }
+}
+
+TEST_F(OnlineTest, AnswersThatCannotBeUsedStartTheTitle) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"arrays of different lengths", R"({"appver":"1.0","key_name":["2","3"],"version":["1800000000"]})"},
+        {"not JSON", "<html>maintenance</html>"},
+        {"no season numbers", R"({"appver":"1.0","key_name":["x"],"version":["1800000000"]})"},
+    };
+    for (auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        title->titleStarts = 0;
+        server.put("yumegatari/dat/dic/update.json", body);
+        title->checkVersion();
+        answerAll();
+        EXPECT_EQ(title->titleStarts, 1);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(title->find<UpdateLayer>(), nullptr);
+    }
+}
+
+TEST_F(OnlineTest, AnUnreachableServerStartsTheTitle) {
+    // 404: the server has no version file.
+    title->checkVersion();
+    answerAll();
+    EXPECT_EQ(title->titleStarts, 1);
+
+    // Nobody listens: port 1 on the loopback refuses at once.
+    online::setServerUrlOverride("http://127.0.0.1:1/");
+    title->checkVersion();
+    answerAll();
+    EXPECT_EQ(title->titleStarts, 2);
+}
+
+TEST_F(OnlineTest, WithoutAServerAddressNoRequestIsSent) {
+    putVersionFile("1.5", {}, {});
+    for (std::optional<std::string> address : {std::optional<std::string>(""), std::optional<std::string>("ftp://x/")}) {
+        online::setServerUrlOverride(address);
+        title->checkVersion();
+        // At once, not in a later frame.
+        EXPECT_EQ(title->titleStarts, address->empty() ? 1 : 2);
+    }
+    EXPECT_TRUE(yume::HttpClient::shared().idle());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(OnlineTest, TheServerAddressComesFromTheConfigurationUnlessOverridden) {
+    online::setServerUrlOverride(std::nullopt);
+    SharedObject::shared().setConfigDic({{"server_url", "http://example.invalid/base"}});
+    EXPECT_EQ(online::serverBaseUrl(), "http://example.invalid/base/");
+    online::setServerUrlOverride("https://other.invalid/");
+    EXPECT_EQ(online::serverAddress("a.json"), "https://other.invalid/a.json");
+    SharedObject::shared().setConfigDic({});
+}
+
+TEST_F(OnlineTest, ATitleThatGoesAwayDropsItsAnswer) {
+    putVersionFile("1.5", {}, {});
+    title->checkVersion();
+    yume::Director::shared().runWithScene(yume::Scene::create());
+    title = nullptr; // the only title is gone with its scene
+    answerAll();     // the answer arrives for nobody, and nothing breaks
+    SUCCEED();
+}
