@@ -2,6 +2,7 @@
 import argparse
 import datetime
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -38,6 +39,8 @@ def parse(argv):
                    help="simulator processes at once (default: the number of cores, %d)" % runs.default_jobs())
     p.add_argument("--seed", type=seed_value, default=None, help="run i plays with seed S + i (default: random)")
     p.add_argument("--out", type=Path, default=ROOT / "build" / "report", help="where the page goes (build/report)")
+    p.add_argument("--replot", action="store_true",
+                   help="draw the page again from the JSON lines already in DIR/runs, without playing")
     p.add_argument("--sim", type=Path, default=ROOT / "build" / "bin" / "yumegatari-sim", help=argparse.SUPPRESS)
     p.add_argument("--resources", type=Path, default=ROOT / "build" / "content", help=argparse.SUPPRESS)
     return p.parse_args(argv)
@@ -61,11 +64,11 @@ def sections(tables):
          "text": "The player's match and round win rates at each level, one line per opponent, with 95 % Wilson "
                  "intervals. A match is won when the opponent's purse is empty; draws count as rounds not won."},
         {"id": "mon", "title": "Mon per round", "image": "mon_per_round.png",
-         "tables": rows("mon_per_round") + rows("mon_per_round_counts"),
+         "tables": rows("mon_per_round"), "more": rows("mon_per_round_counts"),
          "text": "The mon moved by each decided round: won by the player (green) or lost by the player (red). "
                  "Boxes are the quartiles, whiskers 1.5 times the box, dots the rounds beyond."},
         {"id": "length", "title": "Match length", "image": "match_length.png",
-         "tables": rows("match_length") + rows("match_length_counts"),
+         "tables": rows("match_length"), "more": rows("match_length_counts"),
          "text": "Rounds per finished match, drawn rounds included."},
         {"id": "yaku", "title": "Yaku made", "image": "yaku.png", "tables": rows("yaku"),
          "text": "The share of rounds in which each side held each yaku in its captured cards at the end of the "
@@ -89,12 +92,14 @@ def sections(tables):
 
 def main(argv=None):
     args = parse(sys.argv[1:] if argv is None else argv)
+    # A terminated report stops its simulators on the way out, as Ctrl-C does.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
     try:
         from . import charts
     except ImportError as error:
         print("report: matplotlib is missing (%s); ./run setup installs python3-matplotlib" % error, file=sys.stderr)
         return 1
-    if not args.sim.is_file():
+    if not args.replot and not args.sim.is_file():
         print("report: no simulator at %s; build first (./run build)" % args.sim, file=sys.stderr)
         return 1
     chars = runs.opponents(args.resources)
@@ -108,7 +113,11 @@ def main(argv=None):
     print("report: %d opponents x %d levels x %d koi-koi policies, %d matches each, %d at once, seed %d"
           % (len(chars), len(runs.LEVELS), len(runs.POLICIES), args.matches, args.jobs, seed), file=sys.stderr)
     started = time.monotonic()
-    runs.play(plan, args.sim, args.resources, args.jobs, runs.Progress(len(plan) * args.matches))
+    if args.replot:
+        for run in plan:
+            run.status = 0 if run.jsonl.exists() else None
+    else:
+        runs.play(plan, args.sim, args.resources, args.jobs, runs.Progress(len(plan) * args.matches))
     play_seconds = time.monotonic() - started
 
     rounds, bad = [], 0
@@ -145,7 +154,8 @@ def main(argv=None):
         ("player", "the %s bot, koi-koi policies %s" % (runs.BOT, ", ".join(runs.POLICIES))),
         ("simulator", "%s --step event, from a new store in every run, %d processes at once"
          % (args.sim.name, args.jobs)),
-        ("time", "%.0f s of play" % play_seconds),
+        ("time", "drawn again from the JSON lines in %s (--replot): seed and matches as given then"
+         % run_dir if args.replot else "%.0f s of play" % play_seconds),
         ("command", "./run report --matches %d --jobs %d --seed %d" % (args.matches, args.jobs, seed)),
     ]
     if bad:

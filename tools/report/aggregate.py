@@ -9,6 +9,8 @@ from collections import defaultdict
 
 from . import stats
 
+# The bot's koi-koi policies, in the order the report shows them.
+POLICIES = ("never", "always", "random")
 # The twelve yaku in their fixed order, as the round records name them.
 YAKU = ("五光", "四光", "雨四光", "三光", "猪鹿蝶", "赤短", "青短", "花見酒", "月見酒", "たね", "短冊", "かす")
 PLAYER_LEVELS = (10, 50, 100)
@@ -24,6 +26,14 @@ LEVERS = (
     ("favoured_draw_player", "the player took at least one favoured draw", lambda r: r["favoured_draws_player"] > 0),
     ("koikoi_player", "the player called koi-koi", lambda r: r["koikoi_player"] > 0),
 )
+
+
+def _ordered(items):
+    """Sorted by key, the policy (the key's first part) in the report's order."""
+    def key(item):
+        k = item[0]
+        return ((POLICIES.index(k[0]) if k[0] in POLICIES else len(POLICIES), k[0]),) + tuple(k[1:])
+    return sorted(items, key=key)
 
 
 def read_rounds(lines, policy, source):
@@ -89,7 +99,7 @@ def win_rates(rounds):
         row["matches"] += 1
         row["matches_won"] += int(m["player_won"])
     table = []
-    for (policy, char_no, level), c in sorted(by_key.items()):
+    for (policy, char_no, level), c in _ordered(by_key.items()):
         row = {"policy": policy, "char_no": char_no, "level": level, "matches": c["matches"],
                "matches_won": c["matches_won"]}
         row.update(_rate_columns("match_win_", c["matches_won"], c["matches"]))
@@ -120,7 +130,7 @@ def mon_samples(rounds):
 
 def mon_per_round(rounds):
     table = []
-    for (policy, level, side), values in sorted(mon_samples(rounds).items()):
+    for (policy, level, side), values in _ordered(mon_samples(rounds).items()):
         table.append({"policy": policy, "level": level, "side": side, **_summary(values)})
     return table
 
@@ -135,13 +145,13 @@ def length_samples(rounds):
 
 def match_length(rounds):
     return [{"policy": policy, "level": level, **_summary(values)}
-            for (policy, level), values in sorted(length_samples(rounds).items())]
+            for (policy, level), values in _ordered(length_samples(rounds).items())]
 
 
 def histogram(samples, value_name):
     """Counts of each value in each sample: the whole distribution behind a box plot."""
     table = []
-    for key, values in sorted(samples.items()):
+    for key, values in _ordered(samples.items()):
         counts = defaultdict(int)
         for v in values:
             counts[v] += 1
@@ -162,7 +172,7 @@ def yaku_rates(rounds):
             for name in set(r.get("yaku_" + side, [])):
                 made[(r["policy"], r["level"], side, name)] += 1
     table = []
-    for (policy, level), n in sorted(totals.items()):
+    for (policy, level), n in _ordered(totals.items()):
         for side in SIDES:
             for index, name in enumerate(YAKU):
                 k = made[(policy, level, side, name)]
@@ -175,7 +185,7 @@ def _by_policy_and_level(rounds):
     grouped = defaultdict(list)
     for r in rounds:
         grouped[(r["policy"], r["level"])].append(r)
-    return sorted(grouped.items())
+    return _ordered(grouped.items())
 
 
 def rig_use(rounds):
@@ -221,7 +231,7 @@ def experience(rounds):
         per_match[(m["policy"], m["level"])].append(sum(r["exp"] for r in m["rounds"]))
         per_round[(m["policy"], m["level"])].extend(r["exp"] for r in m["rounds"])
     table = []
-    for key, values in sorted(per_match.items()):
+    for key, values in _ordered(per_match.items()):
         mean, low, high = stats.mean_interval(values)
         row = {"policy": key[0], "level": key[1], "matches": len(values), "exp_per_match": mean,
                "exp_ci_low": low, "exp_ci_high": high,

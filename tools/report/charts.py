@@ -13,8 +13,11 @@ LEVEL_TICKS = list(range(1, 10))
 
 
 def _policies(table):
-    present = {row["policy"] for row in table}
-    return [p for p in ("never", "always", "random") if p in present] or sorted(present)
+    return _present({row["policy"] for row in table})
+
+
+def _present(policies):
+    return [p for p in aggregate.POLICIES if p in policies] + sorted(policies - set(aggregate.POLICIES))
 
 
 def _axes_row(count, height=4.2, width=5.2, rows=1):
@@ -23,9 +26,17 @@ def _axes_row(count, height=4.2, width=5.2, rows=1):
 
 
 def _save(fig, path):
-    fig.tight_layout()
+    if not fig.legends:
+        fig.tight_layout()
     fig.savefig(path)
     plt.close(fig)
+
+
+def _shared_legend(fig, ax):
+    """One legend under the panels, for lines every panel shares."""
+    handles, labels = ax.get_legend_handles_labels()
+    fig.legend(handles, labels, loc="lower center", ncol=len(labels), fontsize=8, frameon=False)
+    fig.tight_layout(rect=(0, 0.08, 1, 1))
 
 
 def _level_axis(ax):
@@ -62,8 +73,7 @@ def win_rates(table, names, path):
 
 
 def _boxes(samples, path, title, ylabel, sides=None):
-    policies = sorted({k[0] for k in samples}, key=lambda p: ("never", "always", "random").index(p)
-                      if p in ("never", "always", "random") else 9)
+    policies = _present({k[0] for k in samples})
     fig, axes = _axes_row(max(1, len(policies)))
     for col, policy in enumerate(policies):
         ax = axes[0][col]
@@ -140,7 +150,7 @@ def rig_use(table, path):
         ax.set_ylabel("% of rounds")
         ax.set_ylim(0, 100)
         _level_axis(ax)
-        ax.legend(fontsize=7)
+    _shared_legend(fig, axes[0][0])
     _save(fig, path)
 
 
@@ -161,7 +171,7 @@ def rig_effect(table, path):
         ax.set_title("player's round win rate: with minus without, koi-koi %s" % policy, fontsize=9)
         ax.set_ylabel("percentage points")
         _level_axis(ax)
-        ax.legend(fontsize=7)
+    _shared_legend(fig, axes[0][0])
     _save(fig, path)
 
 

@@ -46,7 +46,7 @@ dt { font-weight: bold; }
 
 def write_page(path, made, sections, failed_runs):
     """`made`: (label, text) pairs saying how the report was made; `sections`: dicts with title,
-    text, image (or None), csv names and the rows shown."""
+    text, image (or None), the tables shown as (CSV name, rows) and, under "more", tables folded away."""
     parts = ["<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">",
              "<title>Yumegatari balance report</title><style>%s</style></head><body>" % STYLE,
              "<h1>Yumegatari balance report</h1>",
@@ -67,6 +67,9 @@ def write_page(path, made, sections, failed_runs):
         for name, rows in s["tables"]:
             parts.append('<p>Table <a href="%s.csv">%s.csv</a> (%d rows)</p>' % (name, name, len(rows)))
             parts.append(_table(rows))
+        for name, rows in s.get("more", []):
+            parts.append('<details><summary>The whole distribution: <a href="%s.csv">%s.csv</a> (%d rows)</summary>%s'
+                         '</details>' % (name, name, len(rows), _table(rows)))
     parts.append("</body></html>")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(parts))

@@ -11,7 +11,7 @@ from pathlib import Path
 
 from . import aggregate
 
-POLICIES = ("never", "always", "random")
+POLICIES = aggregate.POLICIES
 LEVELS = tuple(range(1, 10))
 BOT = "greedy"
 SEASON_FILE = re.compile(r"season_(\d+)\.plist$")
@@ -128,6 +128,19 @@ def play(runs, sim, content, jobs, progress):
     running = {}
     counters = {run.index: MatchCounter(run.jsonl) for run in runs}
     done_matches = 0
+    try:
+        done_matches = _play_all(runs, pending, running, counters, sim, content, jobs, progress)
+    finally:
+        # Stopped early (Ctrl-C, a signal): no simulator outlives the report.
+        for _, process in running.values():
+            process.kill()
+            process.wait()
+    progress.show(done_matches, 0, final=True)
+    return runs
+
+
+def _play_all(runs, pending, running, counters, sim, content, jobs, progress):
+    done_matches = 0
     while pending or running:
         while pending and len(running) < jobs:
             run = pending.pop(0)
@@ -149,8 +162,7 @@ def play(runs, sim, content, jobs, progress):
                       file=sys.stderr)
         done_matches = sum(min(c.poll(), runs[i].matches) for i, c in counters.items())
         progress.show(done_matches, len(running))
-    progress.show(done_matches, 0, final=True)
-    return runs
+    return done_matches
 
 
 def default_jobs():
