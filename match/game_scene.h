@@ -31,6 +31,15 @@ struct YakuPoints {
     int total = 0;
 };
 
+// How often the rigged draws and the koi-koi calls came up in the round being played; balance
+// runs read it when the round ends. A resumed round counts from its resumption.
+struct RoundTally {
+    int favouredEnemyDraws = 0;
+    int favouredPlayerDraws = 0;
+    int koikoiPlayer = 0;
+    int koikoiEnemy = 0;
+};
+
 class GameScene : public yume::Layer, public RoundResultSource {
   public:
     static constexpr int kCardTagBase = 3000;
@@ -203,6 +212,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     bool getBigYakuFlg() const { return _big_yaku_flg; }
     const std::array<bool, match::kYakuCount>& getYakuNowFlg() const { return _yaku_now_flg; }
     const match::DealResult& getLastDeal() const { return _lastDeal; }
+    const RoundTally& getRoundTally() const { return _roundTally; }
     const std::string& getReachPlayerText() const { return _reachPlayerText; }
     const std::string& getReachEnemyText() const { return _reachEnemyText; }
     int getHeroHp() const { return _hero_hp; }
@@ -239,6 +249,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     int _turn_phase = 0;
     std::array<bool, match::kYakuCount> _yaku_now_flg{};
     match::DealResult _lastDeal;
+    RoundTally _roundTally;
 
     // The table.
     yume::Vec2 _akiPosition;

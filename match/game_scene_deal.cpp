@@ -36,6 +36,7 @@ void GameScene::initGame() {
 
     _turn_phase = 0;
     _yaku_now_flg.fill(false);
+    _roundTally = {};
     if (_statusLayer) _statusLayer->updateStatus();
 
     _torimo_flg = progress::get(keys::kTorimoFlg);

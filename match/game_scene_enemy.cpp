@@ -62,6 +62,7 @@ void GameScene::nextCardEnemy() {
     size_t index = 0;
     if (match::enemyDrawFavoured(setup, Random::shared())) {
         log("#####  オマケ %d", _char_no);
+        ++_roundTally.favouredEnemyDraws;
         index = match::favouredEnemyDrawIndex(idsOf(_cardAllList), idsOf(_cardFieldList));
     } else {
         log("##### 通常 %d", _char_no);

@@ -59,6 +59,7 @@ void GameScene::koikoi() {
     _koikoi_flg = 1;
 
     const bool playerCalled = _turn_phase <= kLastPlayerPhase;
+    ++(playerCalled ? _roundTally.koikoiPlayer : _roundTally.koikoiEnemy);
     const match::DrawBonuses bonuses =
         match::bonusesAfterKoikoi({_koikoi_next_card_player_flg, _koikoi_next_card_enemy_flg}, playerCalled,
                                   _char_no, _enemy_catch_up_flg, Random::shared());

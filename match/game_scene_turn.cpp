@@ -230,6 +230,7 @@ void GameScene::nextCardPlayer() {
     size_t index = 0;
     if (match::playerDrawFavoured(setup, Random::shared())) {
         log("#####  オマケ %d", _char_no);
+        ++_roundTally.favouredPlayerDraws;
         index = match::favouredPlayerDrawIndex(idsOf(_cardAllList), idsOf(_cardFieldList));
     } else {
         log("##### 通常 %d", _char_no);

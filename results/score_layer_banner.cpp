@@ -65,6 +65,9 @@ void ScoreLayer::playResultBanner() {
         sprite->setOpacity(0);
         sprite->setCascadeOpacityEnabled(true);
     }
+    // The sparkles join only now: a banner that never plays (the match goes on) must not keep
+    // their endless pulses running off screen.
+    if (_settlement.playerWon) addSparkles(_banner.get());
     _banner->setScale(2);
     _bannerEcho->setScale(0.7f);
     _banner->setVisible(false);

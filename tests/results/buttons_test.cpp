@@ -33,6 +33,17 @@ TEST_F(ResultsTest, ContinueStartsTheNextRoundAndRemovesTheOverlay) {
     EXPECT_EQ(onDisk("saikai"), 2);
 }
 
+TEST_F(ResultsTest, AContinuedWonRoundLeavesNothingOfTheOverlayRunning) {
+    // The banner and its sparkles only play when the match is over; a round that goes on must
+    // not leave them twinkling off screen, kept alive by their actions, round after round.
+    store("hero_hp", 30);
+    auto layer = showScore();
+    ASSERT_TRUE(runToEnd(*layer));
+    tapOn(layer->getButton(ScoreLayer::kTagContinue));
+    ASSERT_FALSE(layer->getParent());
+    EXPECT_EQ(Director::shared().getActionManager().getTotalRunningActions(), 0);
+}
+
 TEST_F(ResultsTest, AWonMatchShowsOnlyFinishThenTheBannerWithConfetti) {
     store("hero_hp", 6);
     auto layer = showScore();

@@ -52,7 +52,9 @@ TEST(Simulation, TheSameSeedPlaysTheSameGamesAndReportsEveryRound) {
         ++count;
         for (const char* key : {"match", "round", "char_no", "level", "result", "yaku", "points", "captured", "exp",
                                 "hero_hp", "player_hp", "player_level", "exp_remain_pt", "koikoi_player",
-                                "koikoi_computer"})
+                                "koikoi_computer", "rigged_deal", "deal_player_brights", "deal_computer_handicap",
+                                "deal_set_kind", "deal_hand_order", "favoured_draws_computer", "favoured_draws_player",
+                                "yaku_player", "yaku_computer"})
             EXPECT_TRUE(j.contains(key)) << key;
         EXPECT_EQ(j["char_no"], 101);
         EXPECT_EQ(j["level"], 9);
@@ -62,7 +64,12 @@ TEST(Simulation, TheSameSeedPlaysTheSameGamesAndReportsEveryRound) {
         } else {
             EXPECT_FALSE(j["yaku"].empty());
             EXPECT_GT(j["points"], 0);
+            // The winner's side lists the very yaku the round result scored.
+            EXPECT_EQ(j["yaku"], j[j["result"] == "player" ? "yaku_player" : "yaku_computer"]);
         }
+        // Against opponent 101 the computer's hand always leads with the set it was dealt.
+        EXPECT_EQ(j["deal_hand_order"], "set_first");
+        EXPECT_EQ(j["rigged_deal"], j["deal_computer_handicap"] > 0);
     }
     EXPECT_EQ(count, 6);
     std::filesystem::remove(jsonl);

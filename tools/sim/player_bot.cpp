@@ -70,11 +70,7 @@ bool PlayerBot::act(Headless& headless) {
 bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
     if (auto* koikoi = overlayOf<KoikoiLayer>(scene)) {
         bool call = _koikoi == KoikoiPolicy::Always || (_koikoi == KoikoiPolicy::Random && pick(2) == 0);
-        if (tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton())) {
-            if (call) ++_koikoiCalls;
-            return true;
-        }
-        return false;
+        return tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton());
     }
     if (auto* result = overlayOf<ScoreLayer>(scene)) {
         if (Menu* close = result->getCloseMenu(); close && close->isVisibleInTree() && !close->getChildren().empty())

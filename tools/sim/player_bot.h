@@ -20,9 +20,6 @@ public:
     // When the running match waits for the player (a card to play or take, the koi-koi choice,
     // the round result's buttons), touches what it chose and returns true.
     bool act(yume::Headless& headless);
-    // Koi-koi calls the bot made since the last reset.
-    int koikoiCalls() const { return _koikoiCalls; }
-    void resetRound() { _koikoiCalls = 0; }
 
     static GameScene* runningMatch();
 
@@ -36,7 +33,6 @@ private:
     PlayerKind _kind;
     KoikoiPolicy _koikoi;
     std::mt19937_64 _random;
-    int _koikoiCalls = 0;
     int _lastAimed = -1;
     yume::Rect _lastAimedBox;
 };

@@ -21,6 +21,15 @@ std::string RoundRecord::toJson() const {
     j["exp_remain_pt"] = expRemainPt;
     j["koikoi_player"] = koikoiPlayer;
     j["koikoi_computer"] = koikoiComputer;
+    j["rigged_deal"] = dealComputerHandicap > 0;
+    j["deal_player_brights"] = dealPlayerBrights;
+    j["deal_computer_handicap"] = dealComputerHandicap;
+    j["deal_set_kind"] = dealSetKind;
+    j["deal_hand_order"] = dealHandOrder;
+    j["favoured_draws_computer"] = favouredDrawsComputer;
+    j["favoured_draws_player"] = favouredDrawsPlayer;
+    j["yaku_player"] = yakuPlayer;
+    j["yaku_computer"] = yakuComputer;
     return j.dump();
 }
 

@@ -15,6 +15,13 @@ struct RoundRecord {
     int exp = 0;
     int heroHp = 0, playerHp = 0, playerLevel = 0, expRemainPt = 0;
     int koikoiPlayer = 0, koikoiComputer = 0;
+    // The deal's rigging: brights handed to the player, the computer's handicap (cards handed to
+    // it: rigged when above 0), the set kind it was given and how its hand was ordered.
+    int dealPlayerBrights = 0, dealComputerHandicap = 0, dealSetKind = 0;
+    std::string dealHandOrder; // "dealt", "yaku_first" or "set_first"
+    int favouredDrawsComputer = 0, favouredDrawsPlayer = 0;
+    // The yaku each side holds in its captured cards when the round ends.
+    std::vector<std::string> yakuPlayer, yakuComputer;
 
     std::string toJson() const;
 };

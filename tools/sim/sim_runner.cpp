@@ -59,6 +59,15 @@ std::string freshWritableDirectory() {
     return buf.data();
 }
 
+const char* handOrderName(match::HandOrder order) {
+    switch (order) {
+    case match::HandOrder::YakuMembersFirst: return "yaku_first";
+    case match::HandOrder::SetFirst: return "set_first";
+    case match::HandOrder::Dealt: break;
+    }
+    return "dealt";
+}
+
 struct Tally {
     int rounds = 0, player = 0, computer = 0, draws = 0;
     int matchesFinished = 0;
@@ -209,14 +218,22 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
     r.playerHp = progress::get(keys::kPlayerHp);
     r.playerLevel = progress::get(keys::kPlayerLevel);
     r.expRemainPt = progress::getExpRemainPt();
-    int calls = 0;
-    for (auto& e : _audio->events())
-        if (e.kind == AudioEvent::Kind::PlayEffect && e.name == "se_koikoi.mp3") ++calls;
-    r.koikoiPlayer = _bot.koikoiCalls();
-    r.koikoiComputer = std::max(0, calls - r.koikoiPlayer);
-    _bot.resetRound();
+    const RoundTally& tally = scene.getRoundTally();
+    r.koikoiPlayer = tally.koikoiPlayer;
+    r.koikoiComputer = tally.koikoiEnemy;
+    r.favouredDrawsComputer = tally.favouredEnemyDraws;
+    r.favouredDrawsPlayer = tally.favouredPlayerDraws;
+    const match::DealResult& deal = scene.getLastDeal();
+    r.dealPlayerBrights = deal.brights;
+    r.dealComputerHandicap = deal.penalty;
+    r.dealSetKind = deal.setKind;
+    r.dealHandOrder = handOrderName(deal.order);
+    r.yakuPlayer = scene.makeYakuString(scene.getCardYourGetList());
+    r.yakuComputer = scene.makeYakuString(scene.getCardEnemyGetList());
+    // The recording only stands in for the speakers; keep it from growing over a long run.
     _audio->clearEvents();
-    if (_jsonl.is_open()) _jsonl << r.toJson() << '\n';
+    // Flushed line by line, so a report can follow a run and a killed run keeps its rounds.
+    if (_jsonl.is_open()) _jsonl << r.toJson() << std::endl;
 }
 
 int Simulation::run() {

@@ -1,0 +1,109 @@
+"""The report's tables from a hand-made run, checked against numbers worked out by hand."""
+import os
+import unittest
+
+from report import aggregate, stats
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rows(table, **where):
+    return [r for r in table if all(r[k] == v for k, v in where.items())]
+
+
+def one(table, **where):
+    found = rows(table, **where)
+    assert len(found) == 1, (where, found)
+    return found[0]
+
+
+class HandMadeRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.rounds, cls.bad = aggregate.read_file(os.path.join(HERE, "rounds.jsonl"), "never", "hand-made")
+        cls.tables = aggregate.all_tables(cls.rounds)
+
+    def test_a_broken_line_is_skipped_and_counted(self):
+        self.assertEqual(len(self.rounds), 11)
+        self.assertEqual(self.bad, 1)
+
+    def test_win_rates_and_their_wilson_intervals(self):
+        # (opponent, level): matches, matches won, match rate and interval; rounds won / lost / drawn,
+        # round rate and interval. The unfinished second match against 102 counts for rounds only.
+        cases = [
+            (101, 1, 3, 2, 0.6667, 0.2077, 0.9385, 6, 3, 2, 1, 0.5, 0.1876, 0.8124),
+            (102, 1, 1, 0, 0.0, 0.0, 0.7935, 2, 0, 1, 1, 0.0, 0.0, 0.6576),
+            (101, 9, 1, 1, 1.0, 0.2065, 1.0, 3, 2, 1, 0, 0.6667, 0.2077, 0.9385),
+        ]
+        for (char_no, level, matches, won, rate, low, high, rounds, r_won, r_lost, r_drawn, r_rate, r_low,
+             r_high) in cases:
+            with self.subTest(char_no=char_no, level=level):
+                row = one(self.tables["win_rates"], char_no=char_no, level=level)
+                self.assertEqual((row["matches"], row["matches_won"]), (matches, won))
+                self.assertEqual((row["rounds"], row["rounds_won"], row["rounds_lost"], row["rounds_drawn"]),
+                                 (rounds, r_won, r_lost, r_drawn))
+                for key, value in (("match_win_rate", rate), ("match_win_ci_low", low), ("match_win_ci_high", high),
+                                   ("round_win_rate", r_rate), ("round_win_ci_low", r_low),
+                                   ("round_win_ci_high", r_high)):
+                    self.assertAlmostEqual(row[key], value, places=4, msg=key)
+
+    def test_yaku_counted_once_per_round_and_side(self):
+        # Level 1 has 8 rounds; a yaku listed twice in one round counts once.
+        cases = [("player", "赤短", 1), ("player", "たね", 2), ("player", "かす", 1), ("player", "五光", 0),
+                 ("computer", "雨四光", 3), ("computer", "三光", 3), ("computer", "五光", 1),
+                 ("computer", "赤短", 0)]
+        for side, name, made in cases:
+            with self.subTest(side=side, yaku=name):
+                row = one(self.tables["yaku"], level=1, side=side, yaku=name)
+                self.assertEqual((row["rounds"], row["made"]), (8, made))
+                self.assertAlmostEqual(row["rate"], made / 8)
+        self.assertEqual(len(rows(self.tables["yaku"], level=9)), 24)
+
+    def test_mon_and_match_length_distributions(self):
+        won = one(self.tables["mon_per_round"], level=1, side="won")
+        lost = one(self.tables["mon_per_round"], level=1, side="lost")
+        self.assertEqual((won["count"], won["mean"], won["median"], won["max"]), (3, 7.0, 6, 10))
+        self.assertEqual((lost["count"], lost["median"], lost["max"]), (3, 12, 20))
+        self.assertAlmostEqual(lost["mean"], 13.3333, places=4)
+        length = one(self.tables["match_length"], level=1)
+        self.assertEqual((length["count"], length["mean"], length["median"], length["max"]), (4, 1.75, 1.5, 3))
+        counts = {r["rounds"]: r["count"] for r in rows(self.tables["match_length_counts"], level=1)}
+        self.assertEqual(counts, {1: 2, 2: 1, 3: 1})
+
+    def test_how_the_rigged_deal_and_the_favoured_draw_move_the_win_rate(self):
+        rig = one(self.tables["rig_effect"], level=9, lever="rigged_deal")
+        self.assertEqual((rig["rounds_with"], rig["won_with"], rig["rounds_without"], rig["won_without"]),
+                         (2, 1, 1, 1))
+        for key, value in (("win_with_ci_low", 0.0945), ("win_with_ci_high", 0.9055), ("win_without_ci_low", 0.2065),
+                           ("difference", -0.5), ("difference_ci_low", -0.9055), ("difference_ci_high", 0.3910)):
+            self.assertAlmostEqual(rig[key], value, places=4, msg=key)
+        drawn = one(self.tables["rig_effect"], level=1, lever="favoured_draw_computer")
+        self.assertEqual((drawn["rounds_with"], drawn["won_with"], drawn["rounds_without"], drawn["won_without"]),
+                         (2, 0, 6, 3))
+        use = one(self.tables["rig_use"], level=1)
+        self.assertEqual((use["rigged_deal_rounds"], use["player_brights_rounds"], use["koikoi_player_rounds"],
+                          use["koikoi_computer_rounds"]), (0, 4, 1, 1))
+        self.assertAlmostEqual(use["favoured_draws_computer_per_round"], 3 / 8)
+
+    def test_experience_and_matches_to_player_levels(self):
+        # Level 1: matches worth 70, 15, 50 and 20 experience; a new store needs 9900, 562400 and
+        # 1562400 experience for player levels 10, 50 and 100.
+        row = one(self.tables["experience"], level=1)
+        self.assertEqual(row["matches"], 4)
+        self.assertAlmostEqual(row["exp_per_match"], 38.75)
+        self.assertAlmostEqual(row["matches_to_level_10"], 255.4839, places=4)
+        self.assertAlmostEqual(row["matches_to_level_50"], 14513.5484, places=4)
+        self.assertAlmostEqual(row["matches_to_level_100"], 40320.0, places=4)
+        self.assertAlmostEqual(one(self.tables["experience"], level=9)["exp_per_match"], 60.0)
+
+
+class LevelTable(unittest.TestCase):
+    def test_requirements_at_the_table_edges(self):
+        for level, needed in ((1, 200), (8, 2000), (9, 2500), (10, 3000), (24, 10000), (25, 11000), (33, 19000),
+                              (34, 20000), (199, 20000), (200, 30000), (399, 40000), (499, 50000), (500, 200000)):
+            with self.subTest(level=level):
+                self.assertEqual(stats.level_requirement(level), needed)
+
+
+if __name__ == "__main__":
+    unittest.main()

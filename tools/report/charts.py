@@ -1,0 +1,202 @@
+"""The report's pictures, drawn with matplotlib off screen (Agg) from the aggregated tables."""
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402  (the backend must be chosen first)
+
+from . import aggregate  # noqa: E402
+
+# The yaku names need a Japanese face; DejaVu covers the rest.
+matplotlib.rcParams["font.family"] = ["DejaVu Sans", "IPAGothic", "IPAPGothic"]
+matplotlib.rcParams["figure.dpi"] = 100
+LEVEL_TICKS = list(range(1, 10))
+
+
+def _policies(table):
+    return _present({row["policy"] for row in table})
+
+
+def _present(policies):
+    return [p for p in aggregate.POLICIES if p in policies] + sorted(policies - set(aggregate.POLICIES))
+
+
+def _axes_row(count, height=4.2, width=5.2, rows=1):
+    fig, axes = plt.subplots(rows, count, figsize=(width * count, height * rows), squeeze=False, sharey="row")
+    return fig, axes
+
+
+def _save(fig, path):
+    if not fig.legends:
+        fig.tight_layout()
+    fig.savefig(path)
+    plt.close(fig)
+
+
+def _shared_legend(fig, ax):
+    """One legend under the panels, for lines every panel shares."""
+    handles, labels = ax.get_legend_handles_labels()
+    fig.legend(handles, labels, loc="lower center", ncol=len(labels), fontsize=8, frameon=False)
+    fig.tight_layout(rect=(0, 0.08, 1, 1))
+
+
+def _level_axis(ax):
+    ax.set_xticks(LEVEL_TICKS)
+    ax.set_xlabel("level")
+    ax.grid(alpha=0.3)
+
+
+def _errorbars(rows, key):
+    return ([row[key + "rate"] - row[key + "ci_low"] for row in rows],
+            [row[key + "ci_high"] - row[key + "rate"] for row in rows])
+
+
+def win_rates(table, names, path):
+    policies = _policies(table)
+    fig, axes = _axes_row(len(policies), rows=2)
+    for col, policy in enumerate(policies):
+        rows = [r for r in table if r["policy"] == policy]
+        for char_no in sorted({r["char_no"] for r in rows}):
+            line = sorted((r for r in rows if r["char_no"] == char_no), key=lambda r: r["level"])
+            label = "%d %s" % (char_no, names.get(char_no, ""))
+            for row_index, key in enumerate(("match_win_", "round_win_")):
+                shown = [r for r in line if r[key + "rate"] is not None]
+                axes[row_index][col].errorbar([r["level"] for r in shown], [r[key + "rate"] for r in shown],
+                                              yerr=_errorbars(shown, key), marker="o", ms=3, capsize=2,
+                                              label=label)
+        for row_index, what in enumerate(("match", "round")):
+            ax = axes[row_index][col]
+            ax.set_title("player's %s win rate, koi-koi %s" % (what, policy))
+            ax.set_ylim(0, 1)
+            _level_axis(ax)
+        axes[0][col].legend(fontsize=7, loc="best")
+    _save(fig, path)
+
+
+def _boxes(samples, path, title, ylabel, sides=None):
+    policies = _present({k[0] for k in samples})
+    fig, axes = _axes_row(max(1, len(policies)))
+    for col, policy in enumerate(policies):
+        ax = axes[0][col]
+        groups = sides or [None]
+        width = 0.8 / len(groups)
+        for g, side in enumerate(groups):
+            data, positions = [], []
+            for level in LEVEL_TICKS:
+                key = (policy, level, side) if side else (policy, level)
+                if samples.get(key):
+                    data.append(samples[key])
+                    positions.append(level + (g - (len(groups) - 1) / 2) * width)
+            if not data:
+                continue
+            parts = ax.boxplot(data, positions=positions, widths=width * 0.9, patch_artist=True, showfliers=True,
+                               flierprops={"markersize": 2, "alpha": 0.4}, manage_ticks=False)
+            colour = ("tab:green", "tab:red")[g] if side else "tab:blue"
+            for box in parts["boxes"]:
+                box.set_facecolor(colour)
+                box.set_alpha(0.6)
+            if side:
+                ax.plot([], [], color=colour, lw=6, alpha=0.6, label="mon %s by the player" % side)
+        ax.set_title("%s, koi-koi %s" % (title, policy))
+        ax.set_ylabel(ylabel)
+        _level_axis(ax)
+        if sides:
+            ax.legend(fontsize=8)
+    _save(fig, path)
+
+
+def mon_per_round(samples, path):
+    _boxes(samples, path, "mon per decided round", "mon", sides=["won", "lost"])
+
+
+def match_length(samples, path):
+    _boxes(samples, path, "match length", "rounds per match")
+
+
+def yaku(table, path):
+    policies = _policies(table)
+    fig, axes = plt.subplots(2, len(policies), figsize=(5.6 * len(policies), 8.4), squeeze=False)
+    for col, policy in enumerate(policies):
+        for row_index, side in enumerate(aggregate.SIDES):
+            rows = [r for r in table if r["policy"] == policy and r["side"] == side]
+            levels = sorted({r["level"] for r in rows})
+            grid = [[0.0] * len(aggregate.YAKU) for _ in levels]
+            for r in rows:
+                grid[levels.index(r["level"])][r["yaku_index"]] = 100 * r["rate"]
+            ax = axes[row_index][col]
+            image = ax.imshow(grid, aspect="auto", cmap="viridis", vmin=0, vmax=max(1, max(map(max, grid or [[1]]))))
+            for y, line in enumerate(grid):
+                for x, value in enumerate(line):
+                    ax.text(x, y, "%.0f" % value, ha="center", va="center", fontsize=6,
+                            color="white" if value < 0.6 * image.get_clim()[1] else "black")
+            ax.set_xticks(range(len(aggregate.YAKU)))
+            ax.set_xticklabels(aggregate.YAKU, rotation=60, fontsize=8)
+            ax.set_yticks(range(len(levels)))
+            ax.set_yticklabels(["L%d" % l for l in levels], fontsize=8)
+            ax.set_title("%% of rounds the %s made it, koi-koi %s" % (side, policy), fontsize=10)
+            fig.colorbar(image, ax=ax, shrink=0.8)
+    _save(fig, path)
+
+
+def rig_use(table, path):
+    policies = _policies(table)
+    fig, axes = _axes_row(len(policies))
+    for col, policy in enumerate(policies):
+        rows = sorted((r for r in table if r["policy"] == policy), key=lambda r: r["level"])
+        ax = axes[0][col]
+        for name, _, _ in aggregate.LEVERS:
+            ax.plot([r["level"] for r in rows], [100 * r[name + "_share"] for r in rows], marker="o", ms=3,
+                    label=name.replace("_", " "))
+        ax.set_title("share of rounds with each help, koi-koi %s" % policy, fontsize=10)
+        ax.set_ylabel("% of rounds")
+        ax.set_ylim(0, 100)
+        _level_axis(ax)
+    _shared_legend(fig, axes[0][0])
+    _save(fig, path)
+
+
+def rig_effect(table, path):
+    policies = _policies(table)
+    fig, axes = _axes_row(len(policies))
+    for col, policy in enumerate(policies):
+        ax = axes[0][col]
+        for offset, (name, _, _) in enumerate(aggregate.LEVERS):
+            rows = sorted((r for r in table if r["policy"] == policy and r["lever"] == name
+                           and r["difference"] is not None), key=lambda r: r["level"])
+            shift = (offset - (len(aggregate.LEVERS) - 1) / 2) * 0.1
+            ax.errorbar([r["level"] + shift for r in rows], [100 * r["difference"] for r in rows],
+                        yerr=([100 * (r["difference"] - r["difference_ci_low"]) for r in rows],
+                              [100 * (r["difference_ci_high"] - r["difference"]) for r in rows]),
+                        marker="o", ms=3, capsize=2, ls="-", lw=0.8, label=name.replace("_", " "))
+        ax.axhline(0, color="black", lw=0.8)
+        ax.set_title("player's round win rate: with minus without, koi-koi %s" % policy, fontsize=9)
+        ax.set_ylabel("percentage points")
+        _level_axis(ax)
+    _shared_legend(fig, axes[0][0])
+    _save(fig, path)
+
+
+def experience(table, path):
+    policies = _policies(table)
+    fig, axes = plt.subplots(1, 2, figsize=(12, 4.4), squeeze=False)
+    styles = {10: ":", 50: "--", 100: "-"}
+    for policy in policies:
+        rows = sorted((r for r in table if r["policy"] == policy), key=lambda r: r["level"])
+        axes[0][0].errorbar([r["level"] for r in rows], [r["exp_per_match"] for r in rows],
+                            yerr=([r["exp_per_match"] - r["exp_ci_low"] for r in rows],
+                                  [r["exp_ci_high"] - r["exp_per_match"] for r in rows]),
+                            marker="o", ms=3, capsize=2, label="koi-koi %s" % policy)
+        colour = axes[0][0].lines[-1].get_color()
+        for target in aggregate.PLAYER_LEVELS:
+            shown = [r for r in rows if r["matches_to_level_%d" % target]]
+            axes[0][1].plot([r["level"] for r in shown], [r["matches_to_level_%d" % target] for r in shown],
+                            ls=styles[target], marker="o", ms=3, color=colour,
+                            label="level %d, koi-koi %s" % (target, policy))
+    axes[0][0].set_title("experience per match")
+    axes[0][0].set_ylabel("experience")
+    axes[0][1].set_title("matches from a new store to reach a player level")
+    axes[0][1].set_ylabel("matches")
+    axes[0][1].set_yscale("log")
+    for ax in axes[0]:
+        _level_axis(ax)
+        ax.legend(fontsize=7)
+    _save(fig, path)

@@ -1,0 +1,169 @@
+"""What to play and playing it: one simulator process per opponent, level and koi-koi policy,
+several at once, with the progress on the terminal."""
+import os
+import plistlib
+import re
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+from . import aggregate
+
+POLICIES = aggregate.POLICIES
+LEVELS = tuple(range(1, 10))
+BOT = "greedy"
+SEASON_FILE = re.compile(r"season_(\d+)\.plist$")
+
+
+def opponents(content_dir):
+    """The opponents of every season the content pack carries, in season and roster order."""
+    data = Path(content_dir) / "data"
+    found = []
+    files = sorted((int(m.group(1)), p) for p in data.glob("season_*.plist") if (m := SEASON_FILE.search(p.name)))
+    for _, path in files:
+        try:
+            with open(path, "rb") as f:
+                season = plistlib.load(f)
+        except (OSError, plistlib.InvalidFileException, ValueError) as error:
+            print("report: %s cannot be read (%s); its opponents are left out" % (path, error), file=sys.stderr)
+            continue
+        for entry in season.get("char_list", []) if isinstance(season, dict) else []:
+            if isinstance(entry, dict) and isinstance(entry.get("char_no"), int):
+                found.append((entry["char_no"], str(entry.get("char_name", ""))))
+    return found
+
+
+@dataclass
+class Run:
+    index: int
+    char_no: int
+    level: int
+    policy: str
+    seed: int
+    matches: int
+    jsonl: Path
+    status: int = None
+    summary: str = ""
+    error: str = ""
+
+    @property
+    def name(self):
+        return "%s-%d-L%d" % (self.policy, self.char_no, self.level)
+
+
+def plan(chars, matches, seed, out_dir):
+    """Every run in a fixed order; run i plays with seed + i, so one seed repeats the whole report."""
+    runs = []
+    for policy in POLICIES:
+        for char_no in chars:
+            for level in LEVELS:
+                i = len(runs)
+                runs.append(Run(i, char_no, level, policy, seed + i, matches,
+                                Path(out_dir) / ("%s-%d-L%d.jsonl" % (policy, char_no, level))))
+    return runs
+
+
+def command(run, sim, content):
+    return [str(sim), "--matches", str(run.matches), "--char", str(run.char_no), "--level", str(run.level),
+            "--seed", str(run.seed), "--player", BOT, "--koikoi", run.policy, "--resources", str(content),
+            "--jsonl", str(run.jsonl), "--step", "event"]
+
+
+class MatchCounter:
+    """Finished matches in a growing JSON-lines file, read from where the last look stopped."""
+
+    def __init__(self, path):
+        self._path = path
+        self._offset = 0
+        self.finished = 0
+
+    def poll(self):
+        try:
+            with open(self._path, "rb") as f:
+                f.seek(self._offset)
+                chunk = f.read()
+        except OSError:
+            return self.finished
+        end = chunk.rfind(b"\n") + 1  # a half-written line waits for the next look
+        self._offset += end
+        rounds, _ = aggregate.read_rounds(chunk[:end].decode("utf-8", "replace").splitlines(), "", "")
+        self.finished += sum(1 for r in rounds if aggregate.match_over(r))
+        return self.finished
+
+
+def _duration(seconds):
+    seconds = int(round(seconds))
+    return "%d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
+
+
+class Progress:
+    """Matches done out of the total, with the time left estimated from the pace so far."""
+
+    def __init__(self, total, stream=sys.stderr):
+        self.total = total
+        self.started = time.monotonic()
+        self._stream = stream
+        self._tty = stream.isatty()
+        self._last_line = 0.0
+
+    def show(self, done, running, final=False):
+        now = time.monotonic()
+        if not (final or self._tty or now - self._last_line >= 5):
+            return
+        self._last_line = now
+        elapsed = now - self.started
+        left = "?" if done == 0 else _duration(elapsed / done * (self.total - done))
+        text = "report: %d / %d matches (%.0f %%), %d running, %s elapsed, about %s left" % (
+            done, self.total, 100.0 * done / self.total if self.total else 100, running, _duration(elapsed), left)
+        end = "\n" if final or not self._tty else ""
+        self._stream.write(("\r" + text + "\x1b[K" if self._tty else text) + end)
+        self._stream.flush()
+
+
+def play(runs, sim, content, jobs, progress):
+    """Plays every run, at most `jobs` at a time; each run's status, summary line and error are kept."""
+    pending = list(runs)
+    running = {}
+    counters = {run.index: MatchCounter(run.jsonl) for run in runs}
+    done_matches = 0
+    try:
+        done_matches = _play_all(runs, pending, running, counters, sim, content, jobs, progress)
+    finally:
+        # Stopped early (Ctrl-C, a signal): no simulator outlives the report.
+        for _, process in running.values():
+            process.kill()
+            process.wait()
+    progress.show(done_matches, 0, final=True)
+    return runs
+
+
+def _play_all(runs, pending, running, counters, sim, content, jobs, progress):
+    done_matches = 0
+    while pending or running:
+        while pending and len(running) < jobs:
+            run = pending.pop(0)
+            run.jsonl.unlink(missing_ok=True)
+            running[run.index] = (run, subprocess.Popen(command(run, sim, content), stdout=subprocess.PIPE,
+                                                        stderr=subprocess.PIPE, text=True))
+        time.sleep(0.2)
+        for index, (run, process) in list(running.items()):
+            if process.poll() is None:
+                continue
+            out, err = process.communicate()
+            run.status = process.returncode
+            lines = [l for l in out.splitlines() if l.startswith("rounds=")]
+            run.summary = lines[-1] if lines else ""
+            run.error = err.strip()
+            del running[index]
+            if run.status != 0:
+                print("\nreport: %s failed (status %d): %s" % (run.name, run.status, run.error or "no message"),
+                      file=sys.stderr)
+        done_matches = sum(min(c.poll(), runs[i].matches) for i, c in counters.items())
+        progress.show(done_matches, len(running))
+    return done_matches
+
+
+def default_jobs():
+    return os.cpu_count() or 2
