@@ -87,7 +87,6 @@ void ScoreLayer::prepareBanner() {
     _banner = frameOrBlank(label);
     _bannerEcho = frameOrBlank(label);
     _bannerBack = frameOrBlank(back);
-    if (won) addSparkles(_banner.get());
 }
 
 void ScoreLayer::showHeading() {

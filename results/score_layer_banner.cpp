@@ -74,6 +74,8 @@ void ScoreLayer::playResultBanner() {
     addChild(_banner, kBannerZ + 1, kTagBanner);
 
     const bool won = _settlement.playerWon;
+    // Made only now: the banner of a round that does not end the match is never shown.
+    if (won) addSparkles(_banner.get());
     auto landed = CallFunc::create([this, point, won] {
         AudioEngine::shared().playEffect("se_result.mp3");
         if (!ParticleSystem::addOneShot(this, "fire.plist", point, kFireZ)) log("#### ScoreLayer: no particle fire.plist");
