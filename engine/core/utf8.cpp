@@ -31,6 +31,12 @@ Decoded decode(std::string_view text, std::size_t at) {
     return {cp, length, true};
 }
 
+std::size_t length(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); i += decode(text, i).length) ++n;
+    return n;
+}
+
 void append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));

@@ -19,6 +19,9 @@ struct Decoded {
 // takes the bytes up to where it broke, so decoding goes on at the next possible character.
 Decoded decode(std::string_view text, std::size_t at);
 
+// Characters in the text, each ill-formed sequence counted as the one U+FFFD it stands for.
+std::size_t length(std::string_view text);
+
 // Appends the UTF-8 form of a code point.
 void append(std::string& out, char32_t codePoint);
 

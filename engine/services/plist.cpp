@@ -139,6 +139,28 @@ void writeNode(pugi::xml_node parent, const Value& value, int& replaced) {
 
 } // namespace
 
+size_t writtenSizeAtMost(std::string_view text) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < text.size();) {
+        const utf8::Decoded d = utf8::decode(text, i);
+        i += d.length;
+        if (!d.valid || !allowedInXml(d.codePoint)) {
+            bytes += 3; // U+FFFD
+            continue;
+        }
+        switch (d.codePoint) {
+        case '&': bytes += 5; break;  // &amp;
+        case '\r': bytes += 5; break; // &#13;
+        case '<':
+        case '>': bytes += 4; break;
+        case '"':
+        case '\'': bytes += 6; break;
+        default: bytes += d.length;
+        }
+    }
+    return bytes;
+}
+
 std::optional<Value> parse(std::string_view xml) {
     pugi::xml_document doc;
     // DOCTYPE and comments are allowed and skipped; entity references are decoded. A string of

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
 
@@ -91,29 +92,26 @@ std::optional<std::string> toString(const Value& v) {
     }
 }
 
-// The most bytes an entry can take in the file: its tags, and its text with every character
-// escaped at the widest ("&#13;" for one byte).
+// The most bytes an entry can take in the file: its tags and indentation, and its texts as
+// written.
 constexpr size_t kEntryTags = 64;
-constexpr size_t kWidestEscape = 5;
 constexpr size_t kDocumentFrame = 512; // declaration, doctype and the outer dictionary
 
 size_t fileBytesAtMost(const std::string& key, const Value& value) {
-    size_t text = 0;
+    const size_t keyBytes = plist::writtenSizeAtMost(key);
     switch (value.getType()) {
     case Value::Type::Map:
     case Value::Type::Vector:
-        // Not written by the store, but kept from a file: its own text, once more escaped.
-        text = plist::serialize(value).size();
-        break;
+        // Not written by the store, but kept from a file: its own document is the measure.
+        return kEntryTags + keyBytes + plist::serialize(value).size();
     default:
-        text = value.asString().size();
+        return kEntryTags + keyBytes + plist::writtenSizeAtMost(value.asString());
     }
-    return kEntryTags + kWidestEscape * (key.size() + text);
 }
 
 bool withinLimits(const std::string& key, const Value& value) {
-    return key.size() <= UserDefault::kMaxKeyBytes &&
-           (value.getType() != Value::Type::String || value.asString().size() <= UserDefault::kMaxTextBytes);
+    return utf8::length(key) <= UserDefault::kMaxKeyChars &&
+           (value.getType() != Value::Type::String || utf8::length(value.asString()) <= UserDefault::kMaxTextChars);
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -181,7 +179,15 @@ void UserDefault::load() {
         keepAside("is not a settings file");
         return;
     }
-    if (adopt(std::move(root->asValueMap())) == 0) return;
+    const size_t leftOut = adopt(std::move(root->asValueMap()));
+    if (_fileBudgetUsed > kMaxFileBytes) {
+        // Its texts would grow past the limit when written back (replaced characters).
+        _values.clear();
+        _fileBudgetUsed = kDocumentFrame;
+        keepAside("would be too large to write back");
+        return;
+    }
+    if (leftOut == 0) return;
     // The file as it was stays aside; the next flush writes what the store kept.
     const std::string aside = keepFileAside(_path);
     log("#### %s holds entries beyond the size limits, left out%s%s", _path.c_str(),
@@ -237,9 +243,9 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::set(const std::string& key, Value value) {
     if (!withinLimits(key, value)) {
-        log("#### settings: %s of %zu bytes refused; keys hold at most %zu bytes and texts %zu",
-            key.size() > kMaxKeyBytes ? "a key" : "a text", key.size() > kMaxKeyBytes ? key.size() : value.asString().size(),
-            kMaxKeyBytes, kMaxTextBytes);
+        log("#### settings: a key of %zu or a text of %zu bytes refused; keys hold %zu characters, texts %zu",
+            key.size(), value.getType() == Value::Type::String ? value.asString().size() : size_t{0}, kMaxKeyChars,
+            kMaxTextChars);
         return;
     }
     auto it = _values.find(key);

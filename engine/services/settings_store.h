@@ -12,12 +12,12 @@ class UserDefault {
   public:
     static constexpr const char* kFileName = "UserDefault.plist";
     // The store is a few hundred short entries. A file beyond kMaxFileBytes is not a settings
-    // file and is kept aside; a key or a text beyond its limit is refused (and logged), and so is
-    // a new entry that could make the file outgrow kMaxFileBytes, so the store never writes a
-    // file it would refuse to read.
+    // file and is kept aside; a key or a text longer than its limit (in characters, which a
+    // write keeps) is refused and logged, and so is a change that could make the file outgrow
+    // kMaxFileBytes, so the store never writes a file it would refuse to read.
     static constexpr size_t kMaxFileBytes = 2u << 20;
-    static constexpr size_t kMaxKeyBytes = 256;
-    static constexpr size_t kMaxTextBytes = 16u << 10;
+    static constexpr size_t kMaxKeyChars = 256;
+    static constexpr size_t kMaxTextChars = 16u << 10;
 
     // The store in FileUtils' writable directory. When the writable path has changed since the
     // last call, pending writes go to the old file and the store on the new path is opened.

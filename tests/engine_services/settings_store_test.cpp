@@ -195,15 +195,19 @@ TEST_F(SettingsStore, KeysAndTextsBeyondTheLimitsAreRefused) {
     UserDefault store(file.string());
     store.setStringForKey("char_name", "白露");
     LogCapture log;
-    store.setStringForKey("char_name", std::string(UserDefault::kMaxTextBytes + 1, 'a'));
-    store.setIntegerForKey(std::string(UserDefault::kMaxKeyBytes + 1, 'k'), 1);
+    store.setStringForKey("char_name", std::string(UserDefault::kMaxTextChars + 1, 'a'));
+    store.setIntegerForKey(std::string(UserDefault::kMaxKeyChars + 1, 'k'), 1);
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(store.getStringForKey("char_name"), "白露");
-    EXPECT_EQ(store.getIntegerForKey(std::string(UserDefault::kMaxKeyBytes + 1, 'k'), -1), -1);
+    EXPECT_EQ(store.getIntegerForKey(std::string(UserDefault::kMaxKeyChars + 1, 'k'), -1), -1);
+
+    // A key at its limit that grows when written (each control character becomes U+FFFD, three
+    // bytes) is still a key of the same length when read back.
+    store.setIntegerForKey(std::string(UserDefault::kMaxKeyChars, '\x02'), 5);
 
     // Texts at their limit under ever more keys, however they escape: the store stops taking new
     // ones before the file could outgrow its limit, and everything taken reads back.
-    const std::string widest(UserDefault::kMaxTextBytes, '\r');
+    const std::string widest(UserDefault::kMaxTextChars, '\r');
     int taken = 0;
     for (int i = 0; i < 200; ++i) {
         const std::string key = "text_" + std::to_string(i);
@@ -215,8 +219,12 @@ TEST_F(SettingsStore, KeysAndTextsBeyondTheLimitsAreRefused) {
     ASSERT_TRUE(store.flush());
     EXPECT_LE(fs::file_size(file), UserDefault::kMaxFileBytes);
     UserDefault fresh(file.string());
+    EXPECT_FALSE(fs::exists(dir / "UserDefault.plist.corrupt-1")) << "the store took back what it wrote";
     EXPECT_EQ(fresh.getStringForKey("char_name"), "白露");
     EXPECT_EQ(fresh.getStringForKey("text_" + std::to_string(taken - 1)), widest);
+    std::string replacedKey;
+    for (size_t i = 0; i < UserDefault::kMaxKeyChars; ++i) replacedKey += "\uFFFD";
+    EXPECT_EQ(fresh.getIntegerForKey(replacedKey), 5);
     fresh.setStringForKey("char_name", "秋風"); // a full store still takes changes that do not grow it
     EXPECT_EQ(fresh.getStringForKey("char_name"), "秋風");
 }
@@ -225,7 +233,7 @@ TEST_F(SettingsStore, KeysAndTextsBeyondTheLimitsAreRefused) {
 // was, and the next flush writes what the store kept.
 TEST_F(SettingsStore, AnOversizedEntryInTheFileIsLeftOutAndTheFileKept) {
     const std::string original = plist::serialize(
-        Value(ValueMap{{"player_hp", 1200}, {"char_name", std::string(UserDefault::kMaxTextBytes + 1, 'n')}}));
+        Value(ValueMap{{"player_hp", 1200}, {"char_name", std::string(UserDefault::kMaxTextChars + 1, 'n')}}));
     spit(file, original);
     UserDefault store(file.string());
     EXPECT_EQ(store.getIntegerForKey("player_hp"), 1200);
