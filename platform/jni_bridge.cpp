@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace yume::jni {
 
@@ -136,39 +137,10 @@ bool callStaticVoid(const char* className, const char* method, const char* signa
 std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    std::size_t n = utf8.size();
-    std::size_t i = 0;
-    auto continuation = [&](std::size_t at) { return at < n && (s[at] & 0xC0) == 0x80; };
-    while (i < n) {
-        unsigned char lead = s[i];
-        char32_t cp = 0;
-        std::size_t length = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            cp = lead, length = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F, length = 2, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F, length = 3, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07, length = 4, minimum = 0x10000;
-        }
-        bool valid = length > 0;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            if (!continuation(i + k)) {
-                valid = false;
-                length = k; // resume at the byte that broke the sequence
-            } else {
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-            }
-        }
-        if (valid && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
-        if (!valid) {
-            out.push_back(u'\uFFFD');
-            i += length > 0 ? length : 1;
-            continue;
-        }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const utf8::Decoded d = utf8::decode(utf8, i);
+        i += d.length;
+        char32_t cp = d.codePoint;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -176,7 +148,6 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i += length;
     }
     return out;
 }

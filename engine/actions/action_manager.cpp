@@ -58,19 +58,30 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!_updating) compact();
 }
 
+void ActionManager::removeAllFrom(Entry& entry) {
+    for (size_t i = 0; i < entry.actions.size(); ++i) removeElement(entry, i);
+}
+
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
-    Ptr<Node> keepAlive(entry->target);
-    for (size_t i = 0; i < entry->actions.size(); ++i) removeElement(*entry, i);
+    removeAllFrom(*entry);
     if (!_updating) compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t e = 0; e < _entries.size(); ++e) {
-        Entry* entry = _entries[e].get();
-        for (size_t i = 0; i < entry->actions.size(); ++i) removeElement(*entry, i);
-    }
+    for (size_t e = 0; e < _entries.size(); ++e) removeAllFrom(*_entries[e]);
+    if (!_updating) compact();
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    removeAllFrom(*entry);
+    // Out of the index at once: a node made later at the same address is a different target.
+    _index.erase(target);
+    entry->target = nullptr;
+    _needsCompact = true;
     if (!_updating) compact();
 }
 
@@ -82,17 +93,26 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
     return nullptr;
 }
 
+int ActionManager::runningCount(const Entry& entry) {
+    return static_cast<int>(std::count_if(entry.actions.begin(), entry.actions.end(),
+                                          [](const Element& el) { return !el.removed; }));
+}
+
 int ActionManager::getNumberOfRunningActionsInTarget(Node* target) const {
     Entry* entry = find(target);
-    if (!entry) return 0;
-    return static_cast<int>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                          [](const Element& el) { return !el.removed; }));
+    return entry ? runningCount(*entry) : 0;
 }
 
 int ActionManager::getTotalRunningActions() const {
     int n = 0;
-    for (auto& entry : _entries) n += getNumberOfRunningActionsInTarget(entry->target.get());
+    for (auto& entry : _entries) n += runningCount(*entry);
     return n;
+}
+
+int ActionManager::getTargetCount() const {
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const std::unique_ptr<Entry>& entry) {
+        return entry->target && runningCount(*entry) > 0;
+    }));
 }
 
 float ActionManager::timeToNextEvent() const {
@@ -117,7 +137,8 @@ void ActionManager::update(float dt) {
     _updating = true;
     for (size_t e = 0; e < _entries.size(); ++e) {
         Entry* entry = _entries[e].get();
-        if (entry->paused) continue;
+        if (entry->paused || !entry->target) continue;
+        // An action may drop the last other hold on its own node (remove-self).
         Ptr<Node> keepAlive(entry->target);
         for (size_t i = 0; i < entry->actions.size(); ++i) {
             if (entry->actions[i].removed || entry->actions[i].fresh || entry->paused) continue;
@@ -133,23 +154,21 @@ void ActionManager::update(float dt) {
 
 void ActionManager::compact() {
     _needsCompact = false;
-    // Releasing the last action of a target may release the target, whose destructor may call
-    // back here; collect first, release after.
-    std::vector<std::unique_ptr<Entry>> dead;
+    // Dropping an action may destroy a node (a callback holding it), whose destructor calls back
+    // here; the lists are put in order first and the actions released last.
+    std::vector<Ptr<Action>> released;
     for (auto& entry : _entries) {
+        for (auto& el : entry->actions)
+            if (el.removed) released.push_back(std::move(el.action));
         std::erase_if(entry->actions, [](const Element& el) { return el.removed; });
         for (auto& el : entry->actions) el.fresh = false;
     }
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if ((*it)->actions.empty()) {
-            _index.erase((*it)->target.get());
-            dead.push_back(std::move(*it));
-            it = _entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    dead.clear();
+    std::erase_if(_entries, [this](const std::unique_ptr<Entry>& entry) {
+        if (!entry->actions.empty()) return false;
+        if (entry->target) _index.erase(entry->target);
+        return true;
+    });
+    released.clear();
 }
 
 } // namespace yume

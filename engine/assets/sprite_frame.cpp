@@ -1,5 +1,6 @@
 #include "engine/assets/sprite_frame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -57,12 +58,16 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 namespace {
 
-struct AtlasFrame {
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    Size original;
-};
+// No atlas page is anywhere near this many pixels across.
+constexpr float kLargestPixel = 1e6f;
+
+bool sensible(float v) { return std::isfinite(v) && std::abs(v) <= kLargestPixel; }
+
+bool sensible(const AtlasFrame& f) {
+    return sensible(f.rect.origin.x) && sensible(f.rect.origin.y) && sensible(f.rect.size.width) &&
+           sensible(f.rect.size.height) && sensible(f.offset.x) && sensible(f.offset.y) &&
+           sensible(f.original.width) && sensible(f.original.height);
+}
 
 // Formats 0 to 3 of the TexturePacker property list.
 bool readFrame(const ValueMap& d, int format, AtlasFrame& f) {
@@ -97,6 +102,13 @@ bool readFrame(const ValueMap& d, int format, AtlasFrame& f) {
 
 } // namespace
 
+bool readAtlasFrame(const ValueMap& d, int format, AtlasFrame& out) {
+    AtlasFrame f;
+    if (!readFrame(d, format, f) || !sensible(f)) return false;
+    out = f;
+    return true;
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     auto& files = FileUtils::shared();
     std::string path = files.fullPathForFilename(plistName);
@@ -125,7 +137,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
     for (auto& [name, value] : frames) {
         AtlasFrame f;
-        if (!readFrame(value.asValueMap(), format, f)) {
+        if (!readAtlasFrame(value.asValueMap(), format, f)) {
             log("#### atlas %s: bad frame %s", plistName.c_str(), name.c_str());
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/core/geometry.h"
+#include "engine/core/value.h"
 #include "engine/core/ref.h"
 
 namespace yume {
@@ -49,6 +50,17 @@ public:
 private:
     std::unordered_map<std::string, Ptr<SpriteFrame>> _frames;
 };
+
+// One frame of an atlas file, in pixels, as SpriteFrame::create takes it.
+struct AtlasFrame {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size original;
+};
+// A frame's dictionary in TexturePacker format 0 to 3; false when it is not one, or when a number
+// in it is not finite ("nan" and "inf" read as numbers) or absurdly large.
+bool readAtlasFrame(const ValueMap& d, int format, AtlasFrame& out);
 
 // "{1,2}" and "{{1,2},{3,4}}" as TexturePacker writes them.
 bool parseVec2(const std::string& text, Vec2& out);

@@ -1,12 +1,25 @@
 #include "engine/core/value.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace yume {
 
 namespace {
 const Value kNull;
+
+// A real that does not fit (NaN, an infinity, 1e300 in a hand-edited file) must not be
+// converted as it is: NaN reads as 0, the rest is held to the integer range.
+int64_t realToInt64(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (d <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+}
+
 const ValueMap kEmptyMap;
 const ValueVector kEmptyVector;
 } // namespace
@@ -29,19 +42,21 @@ int64_t Value::asInt64() const {
     switch (getType()) {
     case Type::Bool: return std::get<bool>(_v) ? 1 : 0;
     case Type::Integer: return std::get<int64_t>(_v);
-    case Type::Real: return static_cast<int64_t>(std::get<double>(_v));
+    case Type::Real: return realToInt64(std::get<double>(_v));
     case Type::String: {
         const auto& s = std::get<std::string>(_v);
         int64_t out = 0;
         auto res = std::from_chars(s.data(), s.data() + s.size(), out);
         if (res.ec == std::errc() && res.ptr == s.data() + s.size()) return out;
-        return static_cast<int64_t>(std::atof(s.c_str()));
+        return realToInt64(std::atof(s.c_str()));
     }
     default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    return static_cast<int>(std::clamp<int64_t>(asInt64(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 double Value::asDouble() const {
     switch (getType()) {

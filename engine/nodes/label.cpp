@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/assets/font.h"
+#include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/nodes/director.h"
 #include "engine/nodes/quad.h"
 
@@ -16,7 +18,7 @@ Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& font
 bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
                  TextHAlignment h, TextVAlignment v) {
     _anchor = {0.5f, 0.5f};
-    _text = text;
+    takeText(text);
     _font = fontFile;
     _fontSize = fontSize;
     _dimensions = dimensions;
@@ -28,8 +30,18 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
 
 void Label::setString(const std::string& text) {
     if (text == _text) return;
-    _text = text;
-    relayout();
+    const std::string before = _text;
+    takeText(text);
+    if (_text != before) relayout();
+}
+
+void Label::takeText(const std::string& text) {
+    if (text.size() <= kMaxTextBytes) {
+        _text = text;
+        return;
+    }
+    _text = std::string(utf8::prefix(text, kMaxTextBytes));
+    log("#### Label: a text of %zu bytes cut to %zu", text.size(), _text.size());
 }
 
 void Label::setFontSize(float size) {

@@ -12,6 +12,11 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
 public:
+    // Longer texts are cut (at a character boundary, with a log line): a screen shows a few
+    // hundred characters at most, and a name or a downloaded text of a million would take
+    // gigabytes to draw.
+    static constexpr size_t kMaxTextBytes = 8192;
+
     // `fontFile` empty: the default Japanese font. `dimensions.width` > 0 wraps the text to that
     // box; `dimensions.height` > 0 fixes the height.
     static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -37,6 +42,7 @@ public:
 
 private:
     void relayout();
+    void takeText(const std::string& text);
     Texture* texture();
 
     std::string _text, _font;

@@ -24,6 +24,7 @@ Scheduler& scheduler() { return Director::shared().getScheduler(); }
 Node::Node() = default;
 
 Node::~Node() {
+    actions().forgetTarget(this);
     scheduler().unscheduleAllForTarget(this);
     for (auto& child : _children) child->_parent = nullptr;
 }

@@ -65,7 +65,25 @@ Ptr<Texture> embeddedTexture(const std::string& base64) {
     return s ? Texture::createFromSurface(s) : nullptr;
 }
 
-float num(const ValueMap& d, const char* key) { return valueAt(d, key).asFloat(); }
+// Particle files are edited by hand and may come with downloads: a NaN or an infinity reads as a
+// number drawing can use (NaN as 0, the rest held to a range far beyond any real effect).
+constexpr double kLargestNumber = 1e6;
+constexpr float kLargestSize = 1e6f;
+// A particle that lives shorter than this dies before any frame could show it.
+constexpr float kShortestLife = 1e-4f;
+
+float finiteNumber(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<float>(std::clamp(v, -kLargestNumber, kLargestNumber));
+}
+
+float num(const ValueMap& d, const char* key) { return finiteNumber(valueAt(d, key).asDouble()); }
+
+Color4F clamp01(Color4F c) {
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
+}
+
+float clampSize(float size) { return std::clamp(size, 0.0f, kLargestSize); }
 
 Color4F colour(const ValueMap& d, const std::string& prefix) {
     return {num(d, (prefix + "Red").c_str()), num(d, (prefix + "Green").c_str()), num(d, (prefix + "Blue").c_str()),
@@ -178,14 +196,10 @@ void ParticleSystem::onEnter() {
 
 void ParticleSystem::emit() {
     Particle p;
-    p.life = std::max(0.0f, spread(_life, _lifeVar));
-    if (p.life <= 0) return;
+    p.life = spread(_life, _lifeVar);
+    if (p.life < kShortestLife) return;
     p.pos = {spread(0, _sourceVar.x), spread(0, _sourceVar.y)};
     p.startPos = _position;
-    auto clamp01 = [](Color4F c) {
-        return Color4F{std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
-                       std::clamp(c.a, 0.f, 1.f)};
-    };
     Color4F start = clamp01({spread(_startColor.r, _startColorVar.r), spread(_startColor.g, _startColorVar.g),
                              spread(_startColor.b, _startColorVar.b), spread(_startColor.a, _startColorVar.a)});
     Color4F end = clamp01({spread(_endColor.r, _endColorVar.r), spread(_endColor.g, _endColorVar.g),
@@ -193,8 +207,8 @@ void ParticleSystem::emit() {
     p.color = start;
     p.deltaColor = {(end.r - start.r) / p.life, (end.g - start.g) / p.life, (end.b - start.b) / p.life,
                     (end.a - start.a) / p.life};
-    p.size = std::max(0.0f, spread(_startSize, _startSizeVar));
-    float endSize = _endSize < 0 ? p.size : std::max(0.0f, spread(_endSize, _endSizeVar));
+    p.size = clampSize(spread(_startSize, _startSizeVar));
+    float endSize = _endSize < 0 ? p.size : clampSize(spread(_endSize, _endSizeVar));
     p.deltaSize = (endSize - p.size) / p.life;
     p.rotation = spread(_startSpin, _startSpinVar);
     p.deltaRotation = (spread(_endSpin, _endSpinVar) - p.rotation) / p.life;
@@ -244,9 +258,10 @@ void ParticleSystem::update(float dt) {
             p.radius += p.deltaRadius * dt;
             p.pos = Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
         }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        // Held in range at every step, so no frame length can carry them past what drawing takes.
+        p.color = clamp01({p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                           p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt});
+        p.size = clampSize(p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.life <= 0; });

@@ -76,6 +76,19 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+std::string keepFileAside(const std::string& path) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        log("#### %s cannot be kept aside", path.c_str());
+        return {};
+    }
+    log("#### %s: too many copies are kept aside already", path.c_str());
+    return {};
+}
+
 FileUtils& FileUtils::shared() {
     static FileUtils instance;
     return instance;
@@ -141,8 +154,23 @@ bool FileUtils::writeStringToFile(const std::string& bytes, const std::string& p
     return writeFileAtomically(path, bytes);
 }
 
+std::optional<std::string> FileUtils::getDictionaryText(const std::string& nameOrPath) const {
+    std::string path = fullPathForFilename(nameOrPath);
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxDictionaryFileBytes) {
+        const bool downloaded = !_writablePath.empty() && path.rfind(_writablePath, 0) == 0;
+        const std::string aside = downloaded ? keepFileAside(path) : std::string();
+        log("#### %s is %ju bytes, too large for a dictionary file; not read%s%s", nameOrPath.c_str(),
+            static_cast<uintmax_t>(size), aside.empty() ? "" : ", kept as ", aside.c_str());
+        return std::nullopt;
+    }
+    return getContents(path);
+}
+
 ValueMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {
-    auto text = getContents(nameOrPath);
+    auto text = getDictionaryText(nameOrPath);
     if (!text) return {};
     auto value = plist::parse(*text);
     if (!value || value->getType() != Value::Type::Map) {
@@ -153,7 +181,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& nameOrPath) const {
-    auto text = getContents(nameOrPath);
+    auto text = getDictionaryText(nameOrPath);
     if (!text) return {};
     auto value = plist::parse(*text);
     if (!value || value->getType() != Value::Type::Vector) {

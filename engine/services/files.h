@@ -13,6 +13,15 @@ namespace yume {
 // one, never a torn one. Creates missing parent directories.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
+// A bad file is never overwritten by whoever writes that name next: it is renamed to the first
+// free "<name>.corrupt-N", so whatever it holds can still be recovered by hand. The new name, or
+// empty when it could not be moved (and a log line says so).
+std::string keepFileAside(const std::string& path);
+
+// Dictionary and array files (season files, config, atlases, particles) are a few kilobytes;
+// anything far larger is not one and is never read whole.
+inline constexpr size_t kMaxDictionaryFileBytes = 4u << 20;
+
 // Called with the path after every successful atomic write (the simulator copies saves with it).
 void setFileWriteListener(std::function<void(const std::string& path)> listener);
 
@@ -43,6 +52,8 @@ public:
     bool writeStringToFile(const std::string& bytes, const std::string& path) const;
 
     // Empty dictionary or array when the file is missing or not a property list of that kind.
+    // One larger than kMaxDictionaryFileBytes is not read; in the writable directory (a
+    // download) it is also kept aside, so it is fetched again rather than refused for ever.
     ValueMap getValueMapFromFile(const std::string& nameOrPath) const;
     ValueVector getValueVectorFromFile(const std::string& nameOrPath) const;
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
@@ -52,6 +63,7 @@ public:
 
 private:
     std::string resolve(const std::string& dir) const;
+    std::optional<std::string> getDictionaryText(const std::string& nameOrPath) const;
     std::string _resourceRoot;
     std::string _writablePath;
     std::vector<std::string> _searchPaths;

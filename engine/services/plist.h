@@ -14,4 +14,8 @@ std::optional<Value> parse(std::string_view xml);
 // A complete document with its XML declaration and DOCTYPE.
 std::string serialize(const Value& root);
 
+// The most bytes a text can take inside a written document, escapes and replacements included.
+// A text keeps its number of characters through a write (see utf8::length).
+size_t writtenSizeAtMost(std::string_view text);
+
 } // namespace yume::plist

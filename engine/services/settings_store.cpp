@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
 
@@ -91,6 +92,28 @@ std::optional<std::string> toString(const Value& v) {
     }
 }
 
+// The most bytes an entry can take in the file: its tags and indentation, and its texts as
+// written.
+constexpr size_t kEntryTags = 64;
+constexpr size_t kDocumentFrame = 512; // declaration, doctype and the outer dictionary
+
+size_t fileBytesAtMost(const std::string& key, const Value& value) {
+    const size_t keyBytes = plist::writtenSizeAtMost(key);
+    switch (value.getType()) {
+    case Value::Type::Map:
+    case Value::Type::Vector:
+        // Not written by the store, but kept from a file: its own document is the measure.
+        return kEntryTags + keyBytes + plist::serialize(value).size();
+    default:
+        return kEntryTags + keyBytes + plist::writtenSizeAtMost(value.asString());
+    }
+}
+
+bool withinLimits(const std::string& key, const Value& value) {
+    return utf8::length(key) <= UserDefault::kMaxKeyChars &&
+           (value.getType() != Value::Type::String || utf8::length(value.asString()) <= UserDefault::kMaxTextChars);
+}
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -135,9 +158,15 @@ UserDefault::UserDefault(std::string path) : _path(std::move(path)) {
 
 void UserDefault::load() {
     _values.clear();
+    _fileBudgetUsed = kDocumentFrame;
     std::error_code ec;
     if (!fs::exists(_path, ec)) {
         log("#### %s not found; starting with empty settings", _path.c_str());
+        return;
+    }
+    const auto size = fs::file_size(_path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        keepAside("is too large for a settings file");
         return;
     }
     auto text = readFile(_path);
@@ -150,24 +179,44 @@ void UserDefault::load() {
         keepAside("is not a settings file");
         return;
     }
-    _values = std::move(root->asValueMap());
-}
-
-// A bad file is never overwritten by the next flush: it is renamed to the first free
-// "<name>.corrupt-N" so whatever it holds can still be recovered by hand.
-void UserDefault::keepAside(const char* why) {
-    std::error_code ec;
-    for (int n = 1; n < 10000; ++n) {
-        std::string aside = _path + ".corrupt-" + std::to_string(n);
-        if (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) continue;
-        if (std::rename(_path.c_str(), aside.c_str()) == 0) {
-            log("#### %s %s; kept as %s, starting with empty settings", _path.c_str(), why, aside.c_str());
-        } else {
-            log("#### %s %s and cannot be kept aside; starting with empty settings", _path.c_str(), why);
-        }
+    const size_t leftOut = adopt(std::move(root->asValueMap()));
+    if (_fileBudgetUsed > kMaxFileBytes) {
+        // Its texts would grow past the limit when written back (replaced characters).
+        _values.clear();
+        _fileBudgetUsed = kDocumentFrame;
+        keepAside("would be too large to write back");
         return;
     }
-    log("#### %s %s and too many copies are kept aside; starting with empty settings", _path.c_str(), why);
+    if (leftOut == 0) return;
+    // The file as it was stays aside; the next flush writes what the store kept.
+    const std::string aside = keepFileAside(_path);
+    log("#### %s holds entries beyond the size limits, left out%s%s", _path.c_str(),
+        aside.empty() ? "" : "; the file is kept as ", aside.c_str());
+    _dirty = true;
+}
+
+size_t UserDefault::adopt(ValueMap values) {
+    _values.clear();
+    _fileBudgetUsed = kDocumentFrame;
+    size_t leftOut = 0;
+    for (auto& [key, value] : values) {
+        if (!withinLimits(key, value)) {
+            ++leftOut;
+            continue;
+        }
+        _fileBudgetUsed += fileBytesAtMost(key, value);
+        _values.emplace(key, std::move(value));
+    }
+    return leftOut;
+}
+
+// A bad file is never overwritten by the next flush: it is kept aside for recovery by hand.
+void UserDefault::keepAside(const char* why) {
+    const std::string aside = keepFileAside(_path);
+    if (!aside.empty())
+        log("#### %s %s; kept as %s, starting with empty settings", _path.c_str(), why, aside.c_str());
+    else
+        log("#### %s %s; starting with empty settings", _path.c_str(), why);
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -193,8 +242,21 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 void UserDefault::set(const std::string& key, Value value) {
+    if (!withinLimits(key, value)) {
+        log("#### settings: a key of %zu or a text of %zu bytes refused; keys hold %zu characters, texts %zu",
+            key.size(), value.getType() == Value::Type::String ? value.asString().size() : size_t{0}, kMaxKeyChars,
+            kMaxTextChars);
+        return;
+    }
     auto it = _values.find(key);
     if (it != _values.end() && it->second == value) return;
+    const size_t before = it != _values.end() ? fileBytesAtMost(key, it->second) : 0;
+    const size_t after = fileBytesAtMost(key, value);
+    if (after > before && _fileBudgetUsed - before + after > kMaxFileBytes) {
+        log("#### settings: %s refused; the settings file would outgrow %zu bytes", key.c_str(), kMaxFileBytes);
+        return;
+    }
+    _fileBudgetUsed = _fileBudgetUsed - before + after;
     _values[key] = std::move(value);
     _dirty = true;
 }

@@ -11,6 +11,13 @@ namespace yume {
 class UserDefault {
   public:
     static constexpr const char* kFileName = "UserDefault.plist";
+    // The store is a few hundred short entries. A file beyond kMaxFileBytes is not a settings
+    // file and is kept aside; a key or a text longer than its limit (in characters, which a
+    // write keeps) is refused and logged, and so is a change that could make the file outgrow
+    // kMaxFileBytes, so the store never writes a file it would refuse to read.
+    static constexpr size_t kMaxFileBytes = 2u << 20;
+    static constexpr size_t kMaxKeyChars = 256;
+    static constexpr size_t kMaxTextChars = 16u << 10;
 
     // The store in FileUtils' writable directory. When the writable path has changed since the
     // last call, pending writes go to the old file and the store on the new path is opened.
@@ -41,9 +48,12 @@ class UserDefault {
     void load();
     void keepAside(const char* why);
     void set(const std::string& key, Value value);
+    // Takes what the file held, leaving out entries beyond the limits; how many were left out.
+    size_t adopt(ValueMap values);
 
     std::string _path;
     ValueMap _values;
+    size_t _fileBudgetUsed = 0; // the most bytes the entries can take in the file
     bool _dirty = false;
 };
 

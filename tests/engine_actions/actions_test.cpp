@@ -184,3 +184,75 @@ TEST_F(ActionsTest, NextEventTimeLeadsExactlyToEachPartOfASequence) {
     EXPECT_NEAR(jumps[2], 0.1, 1e-5);
     EXPECT_NEAR(headless.now(), 0.95, 1e-4);
 }
+
+namespace {
+
+// A node that notes its own end.
+class Watched : public Node {
+public:
+    bool* gone = nullptr;
+    ~Watched() override {
+        if (gone) *gone = true;
+    }
+};
+
+Ptr<Watched> watched(bool* gone) {
+    Ptr<Watched> n = makeInit<Watched>();
+    n->gone = gone;
+    return n;
+}
+
+Ptr<Action> pulseForever() {
+    return RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 1.0f), ScaleTo::create(0.4f, 0.3f)));
+}
+
+} // namespace
+
+// Running actions never keep a node alive: a node dropped by everyone takes its actions along,
+// whether it was never shown (its actions wait paused) or was a child of a dropped parent.
+TEST_F(ActionsTest, ANodeHeldOnlyByItsActionsIsReleasedWithThem) {
+    auto& manager = Director::shared().getActionManager();
+    bool parentGone = false, childGone = false, loneGone = false;
+    {
+        Ptr<Watched> banner = watched(&parentGone);
+        Ptr<Watched> sparkle = watched(&childGone);
+        sparkle->runAction(pulseForever());
+        banner->addChild(sparkle);
+        Ptr<Watched> lone = watched(&loneGone);
+        lone->runAction(pulseForever());
+        scene->addChild(lone);
+        lone->removeFromParentAndCleanup(false); // out of the tree, its actions kept
+        EXPECT_EQ(manager.getTotalRunningActions(), 2);
+        EXPECT_EQ(manager.getTargetCount(), 2);
+    }
+    EXPECT_TRUE(parentGone);
+    EXPECT_TRUE(childGone);
+    EXPECT_TRUE(loneGone);
+    EXPECT_EQ(manager.getTotalRunningActions(), 0);
+    EXPECT_EQ(manager.getTargetCount(), 0);
+    headless.advance(1.0); // nothing left to step
+}
+
+// A callback that drops the last hold on another running node: that node is never stepped
+// again, and a node made in the same frame runs its actions as usual.
+TEST_F(ActionsTest, ANodeDestroyedDuringTheFrameIsNeverSteppedAgain) {
+    auto& manager = Director::shared().getActionManager();
+    bool gone = false;
+    Ptr<Watched> other = watched(&gone);
+    scene->addChild(other);
+    other->runAction(pulseForever());
+    Ptr<Node> replacement;
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                         other->removeFromParent();
+                                         other = nullptr;
+                                         replacement = Node::create();
+                                         scene->addChild(replacement);
+                                         replacement->runAction(MoveBy::create(0.5f, {50, 0}));
+                                     })));
+    headless.advance(0.2);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(manager.getTargetCount(), 1);
+    headless.advance(1.0);
+    EXPECT_EQ(replacement->getPositionX(), 50);
+    EXPECT_EQ(manager.getTotalRunningActions(), 0);
+}

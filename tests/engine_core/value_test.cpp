@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/log.h"
 #include "engine/core/value.h"
 
@@ -23,6 +26,22 @@ TEST(Value, LenientConversionsTable) {
     }
     EXPECT_TRUE(Value(3).asValueMap().empty());
     EXPECT_TRUE(valueAt(ValueMap{}, "nothing").isNull());
+}
+
+// Reals that do not fit an integer (from hand-edited files) read as the nearest one, NaN as 0.
+TEST(Value, RealsBeyondTheIntegerRangeReadClamped) {
+    struct Case { Value v; int i; int64_t i64; };
+    const Case cases[] = {
+        {Value(1e300), INT32_MAX, INT64_MAX},
+        {Value(-1e300), INT32_MIN, INT64_MIN},
+        {Value(std::nan("")), 0, 0},
+        {Value(std::string("inf")), INT32_MAX, INT64_MAX},
+        {Value(int64_t{1} << 40), INT32_MAX, int64_t{1} << 40},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.v.asInt(), c.i) << c.v.asString();
+        EXPECT_EQ(c.v.asInt64(), c.i64) << c.v.asString();
+    }
 }
 
 TEST(Log, CaptureRecordsFormattedLines) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/backends/headless/headless.h"
 #include "engine/nodes/draw_node.h"
 #include "engine/nodes/label.h"
@@ -11,6 +13,19 @@
 using namespace yume;
 
 namespace {
+// Keeps what nodes draw.
+class CapturingRenderer : public Renderer {
+public:
+    std::vector<Vertex> vertices;
+    void drawTriangles(const std::vector<Vertex>& v, Texture*, BlendMode) override {
+        vertices.insert(vertices.end(), v.begin(), v.end());
+    }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void beginGrid(const Grid3D&, const AffineTransform&) override {}
+    void endGrid() override {}
+};
+
 void expectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.origin.x, x, 1e-3);
     EXPECT_NEAR(r.origin.y, y, 1e-3);
@@ -121,6 +136,26 @@ TEST(Nodes, LabelsAreSizedByRealFontMetrics) {
     EXPECT_EQ(twoLines->getLineCount(), 2);
 }
 
+// A name or a downloaded text of a million characters is cut, at a character boundary, so a
+// label never takes gigabytes to draw.
+TEST(Nodes, ALabelCutsAnOverlongText) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    std::string name;
+    for (int i = 0; i < 350000; ++i) name += "白露";
+    auto made = Label::createWithTTF(name, "", 14, Size(280, 0));
+    auto set = Label::createWithTTF("", "", 14);
+    set->setString(name);
+    for (Label* label : {made.get(), set.get()}) {
+        const std::string& shown = label->getString();
+        EXPECT_LE(shown.size(), Label::kMaxTextBytes);
+        EXPECT_GT(shown.size(), Label::kMaxTextBytes - 3);
+        EXPECT_EQ(shown.size() % 3, 0u) << "whole characters";
+        EXPECT_EQ(name.compare(0, shown.size(), shown), 0);
+    }
+    set->setString("白露");
+    EXPECT_EQ(set->getString(), "白露");
+}
+
 TEST(Nodes, ParticleSystemRemovedWhenFinishedWhenAsked) {
     Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
     fixture::Resources res("particles");
@@ -146,6 +181,44 @@ TEST(Nodes, ParticleSystemRemovedWhenFinishedWhenAsked) {
     headless.advance(0.5);
     EXPECT_EQ(fire->getParent(), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// Particle files with NaN, infinities and absurd numbers in them (hand-edited, or downloaded):
+// the effect still runs, and every particle it draws has a finite place, size and colour.
+TEST(Nodes, ParticlesFromNonFiniteNumbersDrawFinite) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("particles_nan");
+    const std::string cases[] = {
+        "<key>startColorRed</key><real>nan</real><key>finishColorRed</key><real>nan</real>"
+        "<key>startColorAlpha</key><real>inf</real><key>finishColorGreen</key><real>-inf</real>"
+        "<key>startColorVarianceBlue</key><real>1e300</real><key>startParticleSize</key><real>8</real>",
+        "<key>startParticleSize</key><real>inf</real><key>finishParticleSize</key><real>nan</real>"
+        "<key>startParticleSizeVariance</key><real>1e300</real><key>startColorRed</key><real>0</real>",
+        "<key>startParticleSize</key><real>-inf</real><key>finishParticleSize</key><real>inf</real>"
+        "<key>particleLifespanVariance</key><real>inf</real><key>startColorRed</key><real>0</real>"
+        "<key>rotationEnd</key><real>nan</real><key>speed</key><real>1e300</real>",
+    };
+    for (const std::string& numbers : cases) {
+        SCOPED_TRACE(numbers);
+        const std::string file = "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>30</integer>"
+                                 "<key>duration</key><real>-1</real><key>particleLifespan</key><real>0.5</real>"
+                                 "<key>angle</key><real>90</real>" + numbers + "</dict></plist>";
+        ASSERT_TRUE(writeFileAtomically((res.dir / "odd.plist").string(), file));
+        auto scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        auto odd = ParticleSystem::create("odd.plist");
+        ASSERT_TRUE(odd);
+        scene->addChild(odd);
+        headless.advance(0.3);
+        ASSERT_GT(odd->getParticleCount(), 0u);
+        CapturingRenderer drawn;
+        odd->visit(drawn, AffineTransform::identity(), 255, Color3B::white());
+        ASSERT_FALSE(drawn.vertices.empty());
+        for (const Vertex& v : drawn.vertices) {
+            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+            EXPECT_EQ(v.color.r, 0) << "NaN and zero red both draw without red";
+        }
+    }
 }
 
 TEST(Nodes, DrawNodeKeepsItsShapes) {

@@ -4,6 +4,7 @@
 
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
+#include "tests/support/strict_xml.h"
 
 using namespace yume;
 
@@ -68,6 +69,48 @@ TEST(Plist, WrittenByEngineReadsBackEqual) {
     auto back = plist::parse(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, Value(root));
+}
+
+// Every string comes back exactly as it went in, as a value and as a key: carriage returns, and
+// spaces at either end or nothing but spaces.
+TEST(Plist, TextRoundTripsExactlyInValuesAndKeys) {
+    const std::string cases[] = {
+        "line\rbreak", "\r\n", "\r", "a\r\n\r\nb", " leading", "trailing ", "   ", "\t", "\n\n", " \t\r\n ",
+        "", "]]>", "&amp; as text", "<string>", "月\r花 ",
+    };
+    for (const std::string& text : cases) {
+        ValueMap root{{text, Value(text)}, {"list", ValueVector{Value(text)}}};
+        const std::string xml = plist::serialize(Value(root));
+        auto back = plist::parse(xml);
+        ASSERT_TRUE(back) << xml;
+        EXPECT_EQ(*back, Value(root)) << xml;
+        EXPECT_EQ(fixture::strictXmlProblem(xml), "") << xml;
+    }
+}
+
+// Text XML cannot carry is written as U+FFFD, so the file stays readable by every plist tool;
+// the rest of the string and the file around it are kept.
+TEST(Plist, TextXmlCannotHoldIsReplacedOnWrite) {
+    struct Case {
+        std::string text, written;
+    };
+    const Case cases[] = {
+        {"bad\xff" "byte", "bad\uFFFDbyte"},
+        {"cut \xe6\x9c", "cut \uFFFD"},
+        {"\x01" "ctl\x1f", "\uFFFDctl\uFFFD"},
+        {std::string("nul\0x", 5), "nul\uFFFDx"},
+        {"\xed\xa0\x80", "\uFFFD"}, // an encoded surrogate
+        {"\xc0\xaf", "\uFFFD"},     // an overlong slash
+        {"\xef\xbf\xbe", "\uFFFD"},             // U+FFFE
+        {"ok \xf0\x9f\x8e\xb4", "ok \xf0\x9f\x8e\xb4"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = plist::serialize(Value(ValueMap{{c.text, Value(c.text)}}));
+        EXPECT_EQ(fixture::strictXmlProblem(xml), "") << c.written;
+        auto back = plist::parse(xml);
+        ASSERT_TRUE(back) << xml;
+        EXPECT_EQ(*back, Value(ValueMap{{c.written, Value(c.written)}}));
+    }
 }
 
 TEST(Plist, MalformedDocumentsAreRejected) {

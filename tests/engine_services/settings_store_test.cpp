@@ -165,9 +165,12 @@ TEST_F(SettingsStore, InterruptedOrFailedFlushLeavesTheOldFile) {
 
 TEST_F(SettingsStore, BadFileReadsAsEmptyAndIsKeptAside) {
     const std::string valid = kOldContents;
+    // Well formed, but far larger than any settings file: never parsed, kept aside whole.
+    const std::string huge =
+        plist::serialize(Value(ValueMap{{"player_hp", 5}, {"name", std::string(UserDefault::kMaxFileBytes + 1, 'x')}}));
     for (const std::string& bad : {std::string("not a plist at all"), valid.substr(0, valid.size() / 2),
-                                   std::string("<plist version=\"1.0\"><array/></plist>"), std::string()}) {
-        SCOPED_TRACE(bad);
+                                   std::string("<plist version=\"1.0\"><array/></plist>"), std::string(), huge}) {
+        SCOPED_TRACE(bad.substr(0, 80));
         fs::remove_all(dir);
         fs::create_directories(dir);
         spit(dir / "UserDefault.plist.corrupt-1", "an earlier copy");
@@ -184,6 +187,60 @@ TEST_F(SettingsStore, BadFileReadsAsEmptyAndIsKeptAside) {
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 10);
     }
+}
+
+// Keys and texts have a size limit, and the file as a whole too: what goes beyond is refused with
+// a log line and the store keeps what it held, so no flush ever writes a file it would refuse.
+TEST_F(SettingsStore, KeysAndTextsBeyondTheLimitsAreRefused) {
+    UserDefault store(file.string());
+    store.setStringForKey("char_name", "白露");
+    LogCapture log;
+    store.setStringForKey("char_name", std::string(UserDefault::kMaxTextChars + 1, 'a'));
+    store.setIntegerForKey(std::string(UserDefault::kMaxKeyChars + 1, 'k'), 1);
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(store.getStringForKey("char_name"), "白露");
+    EXPECT_EQ(store.getIntegerForKey(std::string(UserDefault::kMaxKeyChars + 1, 'k'), -1), -1);
+
+    // A key at its limit that grows when written (each control character becomes U+FFFD, three
+    // bytes) is still a key of the same length when read back.
+    store.setIntegerForKey(std::string(UserDefault::kMaxKeyChars, '\x02'), 5);
+
+    // Texts at their limit under ever more keys, however they escape: the store stops taking new
+    // ones before the file could outgrow its limit, and everything taken reads back.
+    const std::string widest(UserDefault::kMaxTextChars, '\r');
+    int taken = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string key = "text_" + std::to_string(i);
+        store.setStringForKey(key, widest);
+        if (store.getStringForKey(key) == widest) ++taken;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, 200);
+    ASSERT_TRUE(store.flush());
+    EXPECT_LE(fs::file_size(file), UserDefault::kMaxFileBytes);
+    UserDefault fresh(file.string());
+    EXPECT_FALSE(fs::exists(dir / "UserDefault.plist.corrupt-1")) << "the store took back what it wrote";
+    EXPECT_EQ(fresh.getStringForKey("char_name"), "白露");
+    EXPECT_EQ(fresh.getStringForKey("text_" + std::to_string(taken - 1)), widest);
+    std::string replacedKey;
+    for (size_t i = 0; i < UserDefault::kMaxKeyChars; ++i) replacedKey += "\uFFFD";
+    EXPECT_EQ(fresh.getIntegerForKey(replacedKey), 5);
+    fresh.setStringForKey("char_name", "秋風"); // a full store still takes changes that do not grow it
+    EXPECT_EQ(fresh.getStringForKey("char_name"), "秋風");
+}
+
+// A file that holds an entry beyond the limits: the rest is read, the file is kept aside as it
+// was, and the next flush writes what the store kept.
+TEST_F(SettingsStore, AnOversizedEntryInTheFileIsLeftOutAndTheFileKept) {
+    const std::string original = plist::serialize(
+        Value(ValueMap{{"player_hp", 1200}, {"char_name", std::string(UserDefault::kMaxTextChars + 1, 'n')}}));
+    spit(file, original);
+    UserDefault store(file.string());
+    EXPECT_EQ(store.getIntegerForKey("player_hp"), 1200);
+    EXPECT_EQ(store.getStringForKey("char_name", "none"), "none");
+    EXPECT_TRUE(slurp(dir / "UserDefault.plist.corrupt-1") == original) << "kept aside byte for byte";
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp"), 1200);
 }
 
 TEST_F(SettingsStore, MissingFileReadsAsEmptyWithOneLogLine) {

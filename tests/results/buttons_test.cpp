@@ -44,6 +44,27 @@ TEST_F(ResultsTest, AContinuedWonRoundLeavesNothingOfTheOverlayRunning) {
     EXPECT_EQ(Director::shared().getActionManager().getTotalRunningActions(), 0);
 }
 
+// Won rounds that do not end the match, one after another as a long session plays them: each
+// overlay goes with its banner and its sparkles, so the actions left running stay flat.
+TEST_F(ResultsTest, RoundsThatGoOnLeaveNoRunningActionsBehind) {
+    auto& manager = Director::shared().getActionManager();
+    std::vector<int> running, targets;
+    for (int round = 0; round < 8; ++round) {
+        store("hero_hp", 1000);
+        {
+            auto layer = showScore();
+            ASSERT_TRUE(runToEnd(*layer));
+            tapOn(layer->getButton(ScoreLayer::kTagContinue));
+        }
+        headless.advance(1);
+        running.push_back(manager.getTotalRunningActions());
+        targets.push_back(manager.getTargetCount());
+    }
+    EXPECT_EQ(match->restarts, 8);
+    EXPECT_EQ(running.back(), running.front()) << "running actions grow round by round";
+    EXPECT_EQ(targets.back(), targets.front()) << "nodes kept alive by their actions";
+}
+
 TEST_F(ResultsTest, AWonMatchShowsOnlyFinishThenTheBannerWithConfetti) {
     store("hero_hp", 6);
     auto layer = showScore();
