@@ -87,11 +87,12 @@ int runGame(const DesktopOptions& o) {
                           [&application] { application.applicationWillEnterForeground(); }});
 
     // --match and --resume skip the title: the match is the first scene after the same start-up.
+    // The rosters, items and terms give the opponent's name, the final result's item and the
+    // ending's texts, as a visit to the title would have loaded them.
+    if (o.match || o.resume) season_data::loadSeason(progress::get(progress::keys::kSeason));
     Ptr<Scene> match;
     if (o.match) {
         log("PL: match chosen: character %d, level %d", o.match->character, o.match->level);
-        // The rosters give the opponent's name, as on the title.
-        season_data::loadSeason(progress::get(progress::keys::kSeason));
         new_match::storeChoice(o.match->character, o.match->level);
         match = GameScene::scene();
     } else if (o.resume) {

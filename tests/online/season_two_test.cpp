@@ -3,32 +3,13 @@
 #include "engine/services/json.h"
 #include "online/season_data.h"
 #include "tests/online/online_fixture.h"
-#include "tools/content_server/content_server.h"
+#include "tests/support/running_content_server.h"
 
 using namespace online_test;
 
-namespace {
-
-// The generated server folder, served on an ephemeral loopback port.
-struct RunningContentServer {
-    content_server::ContentServer server{{YUME_SERVER_CONTENT_DIR, "1.0"}};
-    int port = server.bind("127.0.0.1", 0);
-    std::thread thread{[this] { server.listen(); }};
-    RunningContentServer() {
-        while (!server.isRunning())
-            std::this_thread::sleep_for(1ms);
-    }
-    ~RunningContentServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
-};
-
-} // namespace
 
 TEST_F(OnlineTest, TheContentServersSeasonTwoDownloadsAndLoads) {
-    RunningContentServer content;
+    fixture::RunningContentServer content(YUME_SERVER_CONTENT_DIR);
     ASSERT_GT(content.port, 0);
     online::setServerUrlOverride(content.baseUrl());
     // The server stamps a season with the time its list was written: download at the real time.

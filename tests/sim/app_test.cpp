@@ -8,6 +8,7 @@
 
 #include "engine/services/files.h"
 #include "engine/services/settings_store.h"
+#include "tests/support/running_content_server.h"
 #include "tools/sim/sim_runner.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,32 @@ TEST(AppSimulation, WinningTheTopLevelPlaysTheEndingToItsEnd) {
     yume::UserDefault::reset(); // read back from disk
     EXPECT_EQ(yume::UserDefault::shared().getIntegerForKey("skip_101", 0), 1);
     EXPECT_EQ(yume::UserDefault::shared().getIntegerForKey("clear_101", 0), 10);
+    fs::remove_all(dir);
+}
+
+// Against the content server the first title downloads season 2 through its dialog, taps start,
+// and with season 2 open the bot finds its opponents in the new-game list.
+TEST(AppSimulation, DownloadsTheNextSeasonFromTheServerAndPlaysItsOpponent) {
+    fixture::RunningContentServer content(YUME_SERVER_CONTENT_DIR);
+    ASSERT_GT(content.port, 0);
+    const fs::path dir = freshDir("season2");
+    yume::FileUtils::shared().setWritablePath(dir.string());
+    yume::UserDefault::reset();
+    yume::UserDefault::shared().setIntegerForKey("season", 2);
+    yume::UserDefault::shared().flush();
+    sim::Options o;
+    o.charNo = 203;
+    o.seed = 4;
+    o.writable = dir.string();
+    o.resume = true; // keeps the prepared store
+    o.server = content.baseUrl();
+    AppRun run = runApp(o, dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto rounds = lines(run.jsonl);
+    ASSERT_FALSE(rounds.empty());
+    for (const auto& j : rounds) EXPECT_EQ(j["char_no"], 203);
+    EXPECT_TRUE(fs::exists(dir / "season_2.plist"));
+    EXPECT_TRUE(fs::exists(dir / "char_img_203.png"));
     fs::remove_all(dir);
 }
 
