@@ -16,7 +16,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
 
     r = parseOptions({"--rounds", "500", "--level", "9", "--seed", "7", "--player", "random", "--koikoi", "always",
                       "--char", "104", "--writable", "/w", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
-                      "/j.jsonl", "--step", "event", "--resources", "/r"},
+                      "/j.jsonl", "--step", "event", "--resources", "/r", "--jobs", "0"},
                      "/content");
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.rounds, 500);
@@ -30,6 +30,8 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.dumpSaves, "/d");
     EXPECT_EQ(r.options.jsonl, "/j.jsonl");
     EXPECT_EQ(r.options.resources, "/r");
+    EXPECT_EQ(r.options.jobs, 0);
+    EXPECT_EQ(parseOptions({}, "").options.jobs, 1);
     EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
 }
 
@@ -37,7 +39,7 @@ TEST(SimOptions, BadOptionsNameTheOption) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--level", "12"}, "--level"},     {{"--level"}, "--level"},      {{"--rounds", "x"}, "--rounds"},
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
-        {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"},
+        {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"},  {{"--jobs", "-1"}, "--jobs"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
     };
     for (auto& [args, option] : cases) {

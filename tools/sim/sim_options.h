@@ -26,6 +26,8 @@ struct Options {
     std::string jsonl;
     double step = 1.0 / 60; // virtual frame length
     bool eventStep = false; // jump between due timers and action ends
+    int jobs = 1;           // simulations at once, one process each; 0: one per core
+    int jobIndex = -1;      // set for each of them: tags its JSON lines
     bool help = false;
 };
 

@@ -26,6 +26,7 @@
 #include "results/score_layer.h"
 #include "tools/sim/player_bot.h"
 #include "tools/sim/round_record.h"
+#include "tools/sim/scratch_directory.h"
 
 using namespace yume;
 namespace fs = std::filesystem;
@@ -38,17 +39,6 @@ namespace {
 constexpr Size kFramePixels{640, 1136};
 // A round that has not ended after this much virtual time is stuck.
 constexpr double kStuckAfterSeconds = 3600;
-
-// A fresh directory, in memory where the machine has one.
-std::string freshWritableDirectory() {
-    std::error_code ec;
-    std::string base = fs::is_directory("/dev/shm", ec) ? "/dev/shm" : fs::temp_directory_path(ec).string();
-    std::string pattern = base + "/yumegatari-sim-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return {};
-    return buf.data();
-}
 
 struct Tally {
     int rounds = 0, player = 0, computer = 0, draws = 0;
@@ -127,6 +117,7 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
     ++_tally.roundInMatch;
     _tally.lastRoundEnd = Director::shared().getTotalTime();
     RoundRecord r;
+    r.job = _o.jobIndex;
     r.match = _tally.matchesFinished + 1;
     r.round = _tally.roundInMatch;
     r.charNo = progress::get(keys::kCharNo);
@@ -160,7 +151,7 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
 }
 
 int Simulation::run() {
-    _writable = _o.writable.empty() ? freshWritableDirectory() : _o.writable;
+    _writable = _o.writable.empty() ? makeScratchDirectory("yumegatari-sim") : _o.writable;
     if (_writable.empty()) {
         std::cerr << "yumegatari-sim: cannot make a writable directory\n";
         return 1;
