@@ -64,6 +64,8 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args, c
             i += 2;
         } else if (a == "--resume") {
             o.resume = true;
+        } else if (a == "--report-startup") {
+            o.reportStartup = true;
         } else {
             return fail("unknown option " + a);
         }
@@ -80,6 +82,8 @@ std::string desktopUsage() {
            "  --screenshot FILE    write a PNG of the window just before quitting\n"
            "  --match CHAR LEVEL   the opponent (character number) and level (1-9) to play\n"
            "  --resume             go on with the saved match\n"
+           "  --report-startup     print first_frame_ms=N once the first frame is shown and\n"
+           "                       peak_rss_mb=N on quitting (for the benchmarks)\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
 }

@@ -15,6 +15,7 @@ struct DesktopOptions {
     };
     std::optional<Match> match; // the opponent and level to play
     bool resume = false;        // go on with the saved match, as the title's resume button does
+    bool reportStartup = false; // print the time to the first frame and, at the end, the peak memory
     bool help = false;
 };
 

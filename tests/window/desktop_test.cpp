@@ -48,6 +48,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_FALSE(plain.options.resume);
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_TRUE(parse({"--resume"}).options.resume);
+    EXPECT_FALSE(plain.options.reportStartup);
+    EXPECT_TRUE(parse({"--report-startup"}).options.reportStartup);
 }
 
 TEST(DesktopOptions, RefusesBadCommandLinesWithOneLine) {
