@@ -1,5 +1,6 @@
 #include "engine/assets/texture_decoding.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -35,8 +36,18 @@ void decodeInParallel(const std::vector<Ptr<Texture>>& textures, const std::func
             ready.notify_one();
         }
     };
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < threads; ++i) workers.emplace_back(decodeSome);
+    // SDL's own threads, because the decoders keep their error text in SDL's per-thread
+    // storage, which only SDL's threads give back when they end.
+    using Job = decltype(decodeSome);
+    auto run = [](void* job) {
+        (*static_cast<Job*>(job))();
+        return 0;
+    };
+    std::vector<SDL_Thread*> workers;
+    for (unsigned i = 0; i < threads; ++i)
+        if (SDL_Thread* t = SDL_CreateThread(run, "decode", &decodeSome)) workers.push_back(t);
+    // Without a single worker the calling thread decodes everything itself.
+    if (workers.empty()) decodeSome();
     // The calling thread hands each picture on while the others are still being decoded, so
     // few decoded copies are alive at any moment.
     for (size_t handed = 0; handed < work.size(); ++handed) {
@@ -52,7 +63,7 @@ void decodeInParallel(const std::vector<Ptr<Texture>>& textures, const std::func
         else
             log("#### cannot decode image %s", t->getPath().c_str());
     }
-    for (auto& w : workers) w.join();
+    for (SDL_Thread* w : workers) SDL_WaitThread(w, nullptr);
 }
 
 } // namespace yume
