@@ -134,15 +134,18 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (known != _lookups.end()) return known->second;
     std::string found = searchFor(name);
     _lookups.emplace(name, found);
+    _namesByLastComponent[std::string(lastComponent(name))].push_back(name);
     return found;
 }
 
-// Matching on the last component alone also covers names spelt with "./" or "..", and costs
-// a walk over a few dozen entries: the save file is written every turn, and forgetting every
-// answer each time would send the next sounds and fonts down the search paths again.
+// Matching on the last component alone also covers names spelt with "./" or "..". Forgetting
+// every answer instead would send the next sounds and fonts down the search paths again after
+// each save.
 void FileUtils::forgetLookupsFor(const std::string& path) const {
-    const std::string_view written = lastComponent(path);
-    std::erase_if(_lookups, [&](const auto& entry) { return lastComponent(entry.first) == written; });
+    auto names = _namesByLastComponent.find(std::string(lastComponent(path)));
+    if (names == _namesByLastComponent.end()) return;
+    for (const std::string& name : names->second) _lookups.erase(name);
+    _namesByLastComponent.erase(names);
 }
 
 std::string FileUtils::searchFor(const std::string& name) const {

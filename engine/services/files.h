@@ -40,7 +40,10 @@ public:
     // until the search paths change or a file is written or removed through these services.
     std::string fullPathForFilename(const std::string& name) const;
     // Forgets every remembered answer: for files that appeared or went away behind our back.
-    void purgeCachedEntries() const { _lookups.clear(); }
+    void purgeCachedEntries() const {
+        _lookups.clear();
+        _namesByLastComponent.clear();
+    }
     // Forgets the answers a file at `path` could change: every name with the same last component.
     void forgetLookupsFor(const std::string& path) const;
     bool isFileExist(const std::string& nameOrPath) const;
@@ -65,6 +68,9 @@ private:
     // Name to full path; an empty path remembers a miss. Every sound, font and particle file is
     // looked up again and again, and most lookups go down several search paths that lack it.
     mutable std::unordered_map<std::string, std::string> _lookups;
+    // The remembered names by their last component, so a write forgets the few it concerns
+    // without walking them all (the save file is written every turn).
+    mutable std::unordered_map<std::string, std::vector<std::string>> _namesByLastComponent;
 };
 
 } // namespace yume
