@@ -69,6 +69,8 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args, c
         } else if (a == "--server") {
             if (!value(1) || !yume::isWebAddress(args[i + 1])) return fail("--server needs an http:// or https:// address");
             o.server = args[++i];
+        } else if (a == "--report-startup") {
+            o.reportStartup = true;
         } else {
             return fail("unknown option " + a);
         }
@@ -86,6 +88,8 @@ std::string desktopUsage() {
            "  --match CHAR LEVEL   skip the title: the opponent (character number) and level (1-9) to play\n"
            "  --resume             skip the title: go on with the saved match\n"
            "  --server URL         the content server (default: \"server_url\" of config.plist)\n"
+           "  --report-startup     print first_frame_ms=N once the first frame is shown and\n"
+           "                       peak_rss_mb=N on quitting (for the benchmarks)\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
 }

@@ -16,6 +16,7 @@ struct DesktopOptions {
     std::optional<Match> match; // the opponent and level to play
     bool resume = false;        // go on with the saved match, as the title's resume button does
     std::optional<std::string> server; // the content server's base address instead of "server_url"
+    bool reportStartup = false; // print the time to the first frame and, at the end, the peak memory
     bool help = false;
 };
 

@@ -1,9 +1,12 @@
 // The desktop program: the game in a window, the mouse as the finger.
+#include <malloc.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "app/game_scenes.h"
 #include "app/load_data.h"
 #include "app/scene_manager.h"
+#include "engine/assets/texture.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/core/log.h"
@@ -42,6 +46,19 @@ using namespace yume;
 namespace {
 
 constexpr int kBadUsage = 2;
+
+// Taken while the program is loaded, before main: the start the first frame is measured from.
+const auto launched = std::chrono::steady_clock::now();
+
+double millisecondsSinceLaunch() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
 
 std::string userWritableDirectory() {
     const char* home = std::getenv("HOME");
@@ -83,6 +100,8 @@ int runGame(const DesktopOptions& o) {
         std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
         return 1;
     }
+    // The atlases loaded at launch are decoded side by side and uploaded before the first frame.
+    window->preloadTextures(TextureCache::shared().allBySize());
     window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
                           [&application] { application.applicationWillEnterForeground(); }});
 
@@ -108,7 +127,13 @@ int runGame(const DesktopOptions& o) {
         return 1;
     }
 
-    bool ok = window->run({o.quitAfterSeconds, o.screenshot, files.getWritablePath()});
+    SdlWindow::RunOptions run{o.quitAfterSeconds, o.screenshot, files.getWritablePath(), {}};
+    if (o.reportStartup)
+        run.firstFramePresented = [] {
+            std::printf("first_frame_ms=%.0f\n", millisecondsSinceLaunch());
+            std::fflush(stdout);
+        };
+    bool ok = window->run(run);
     // Scenes and sounds go before the window and the audio device they use.
     Director::shared().reset();
     AudioEngine::install(nullptr);
@@ -120,6 +145,10 @@ int runGame(const DesktopOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures are decoded into large blocks that are freed once uploaded; a fixed threshold
+    // keeps such blocks mapped on their own, so freeing one gives the memory back at once
+    // (the allocator otherwise raises the threshold after the first such free and keeps them).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     DesktopOptions defaults;
     defaults.resources = YUME_CONTENT_DIR;
     DesktopOptionsResult parsed = parseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
@@ -139,5 +168,6 @@ int main(int argc, char** argv) {
     }
     int status = runGame(o);
     SDL_Quit();
+    if (o.reportStartup) std::printf("peak_rss_mb=%.1f\n", peakMegabytes());
     return status;
 }

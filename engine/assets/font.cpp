@@ -32,7 +32,9 @@ float measure(TTF_Font* font, const std::string& s, float scale) {
     auto& known = widths[font];
     auto it = known.find(s);
     if (it == known.end()) {
-        if (known.size() > 4096) known.clear();
+        // Wrapping measures every prefix of a paragraph, so the limit leaves room for those
+        // besides the counters and captions that come back every round.
+        if (known.size() > 32768) known.clear();
         int w = 0, h = 0;
         if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) w = 0;
         it = known.emplace(s, w).first;

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -99,21 +100,48 @@ Size Texture::getContentSize() const {
 
 SDL_Surface* Texture::getSurface() {
     if (_surface || _decodeFailed) return _surface;
+    if (!decodePixels()) log("#### cannot decode image %s", _path.c_str());
+    return _surface;
+}
+
+bool Texture::decodePixels() {
+    if (_surface) return true;
+    if (_decodeFailed || _path.empty()) return false;
     SDL_Surface* raw = IMG_Load(_path.c_str());
-    if (raw) {
+    if (raw && raw->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // Already in the engine's format: no second copy while converting.
+        _surface = raw;
+    } else if (raw) {
         _surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
     }
-    if (!_surface) {
-        _decodeFailed = true;
-        log("#### cannot decode image %s", _path.c_str());
-    }
-    return _surface;
+    if (!_surface) _decodeFailed = true;
+    return _surface != nullptr;
+}
+
+void Texture::releasePixels() {
+    if (!_surface || !isFromFile()) return;
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
+}
+
+size_t Texture::pixelBytes() const {
+    return _surface ? static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h) : 0;
 }
 
 TextureCache& TextureCache::shared() {
     static TextureCache instance;
     return instance;
+}
+
+std::vector<Ptr<Texture>> TextureCache::allBySize() const {
+    std::vector<Ptr<Texture>> all;
+    for (auto& [path, texture] : _textures) all.push_back(texture);
+    auto area = [](const Ptr<Texture>& t) { return t->getPixelSize().width * t->getPixelSize().height; };
+    std::sort(all.begin(), all.end(), [&](const Ptr<Texture>& a, const Ptr<Texture>& b) {
+        return area(a) != area(b) ? area(a) > area(b) : a->getPath() < b->getPath();
+    });
+    return all;
 }
 
 Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {

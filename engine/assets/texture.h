@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
@@ -24,8 +25,20 @@ public:
     // Size in points at the director's content scale factor.
     Size getContentSize() const;
     const std::string& getPath() const { return _path; }
-    // The decoded pixels (RGBA32); null when decoding failed.
+    // The decoded pixels (RGBA32), decoded now when they are not yet; null when decoding failed.
     SDL_Surface* getSurface();
+    // Decodes the file's pixels unless they are decoded already or decoding failed before; true
+    // when the pixels are there. Touches nothing but this texture and logs nothing, so worker
+    // threads may decode different textures at once.
+    bool decodePixels();
+    // Once a copy of the pixels lives elsewhere (uploaded to the graphics card), an image read
+    // from a file lets go of its own; getSurface() decodes the file again if ever asked. Pictures
+    // made in memory (text) keep theirs, having nothing to decode them from.
+    void releasePixels();
+    bool hasPixels() const { return _surface != nullptr; }
+    bool isFromFile() const { return !_path.empty(); }
+    // Bytes held by the decoded pixels.
+    size_t pixelBytes() const;
     // Bumped whenever the pixels change, so renderers know to upload again.
     unsigned getVersion() const { return _version; }
 
@@ -47,6 +60,8 @@ public:
     // Finds the file through the search paths; null when missing.
     Ptr<Texture> addImage(const std::string& nameOrPath);
     void removeAll() { _textures.clear(); }
+    // Every image loaded so far (the atlases after launch), largest first.
+    std::vector<Ptr<Texture>> allBySize() const;
 
 private:
     std::unordered_map<std::string, Ptr<Texture>> _textures;

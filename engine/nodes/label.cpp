@@ -45,11 +45,13 @@ void Label::takeText(const std::string& text) {
 }
 
 void Label::setFontSize(float size) {
+    if (size == _fontSize) return;
     _fontSize = size;
     relayout();
 }
 
 void Label::setDimensions(Size dimensions) {
+    if (dimensions == _dimensions) return;
     _dimensions = dimensions;
     relayout();
 }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "engine/nodes/particle_config_cache.h"
 #include "engine/nodes/quad.h"
 #include "engine/services/files.h"
 
@@ -104,12 +105,9 @@ Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
         log("#### particle file %s not found", plistFile.c_str());
         return nullptr;
     }
-    ValueMap d = files.getValueMapFromFile(path);
-    if (d.empty() || !d.count("maxParticles")) {
-        log("#### %s is not a particle file", plistFile.c_str());
-        return nullptr;
-    }
-    return makeInit<ParticleSystem>(d, std::filesystem::path(path).parent_path().string());
+    const ValueMap* d = ParticleConfigCache::shared().get(path);
+    if (!d) return nullptr;
+    return makeInit<ParticleSystem>(*d, std::filesystem::path(path).parent_path().string());
 }
 
 Ptr<ParticleSystem> ParticleSystem::addOneShot(Node* parent, const std::string& plistFile, Vec2 at, int z) {

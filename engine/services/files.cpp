@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/services/plist.h"
@@ -20,6 +21,11 @@ namespace {
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
+}
+
+std::string_view lastComponent(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 bool isRegularFile(const std::string& path) {
@@ -72,6 +78,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    // A file just written (a downloaded season, a save) must be found at once.
+    FileUtils::shared().forgetLookupsFor(path);
     if (writeListener()) writeListener()(path);
     return true;
 }
@@ -103,17 +111,25 @@ static std::string absoluteDir(const std::string& dir) {
     return withSlash(ec ? dir : abs.lexically_normal().string());
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) { _resourceRoot = absoluteDir(dir); }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    _resourceRoot = absoluteDir(dir);
+    purgeCachedEntries();
+}
 
 void FileUtils::setWritablePath(const std::string& dir) {
     _writablePath = absoluteDir(dir);
+    purgeCachedEntries();
     std::error_code ec;
     if (!_writablePath.empty()) fs::create_directories(_writablePath, ec);
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+    purgeCachedEntries();
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    purgeCachedEntries();
     if (front)
         _searchPaths.insert(_searchPaths.begin(), path);
     else
@@ -127,6 +143,25 @@ std::string FileUtils::resolve(const std::string& dir) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
+    auto known = _lookups.find(name);
+    if (known != _lookups.end()) return known->second;
+    std::string found = searchFor(name);
+    _lookups.emplace(name, found);
+    _namesByLastComponent[std::string(lastComponent(name))].push_back(name);
+    return found;
+}
+
+// Matching on the last component alone also covers names spelt with "./" or "..". Forgetting
+// every answer instead would send the next sounds and fonts down the search paths again after
+// each save.
+void FileUtils::forgetLookupsFor(const std::string& path) const {
+    auto names = _namesByLastComponent.find(std::string(lastComponent(path)));
+    if (names == _namesByLastComponent.end()) return;
+    for (const std::string& name : names->second) _lookups.erase(name);
+    _namesByLastComponent.erase(names);
+}
+
+std::string FileUtils::searchFor(const std::string& name) const {
     if (name.front() == '/') return isRegularFile(name) ? name : std::string();
     for (auto& dir : _searchPaths) {
         std::string candidate = resolve(dir) + name;
@@ -201,6 +236,7 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string
 
 bool FileUtils::removeFile(const std::string& path) const {
     std::error_code ec;
+    forgetLookupsFor(path);
     return fs::remove(path, ec);
 }
 

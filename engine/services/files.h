@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/value.h"
@@ -44,8 +45,16 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
 
     // The first existing file of that name along the search paths; an absolute path that exists
-    // is returned as it is. Empty when nothing is found.
+    // is returned as it is. Empty when nothing is found. Answers, found or not, are remembered
+    // until the search paths change or a file is written or removed through these services.
     std::string fullPathForFilename(const std::string& name) const;
+    // Forgets every remembered answer: for files that appeared or went away behind our back.
+    void purgeCachedEntries() const {
+        _lookups.clear();
+        _namesByLastComponent.clear();
+    }
+    // Forgets the answers a file at `path` could change: every name with the same last component.
+    void forgetLookupsFor(const std::string& path) const;
     bool isFileExist(const std::string& nameOrPath) const;
 
     std::optional<std::string> getContents(const std::string& nameOrPath) const;
@@ -64,9 +73,16 @@ public:
 private:
     std::string resolve(const std::string& dir) const;
     std::optional<std::string> getDictionaryText(const std::string& nameOrPath) const;
+    std::string searchFor(const std::string& name) const;
     std::string _resourceRoot;
     std::string _writablePath;
     std::vector<std::string> _searchPaths;
+    // Name to full path; an empty path remembers a miss. Every sound, font and particle file is
+    // looked up again and again, and most lookups go down several search paths that lack it.
+    mutable std::unordered_map<std::string, std::string> _lookups;
+    // The remembered names by their last component, so a write forgets the few it concerns
+    // without walking them all (the save file is written every turn).
+    mutable std::unordered_map<std::string, std::vector<std::string>> _namesByLastComponent;
 };
 
 } // namespace yume

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
@@ -174,5 +175,43 @@ TEST(Files, WriteListenerHearsEveryCompletedWrite) {
     setFileWriteListener(nullptr);
     ASSERT_TRUE(writeFileAtomically((dir / "c.svd").string(), "z"));
     EXPECT_EQ(heard, (std::vector<std::string>{(dir / "a.svd").string()}));
+    std::filesystem::remove_all(dir);
+}
+
+// Lookups are remembered, found or not; what the game writes or removes itself, and a change of
+// search paths, must show at once.
+TEST(Files, RememberedLookupsFollowWritesRemovalsAndSearchPathChanges) {
+    auto dir = std::filesystem::temp_directory_path() / ("yume_lookups_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "res" / "img");
+    std::filesystem::create_directories(dir / "res" / "sound");
+    auto& files = FileUtils::shared();
+    files.setResourceRoot((dir / "res").string());
+    files.setWritablePath((dir / "w").string());
+    files.setSearchPaths({files.getWritablePath() + "img", "img"});
+    const std::string shipped = (dir / "res" / "img" / "season_2.plist").string();
+    const std::string downloaded = files.getWritablePath() + "img/season_2.plist";
+    ASSERT_TRUE(writeFileAtomically(shipped, "<plist/>"));
+
+    EXPECT_EQ(files.fullPathForFilename("season_2.plist"), shipped);
+    EXPECT_EQ(files.fullPathForFilename("season_3.plist"), "");
+    // A download lands in the writable directory, ahead of the shipped copy; a new file is found
+    // after a remembered miss.
+    ASSERT_TRUE(files.writeStringToFile("<plist/>", downloaded));
+    ASSERT_TRUE(files.writeStringToFile("<plist/>", files.getWritablePath() + "img/season_3.plist"));
+    EXPECT_EQ(files.fullPathForFilename("season_2.plist"), downloaded);
+    EXPECT_EQ(files.fullPathForFilename("season_3.plist"), files.getWritablePath() + "img/season_3.plist");
+    EXPECT_TRUE(files.removeFile(downloaded));
+    EXPECT_EQ(files.fullPathForFilename("season_2.plist"), shipped);
+
+    // Files put in place by someone else show after the search paths change, or when asked.
+    std::ofstream(dir / "res" / "sound" / "se_tap.mp3") << "x";
+    files.setSearchPaths({"img", "sound"});
+    EXPECT_EQ(files.fullPathForFilename("se_tap.mp3"), (dir / "res" / "sound" / "se_tap.mp3").string());
+    EXPECT_EQ(files.fullPathForFilename("se_win.mp3"), "");
+    std::ofstream(dir / "res" / "sound" / "se_win.mp3") << "x";
+    files.purgeCachedEntries();
+    EXPECT_TRUE(files.isFileExist("se_win.mp3"));
+    files.addSearchPath(files.getWritablePath() + "img", true);
+    EXPECT_EQ(files.fullPathForFilename("season_3.plist"), files.getWritablePath() + "img/season_3.plist");
     std::filesystem::remove_all(dir);
 }

@@ -17,7 +17,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
 
     r = parseOptions({"--rounds", "500", "--level", "9", "--seed", "7", "--player", "random", "--koikoi", "always",
                       "--char", "104", "--writable", "/w", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
-                      "/j.jsonl", "--step", "event", "--resources", "/r", "--app"},
+                      "/j.jsonl", "--step", "event", "--resources", "/r", "--app", "--jobs", "0"},
                      "/content");
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.rounds, 500);
@@ -31,6 +31,8 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.dumpSaves, "/d");
     EXPECT_EQ(r.options.jsonl, "/j.jsonl");
     EXPECT_EQ(r.options.resources, "/r");
+    EXPECT_EQ(r.options.jobs, 0);
+    EXPECT_EQ(parseOptions({}, "").options.jobs, 1);
     EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
     EXPECT_EQ(parseOptions({"--server", "http://127.0.0.1:8765/"}, "").options.server, "http://127.0.0.1:8765/");
 }
@@ -40,6 +42,7 @@ TEST(SimOptions, BadOptionsNameTheOption) {
         {{"--level", "12"}, "--level"},     {{"--level"}, "--level"},      {{"--rounds", "x"}, "--rounds"},
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
         {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"}, {{"--server"}, "--server"},
+        {{"--jobs", "-1"}, "--jobs"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
     };
     for (auto& [args, option] : cases) {

@@ -6,23 +6,11 @@
 #include <sstream>
 
 #include "engine/assets/sprite_frame.h"
+#include "tests/sim/output_text.h"
 #include "tools/sim/sim_runner.h"
 
-namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string lastLine(const std::string& text) {
-    std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
-    return trimmed.substr(trimmed.find_last_of('\n') + 1);
-}
-
-} // namespace
+using simtest::lastLine;
+using simtest::readAll;
 
 TEST(Simulation, TheSameSeedPlaysTheSameGamesAndReportsEveryRound) {
     const std::string jsonl = std::filesystem::temp_directory_path() / ("yume_sim_" + std::to_string(::getpid()));

@@ -39,6 +39,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_TRUE(parse({"--resume"}).options.resume);
     EXPECT_FALSE(plain.options.server);
     EXPECT_EQ(parse({"--server", "http://127.0.0.1:9000/"}).options.server, "http://127.0.0.1:9000/");
+    EXPECT_FALSE(plain.options.reportStartup);
+    EXPECT_TRUE(parse({"--report-startup"}).options.reportStartup);
 }
 
 TEST(DesktopOptions, RefusesBadCommandLinesWithOneLine) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/assets/sprite_frame.h"
+#include "engine/assets/texture_decoding.h"
 #include "engine/backends/headless/headless.h"
+#include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/nodes/grid.h"
 #include "engine/nodes/label.h"
@@ -153,6 +156,58 @@ TEST(SdlRenderer, DropsUploadsUnusedForAWhileSoRelabelledTextDoesNotPileUp) {
         EXPECT_FALSE(renderer.uploads().contains(*card->getTexture()));
         frame(true);
         EXPECT_TRUE(renderer.uploads().contains(*card->getTexture()));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// The atlases loaded at launch: decoded side by side, uploaded as each is ready, kept however
+// long they go unused, and their decoded copies let go once uploaded.
+TEST(SdlRenderer, PreloadedAtlasesAreKeptUploadedWithoutTheirDecodedPixels) {
+    OnePixelPerPoint s;
+    windowfix::writeAtlas(s.dir, "more.plist", {{"green.png", 30, 30, {0, 200, 0, 255}}});
+    SpriteFrameCache::shared().addSpriteFramesWithFile("more.plist");
+    // A PNG header with nothing after it: its size is known, its pixels cannot be decoded.
+    std::ofstream(s.dir / "broken.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
+    ASSERT_TRUE(TextureCache::shared().addImage("broken.png"));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 568, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        constexpr unsigned kIdleFrames = 3;
+        SdlRenderer renderer(sdl, kIdleFrames);
+        renderer.uploads().setReleasesFilePixels(true);
+        const std::vector<Ptr<Texture>> all = TextureCache::shared().allBySize();
+        ASSERT_EQ(all.size(), 3u);
+        LogCapture logs;
+        std::vector<Texture*> handed;
+        decodeInParallel(all, [&](Texture& t) {
+            handed.push_back(&t);
+            renderer.uploads().preload(t);
+        }, 2);
+        EXPECT_EQ(handed.size(), 2u);
+        EXPECT_TRUE(logs.contains("#### cannot decode image " + (s.dir / "broken.png").string()));
+
+        Ptr<Sprite> red = Sprite::createWithSpriteFrameName("red.png");
+        Ptr<Sprite> green = Sprite::createWithSpriteFrameName("green.png");
+        ASSERT_TRUE(red && green);
+        for (Texture* atlas : {red->getTexture(), green->getTexture()}) {
+            EXPECT_TRUE(renderer.uploads().contains(*atlas));
+            EXPECT_FALSE(atlas->hasPixels());
+        }
+        for (unsigned i = 0; i <= 2 * kIdleFrames; ++i) {
+            renderer.beginFrame(ScenePixelMap::fromDirector(Director::shared()));
+            renderer.endFrame();
+        }
+        EXPECT_TRUE(renderer.uploads().contains(*red->getTexture()));
+
+        // Pictures made in memory have nothing to decode them from again and keep their pixels;
+        // a released atlas decodes its file again when asked.
+        Ptr<Texture> made = Texture::createFromSurface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(made && renderer.uploads().get(*made));
+        EXPECT_TRUE(made->hasPixels());
+        EXPECT_TRUE(red->getTexture()->getSurface());
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

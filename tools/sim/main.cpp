@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sim/sim_jobs.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_runner.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
         std::fputs(sim::usage().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.jobs != 1) return sim::runJobs(parsed.options, std::cout, sim::runSimulation);
     return sim::runSimulation(parsed.options, std::cout);
 }

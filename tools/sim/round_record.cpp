@@ -6,6 +6,7 @@ namespace sim {
 
 std::string RoundRecord::toJson() const {
     nlohmann::ordered_json j;
+    if (job >= 0) j["job"] = job;
     j["match"] = match;
     j["round"] = round;
     j["char_no"] = charNo;

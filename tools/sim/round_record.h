@@ -6,6 +6,7 @@
 namespace sim {
 
 struct RoundRecord {
+    int job = -1; // which of several simulations at once played it; -1: the only one
     int match = 0, round = 0;
     int charNo = 0, level = 0;
     std::string result; // "player", "computer" or "draw"

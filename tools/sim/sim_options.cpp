@@ -28,7 +28,7 @@ std::string usage() {
     return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--server URL]\n"
-           "    [--app]\n";
+           "    [--app] [--jobs N]\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
@@ -125,6 +125,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
                 r.error = name + ": expected seconds between 0 and 1, or event, got '" + text + "'";
                 return r;
             }
+        } else if (name == "--jobs") {
+            if (!number(0, 1024, n)) return r;
+            o.jobs = static_cast<int>(n);
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else {

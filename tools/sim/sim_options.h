@@ -30,6 +30,8 @@ struct Options {
     double step = 1.0 / 60; // virtual frame length
     bool eventStep = false; // jump between due timers and action ends
     bool app = false;       // the whole application, title to ending, played by taps
+    int jobs = 1;           // simulations at once, one process each; 0: one per core
+    int jobIndex = -1;      // set for each of them: tags its JSON lines
     bool help = false;
 };
 

@@ -32,6 +32,7 @@
 #include "tools/sim/app_bot.h"
 #include "tools/sim/player_bot.h"
 #include "tools/sim/round_record.h"
+#include "tools/sim/scratch_directory.h"
 
 using namespace yume;
 namespace fs = std::filesystem;
@@ -47,17 +48,6 @@ constexpr Size kFramePixels{640, 1136};
 constexpr double kStuckAfterSeconds = 3600;
 // The exit status when the whole application cannot go on by taps.
 constexpr int kStuckStatus = 3;
-
-// A fresh directory, in memory where the machine has one.
-std::string freshWritableDirectory() {
-    std::error_code ec;
-    std::string base = fs::is_directory("/dev/shm", ec) ? "/dev/shm" : fs::temp_directory_path(ec).string();
-    std::string pattern = base + "/yumegatari-sim-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return {};
-    return buf.data();
-}
 
 const char* handOrderName(match::HandOrder order) {
     switch (order) {
@@ -196,6 +186,7 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
     ++_tally.roundInMatch;
     _tally.lastRoundEnd = Director::shared().getTotalTime();
     RoundRecord r;
+    r.job = _o.jobIndex;
     r.match = _tally.matchesFinished + 1;
     r.round = _tally.roundInMatch;
     r.charNo = progress::get(keys::kCharNo);
@@ -237,7 +228,7 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
 }
 
 int Simulation::run() {
-    _writable = _o.writable.empty() ? freshWritableDirectory() : _o.writable;
+    _writable = _o.writable.empty() ? makeScratchDirectory("yumegatari-sim") : _o.writable;
     if (_writable.empty()) {
         std::cerr << "yumegatari-sim: cannot make a writable directory\n";
         return 1;

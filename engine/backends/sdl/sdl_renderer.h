@@ -52,6 +52,7 @@ public:
 
     SDL_Renderer* sdl() const { return _renderer; }
     const TextureUploads& uploads() const { return _uploads; }
+    TextureUploads& uploads() { return _uploads; }
     const ScenePixelMap& map() const { return _map; }
 
 private:

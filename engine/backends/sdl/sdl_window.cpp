@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/assets/texture_decoding.h"
 #include "engine/backends/sdl/surface_files.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -45,6 +46,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& o) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->_sdl, &info) == 0) log("window renderer: %s", info.name);
     w->_renderer = std::make_unique<SdlRenderer>(w->_sdl);
+    w->_renderer->uploads().setReleasesFilePixels(true);
     return w;
 }
 
@@ -69,6 +71,14 @@ Size SdlWindow::getWindowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlWindow::preloadTextures(const std::vector<Ptr<Texture>>& textures) {
+    // A few decoders at a time: the largest atlas alone takes as long as the smaller ones
+    // together, and every picture decoded but not yet uploaded is memory held twice.
+    constexpr unsigned kDecoders = 4;
+    TextureUploads& uploads = _renderer->uploads();
+    decodeInParallel(textures, [&uploads](Texture& t) { uploads.preload(t); }, kDecoders);
+}
+
 void SdlWindow::updateFrameSize() { Director::shared().setFrameSize(getOutputSize()); }
 
 bool SdlWindow::run(const RunOptions& o) {
@@ -78,6 +88,7 @@ bool SdlWindow::run(const RunOptions& o) {
     FramePacer pacer(d.getAnimationInterval());
     const double start = secondsNow();
     _quit = false;
+    bool presented = false;
     while (!_quit && !d.isEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e, o);
@@ -98,6 +109,10 @@ bool SdlWindow::run(const RunOptions& o) {
         pacer.setInterval(d.getAnimationInterval());
         drawFrame(static_cast<float>(pacer.nextStep(secondsNow())), true);
         SDL_RenderPresent(_sdl);
+        if (!presented) {
+            presented = true;
+            if (o.firstFramePresented) o.firstFramePresented();
+        }
         // Vsync normally paces the loop; without it (no compositor, a virtual display) wait here.
         double wait = pacer.waitBeforeNext(secondsNow());
         if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_input.h"
@@ -30,6 +31,7 @@ public:
         double quitAfterSeconds = 0;  // 0: run until closed or Director::end()
         std::string finalScreenshot;  // a PNG of the last frame, written just before returning
         std::string screenshotDirectory; // where F12 puts its pictures
+        std::function<void()> firstFramePresented; // called once, after the first frame is shown
     };
 
     // Null (with a log line) when there is no display or the window cannot be made.
@@ -46,6 +48,11 @@ public:
     // Runs frames until the window is closed, the director ends, or the time is up. Returns
     // false when a requested final screenshot could not be written.
     bool run(const RunOptions& options);
+
+    // Decodes `textures` on worker threads and uploads each as soon as it is ready, to be kept
+    // for the whole run; their decoded pixels are let go once uploaded. For the atlases loaded
+    // at launch, so the first frame does not decode them one by one.
+    void preloadTextures(const std::vector<Ptr<Texture>>& textures);
 
     // Draws the running scene once more and writes it as a PNG (no game time passes).
     bool saveScreenshot(const std::string& path);

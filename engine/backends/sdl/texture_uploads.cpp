@@ -24,6 +24,10 @@ SDL_Texture* TextureUploads::get(Texture& texture) {
     return entry.uploaded;
 }
 
+void TextureUploads::preload(Texture& texture) {
+    if (get(texture)) _entries[&texture].pinned = true;
+}
+
 void TextureUploads::upload(Entry& entry) {
     if (entry.uploaded) SDL_DestroyTexture(entry.uploaded);
     entry.uploaded = nullptr;
@@ -39,12 +43,13 @@ void TextureUploads::upload(Entry& entry) {
         return;
     }
     SDL_SetTextureScaleMode(entry.uploaded, SDL_ScaleModeLinear);
+    if (_releaseFilePixels) entry.texture->releasePixels();
 }
 
 void TextureUploads::endFrame() {
     ++_frame;
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastUsed <= _maxIdleFrames) {
+        if (it->second.pinned || _frame - it->second.lastUsed <= _maxIdleFrames) {
             ++it;
             continue;
         }

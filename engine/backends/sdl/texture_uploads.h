@@ -24,6 +24,13 @@ public:
 
     // The uploaded copy of `texture`; null when its pixels cannot be decoded or uploaded.
     SDL_Texture* get(Texture& texture);
+    // Uploads `texture` now and keeps it however long it goes unused: for the atlases loaded at
+    // launch, which every screen draws from sooner or later.
+    void preload(Texture& texture);
+    // A window's uploads let images read from files drop their decoded pixels once uploaded (the
+    // file can be decoded again should the upload ever be dropped); an off-screen target's keep
+    // them, as it shares the pictures with the window.
+    void setReleasesFilePixels(bool on) { _releaseFilePixels = on; }
     // Marks the end of a frame and drops entries not used for more than the idle limit.
     void endFrame();
     void clear();
@@ -36,12 +43,14 @@ private:
         SDL_Texture* uploaded = nullptr;
         unsigned version = 0;
         uint64_t lastUsed = 0;
+        bool pinned = false;
     };
     void upload(Entry& entry);
 
     SDL_Renderer* _renderer;
     unsigned _maxIdleFrames;
     uint64_t _frame = 0;
+    bool _releaseFilePixels = false;
     std::unordered_map<const Texture*, Entry> _entries;
 };
 

@@ -1,0 +1,81 @@
+// Whole programs measured from outside: the simulator over every core, and the desktop
+// program's launch to first frame and peak memory under a virtual display.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+// The program's output, or empty when it could not be run or failed.
+std::string runProgram(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
+}
+
+// The number after `key=` in the output; negative when it is not there.
+double valueOf(const std::string& out, const std::string& key) {
+    const size_t at = out.rfind(key + "=");
+    if (at == std::string::npos) return -1;
+    return std::strtod(out.c_str() + at + key.size() + 1, nullptr);
+}
+
+void BM_SimulatorRoundsOverEveryCore(benchmark::State& state) {
+    const std::string command = std::string(YUME_SIM_PROGRAM) + " --resources " + YUME_CONTENT_DIR +
+                                " --rounds " + std::to_string(state.range(0)) +
+                                " --level 5 --seed 3 --step event --jobs 0";
+    double perSecond = 0, jobs = 0;
+    for (auto _ : state) {
+        const std::string out = runProgram(command);
+        perSecond = valueOf(out, "rounds_per_s");
+        jobs = valueOf(out, "jobs");
+        if (perSecond < 0) {
+            state.SkipWithError("the simulator failed");
+            return;
+        }
+    }
+    state.counters["rounds_per_s"] = perSecond;
+    state.counters["jobs"] = jobs;
+}
+
+// A fresh writable directory each time, so every launch starts a new match as a first launch does.
+void BM_DesktopLaunchToFirstFrame(benchmark::State& state) {
+    if (runProgram("command -v xvfb-run >/dev/null && echo yes").empty()) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    const std::string writable =
+        (std::filesystem::temp_directory_path() / ("yume_bench_desktop_" + std::to_string(::getpid()))).string();
+    double firstFrame = 0, peak = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(writable);
+        const std::string out = runProgram(
+            "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' " +
+            std::string(YUME_DESKTOP_PROGRAM) + " --resources " + YUME_CONTENT_DIR + " --writable " + writable +
+            " --match 101 3 --quit-after 2 --report-startup 2>/dev/null");
+        firstFrame = valueOf(out, "first_frame_ms");
+        peak = valueOf(out, "peak_rss_mb");
+        if (firstFrame < 0 || peak < 0) {
+            state.SkipWithError("the desktop program did not report its start-up");
+            break;
+        }
+    }
+    std::filesystem::remove_all(writable);
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["peak_rss_mb"] = peak;
+}
+
+} // namespace
+
+BENCHMARK(BM_SimulatorRoundsOverEveryCore)->Arg(6000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
