@@ -125,7 +125,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // What follows the announcements (the koi-koi decision).
     void setAfterYakuShown(std::function<void()> step) { _afterYakuShown = std::move(step); }
     // Confetti for the round result.
-    void makeKamifubuki();
+    void makeKamifubuki() override;
     // The fixed flower and raindrop points of the celebrations, made once at set-up.
     void makeEffectPoints();
     const std::vector<yume::Vec2>& getFlowerPoints() const { return _flowerPoints; }

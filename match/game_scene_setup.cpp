@@ -48,19 +48,11 @@ enum BossTag {
     kProfile = 528
 };
 
-// A sprite of an atlas frame; an empty one (logged) when no atlas has it, so the scene still runs.
-Ptr<Sprite> tableSprite(const std::string& frame) {
-    if (Ptr<Sprite> sprite = LoadData::shared().spriteWithName(frame)) return sprite;
-    log("#### no frame %s", frame.c_str());
-    return Sprite::create();
-}
-
 // The character's own picture file; the atlas stand-in when the season brought none.
 Ptr<Sprite> characterSprite(const char* kind, int charNo) {
     char file[64];
     std::snprintf(file, sizeof file, "char_%s_%d.png", kind, charNo);
-    if (Ptr<Sprite> sprite = Sprite::create(file)) return sprite;
-    return tableSprite(std::string("char_") + kind + "_dummy.png");
+    return LoadData::shared().imageOr(file, std::string("char_") + kind + "_dummy.png");
 }
 
 Ptr<Label> hpLabel(const std::string& text, float fontSize, Vec2 anchor, Vec2 position) {
@@ -135,15 +127,15 @@ bool GameScene::setUpMatch() {
     }
 
     const Vec2 centre{_winW / 2, _winH / 2};
-    _background = tableSprite("background_premire.jpg");
+    _background = LoadData::shared().spriteOrEmpty("background_premire.jpg");
     _background->setPosition(centre);
     addChild(_background, kBackgroundZ);
-    _moodBackground = tableSprite("background_woman.jpg");
+    _moodBackground = LoadData::shared().spriteOrEmpty("background_woman.jpg");
     _moodBackground->setPosition(centre);
     _moodBackground->setOpacity(0);
     addChild(_moodBackground, kMoodBackgroundZ);
     if (_koikoi_flg > 0) _moodBackground->runAction(FadeIn::create(0.5f));
-    _maskSprite = tableSprite("background_game_mask.png");
+    _maskSprite = LoadData::shared().spriteOrEmpty("background_game_mask.png");
     _maskSprite->setPosition(centre);
     addChild(_maskSprite, kVeilZ);
 
@@ -151,7 +143,7 @@ bool GameScene::setUpMatch() {
         {{0.1f * _winW, 0.5f * _winH}, {0.5f * _winW, 0.7f * _winH}, {0.7f * _winW, 0.3f * _winH}}};
     const std::array<float, 3> stainDrift = {30, 20, 10};
     for (size_t i = 0; i < _stains.size(); ++i) {
-        _stains[i] = tableSprite("bg_yogore_" + std::to_string(i) + ".png");
+        _stains[i] = LoadData::shared().spriteOrEmpty("bg_yogore_" + std::to_string(i) + ".png");
         _stains[i]->setAnchorPoint({0, 0.5f});
         _stains[i]->setPosition(stainStarts[i]);
         addChild(_stains[i], kStainZ);
@@ -236,14 +228,14 @@ void GameScene::showBoss() {
     AudioEngine::shared().playEffect("se_kaminari.mp3");
     const float W = _winW, y = _yField;
 
-    Ptr<Sprite> upper = tableSprite("line_blood.png");
+    Ptr<Sprite> upper = LoadData::shared().spriteOrEmpty("line_blood.png");
     upper->setAnchorPoint({0, 0.5f});
     upper->setPosition(W, y + 50);
     upper->setOpacity(0);
     addChild(upper, 15000, kUpperStroke);
     upper->runAction(Sequence::create(enterWith(MoveTo::create(0.2f, {-50, y + 50})), thenJitter()));
 
-    Ptr<Sprite> lower = tableSprite("line_blood.png");
+    Ptr<Sprite> lower = LoadData::shared().spriteOrEmpty("line_blood.png");
     lower->setAnchorPoint({0, 0.5f});
     lower->setRotation(180);
     lower->setPosition(-lower->getContentSize().width, y - 50);
@@ -251,7 +243,7 @@ void GameScene::showBoss() {
     addChild(lower, 15000, kLowerStroke);
     lower->runAction(Sequence::create(enterWith(MoveTo::create(0.2f, {W + 50, y - 50})), thenJitter()));
 
-    Ptr<Sprite> flash = tableSprite("white_back.png");
+    Ptr<Sprite> flash = LoadData::shared().spriteOrEmpty("white_back.png");
     flash->setScale(8);
     flash->setPosition(W / 2, y);
     flash->setOpacity(0);
@@ -261,7 +253,7 @@ void GameScene::showBoss() {
         flicker.push_back(FadeTo::create(0.1f, static_cast<uint8_t>(opacity)));
     flash->runAction(RepeatForever::create(Sequence::create(std::move(flicker))));
 
-    Ptr<Sprite> backdrop = tableSprite("zoom_back_0.jpg");
+    Ptr<Sprite> backdrop = LoadData::shared().spriteOrEmpty("zoom_back_0.jpg");
     backdrop->setPosition(W / 2, y);
     backdrop->setOpacity(0);
     addChild(backdrop, 12000, kBackdrop);

@@ -1,4 +1,5 @@
 #include "results/ending_layer.h"
+#include "app/load_data.h"
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
@@ -82,11 +83,11 @@ void EndingLayer::addProfile(const ValueMap& seasonDic) {
 
 void EndingLayer::addItem(int index, const ValueMap& seasonDic) {
     const int itemNo = results::itemNumber(_charNo, index);
-    Ptr<Sprite> item = results::pictureOrDummy(results::itemPictureFile(itemNo), results::kItemDummyFrame);
+    Ptr<Sprite> item = LoadData::shared().imageOr(results::itemPictureFile(itemNo), results::kItemDummyFrame);
     item->setScale(0.8f);
     const Size size = item->getContentSize();
 
-    Ptr<Sprite> frame = results::frameSprite("frame_item.png");
+    Ptr<Sprite> frame = LoadData::shared().spriteOrEmpty("frame_item.png");
     frame->setAnchorPoint({0, 0});
     frame->setPosition(0, 0);
     item->addChild(frame, kItemFrameZ);
@@ -107,10 +108,10 @@ void EndingLayer::addItem(int index, const ValueMap& seasonDic) {
 
 void EndingLayer::addPicture() {
     Ptr<Sprite> picture =
-        results::pictureOrDummy(results::charPictureFile(_charNo), results::kCharPictureDummyFrame);
+        LoadData::shared().imageOr(results::charPictureFile(_charNo), results::kCharPictureDummyFrame);
     picture->setCascadeOpacityEnabled(true);
     const Size size = picture->getContentSize();
-    Ptr<Sprite> frame = results::frameSprite("frame_char.png");
+    Ptr<Sprite> frame = LoadData::shared().spriteOrEmpty("frame_char.png");
     frame->setPosition(size.width / 2, size.height / 2);
     picture->addChild(frame);
 
@@ -134,7 +135,7 @@ void EndingLayer::whiteFade() {
 void EndingLayer::endOfSequence() {
     _finished = true;
     _mayLeave = true;
-    _touchPrompt = results::frameSprite("touch.png");
+    _touchPrompt = LoadData::shared().spriteOrEmpty("touch.png");
     _touchPrompt->setPosition(_winW / 2, 0.2f * _winH);
     addChild(_touchPrompt, kPromptZ);
     _touchPrompt->runAction(RepeatForever::create(Blink::create(kBlinkPeriod, kBlinksPerPeriod)));

@@ -14,17 +14,6 @@ std::string charPictureFile(int charNo) {
     return "char_frame_" + std::to_string(charNo) + ".jpg";
 }
 
-Ptr<Sprite> frameSprite(const std::string& name) {
-    if (Ptr<Sprite> sprite = LoadData::shared().spriteWithName(name)) return sprite;
-    log("#### results: no frame %s", name.c_str());
-    return Sprite::create();
-}
-
-Ptr<Sprite> pictureOrDummy(const std::string& file, const std::string& dummyFrame) {
-    if (Ptr<Sprite> picture = Sprite::create(file)) return picture;
-    return frameSprite(dummyFrame);
-}
-
 Ptr<Label> whiteLabel(const std::string& text, float fontSize, float width, TextHAlignment alignment) {
     Ptr<Label> label = Label::createWithTTF(text, "", fontSize, {width, 0}, alignment);
     label->setColor({255, 255, 255});

@@ -16,10 +16,6 @@ inline constexpr const char* kCharPictureDummyFrame = "char_frame_dummy.jpg";
 std::string itemPictureFile(int itemNo); // "item_%d.jpg"
 std::string charPictureFile(int charNo); // "char_frame_%d.jpg"
 
-// The atlas frame `name`; an empty sprite (logged) when no atlas has it, so the screen still runs.
-yume::Ptr<yume::Sprite> frameSprite(const std::string& name);
-// The image file `file` found through the search paths, else the atlas frame `dummyFrame`.
-yume::Ptr<yume::Sprite> pictureOrDummy(const std::string& file, const std::string& dummyFrame);
 // White text in the default font; `width` > 0 wraps it to that width.
 yume::Ptr<yume::Label> whiteLabel(const std::string& text, float fontSize, float width,
                                   yume::TextHAlignment alignment);

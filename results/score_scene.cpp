@@ -1,4 +1,5 @@
 #include "results/score_scene.h"
+#include "app/load_data.h"
 
 #include "app/dimension_utils.h"
 #include "engine/core/log.h"
@@ -98,7 +99,7 @@ void ScoreScene::addButtons() {
         _buttons->addItem(wall);
         const int64_t sinceTap = Clock::shared().now() - progress::get(keys::kLastTap);
         if (sinceTap > kNewBadgeAfter) {
-            Ptr<Sprite> badge = results::frameSprite("icon_new.png");
+            Ptr<Sprite> badge = LoadData::shared().spriteOrEmpty("icon_new.png");
             const Size size = wall->getContentSize();
             badge->setAnchorPoint({1, 0.7f});
             badge->setPosition(size.width - 5, size.height);

@@ -1,6 +1,7 @@
 // The backgrounds of the final result: the moonlit night with falling blossoms and moving water
 // after a win, the dim room with a flickering shadow after a loss.
 #include "app/dimension_utils.h"
+#include "app/load_data.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
@@ -24,7 +25,7 @@ constexpr float kItemDrop = 100;
 constexpr int kFlickerCycles = 10000;
 
 Ptr<Sprite> addBackground(Node* parent, const char* frame) {
-    Ptr<Sprite> background = results::frameSprite(frame);
+    Ptr<Sprite> background = LoadData::shared().spriteOrEmpty(frame);
     background->setAnchorPoint({0.5f, 0});
     background->setPosition(DimensionUtils::convertPointBaseRatio(0.5f, 0));
     parent->addChild(background, kBackgroundZ);
@@ -32,7 +33,7 @@ Ptr<Sprite> addBackground(Node* parent, const char* frame) {
 }
 
 Ptr<Sprite> addLayer(Node* parent, const char* frame, Vec2 anchor, Vec2 position, int z) {
-    Ptr<Sprite> sprite = results::frameSprite(frame);
+    Ptr<Sprite> sprite = LoadData::shared().spriteOrEmpty(frame);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(position);
     parent->addChild(sprite, z);

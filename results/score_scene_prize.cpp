@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/interval_actions.h"
+#include "app/load_data.h"
 #include "engine/core/log.h"
 #include "engine/nodes/label.h"
 #include "engine/services/files.h"
@@ -41,7 +42,7 @@ Ptr<Label> hangingText(Node* parent, const std::string& text, float fontSize, fl
 } // namespace
 
 void ScoreScene::addResultLabel(const char* frame) {
-    Ptr<Sprite> label = results::frameSprite(frame);
+    Ptr<Sprite> label = LoadData::shared().spriteOrEmpty(frame);
     label->setAnchorPoint({0.5f, 0});
     label->setPosition(0.5f * _winW, _yMid + 50);
     addChild(label, kLabelZ);
@@ -53,8 +54,8 @@ void ScoreScene::addItem() {
 
     const Vec2 top{0.5f * _winW, _winH - 80};
     Ptr<Sprite> picture =
-        results::pictureOrDummy(results::itemPictureFile(_itemNo), results::kItemDummyFrame);
-    Ptr<Sprite> frame = results::frameSprite("frame_item.png");
+        LoadData::shared().imageOr(results::itemPictureFile(_itemNo), results::kItemDummyFrame);
+    Ptr<Sprite> frame = LoadData::shared().spriteOrEmpty("frame_item.png");
     for (Sprite* sprite : {picture.get(), frame.get()}) {
         sprite->setAnchorPoint({0.5f, 1});
         sprite->setPosition(top);

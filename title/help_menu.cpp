@@ -1,4 +1,5 @@
 #include "title/help_menu.h"
+#include "app/load_data.h"
 
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -36,7 +37,7 @@ bool HelpMenu::init(TitleScreenHost& host) {
     // Plain sprites: the title's dispatcher routes a tap on one to showHelp.
     float y = visible.height - 60 - backHeight - 30;
     for (int i = 0; i < kGuideCount; ++i) {
-        Ptr<Sprite> button = frameSprite(kGuides[i].button);
+        Ptr<Sprite> button = LoadData::shared().spriteOrEmpty(kGuides[i].button);
         const float height = button->getContentSize().height;
         if (i > 0) y -= height + 10;
         button->setAnchorPoint({0.5f, 0.5f});

@@ -1,6 +1,7 @@
 // The item detail panel of the collection: the item's picture in its frame, its name and its
 // description from the season file.
 #include "engine/core/log.h"
+#include "app/load_data.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
 #include "progress/shared_object.h"
@@ -54,12 +55,12 @@ void KatanaMenu::showKatana(int btnNo) {
     content->addChild(name);
 
     const float pictureBottom = name->getBoundingBox().getMaxY() + 10;
-    Ptr<Sprite> picture = seasonPicture(numbered("item_%d.jpg", item), "item_dummy.jpg");
+    Ptr<Sprite> picture = LoadData::shared().imageOr(numbered("item_%d.jpg", item), "item_dummy.jpg");
     picture->setScale(0.8f);
     picture->setAnchorPoint({0.5f, 0});
     picture->setPosition(centreX, pictureBottom);
     content->addChild(picture, 10);
-    Ptr<Sprite> frame = frameSprite("frame_item.png");
+    Ptr<Sprite> frame = LoadData::shared().spriteOrEmpty("frame_item.png");
     frame->setScale(0.8f);
     frame->setAnchorPoint({0.5f, 0});
     frame->setPosition(centreX, pictureBottom);

@@ -1,4 +1,5 @@
 #include "title/katana_menu.h"
+#include "app/load_data.h"
 
 #include "engine/nodes/director.h"
 #include "title/sub_screen_parts.h"
@@ -46,12 +47,12 @@ float KatanaMenu::addBlock(Node& content, int charNo, float bottom) {
         const int item = itemNo(charNo, k);
         Ptr<Sprite> cell;
         if (k < clear) {
-            cell = seasonPicture(numbered("thumb_item_%d.jpg", item), "thumb_item_dummy.jpg");
+            cell = LoadData::shared().imageOr(numbered("thumb_item_%d.jpg", item), "thumb_item_dummy.jpg");
             cell->setTag(kButtonBase + item);
             _hitList.push_back(cell.get());
         } else {
-            cell = frameSprite("item_lock_bg.png");
-            Ptr<Sprite> lock = frameSprite("unlock.png");
+            cell = LoadData::shared().spriteOrEmpty("item_lock_bg.png");
+            Ptr<Sprite> lock = LoadData::shared().spriteOrEmpty("unlock.png");
             lock->setAnchorPoint({0.5f, 0.5f});
             lock->setPosition(50, 50);
             cell->addChild(lock);
@@ -63,15 +64,15 @@ float KatanaMenu::addBlock(Node& content, int charNo, float bottom) {
         content.addChild(cell);
     }
 
-    Ptr<Sprite> plate = frameSprite("lbl_noma_bg.jpg");
+    Ptr<Sprite> plate = LoadData::shared().spriteOrEmpty("lbl_noma_bg.jpg");
     plate->setAnchorPoint({0, 0});
     plate->setPosition(0, bottom + kGridHeight + 10);
     const float middle = plate->getContentSize().height / 2;
-    Ptr<Sprite> name = seasonPicture(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
+    Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
     name->setAnchorPoint({0, 0.5f});
     name->setPosition(10, middle);
     plate->addChild(name);
-    Ptr<Sprite> noma = frameSprite("char_str_noma.png");
+    Ptr<Sprite> noma = LoadData::shared().spriteOrEmpty("char_str_noma.png");
     noma->setAnchorPoint({0, 0.5f});
     noma->setPosition(10 + name->getContentSize().width + 10, middle);
     plate->addChild(noma);

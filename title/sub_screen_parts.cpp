@@ -19,17 +19,6 @@ std::string numbered(const char* format, int number) {
     return text;
 }
 
-Ptr<Sprite> frameSprite(const std::string& frame) {
-    if (Ptr<Sprite> sprite = LoadData::shared().spriteWithName(frame)) return sprite;
-    log("#### no frame %s", frame.c_str());
-    return Sprite::create();
-}
-
-Ptr<Sprite> seasonPicture(const std::string& file, const std::string& dummyFrame) {
-    if (Ptr<Sprite> sprite = Sprite::create(file)) return sprite;
-    return frameSprite(dummyFrame);
-}
-
 Ptr<Label> panelText(const std::string& text, float fontSize) {
     Ptr<Label> label = Label::createWithTTF(text, "", fontSize, {280, 0});
     label->setColor({255, 255, 255});
@@ -53,7 +42,7 @@ float addTopBar(Node& screen, const std::string& heading, std::function<void()> 
     } else {
         log("#### no frame btn_half_back.png");
     }
-    Ptr<Sprite> title = frameSprite(heading);
+    Ptr<Sprite> title = LoadData::shared().spriteOrEmpty(heading);
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(visible.width / 2, y);
     screen.addChild(title, 2);
@@ -62,7 +51,7 @@ float addTopBar(Node& screen, const std::string& heading, std::function<void()> 
 
 void addBottomMask(Node& screen) {
     const Size visible = Director::shared().getVisibleSize();
-    Ptr<Sprite> mask = frameSprite("title_bg_mask.png");
+    Ptr<Sprite> mask = LoadData::shared().spriteOrEmpty("title_bg_mask.png");
     const Size size = mask->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
     mask->setAnchorPoint({0.5f, 0});
@@ -105,7 +94,7 @@ void forEachOpenSeason(const TitleScreenHost& host,
 
 float addSeasonLabel(Node& content, const TitleScreenHost& host, int season, float top) {
     if (host.currentSeason() <= 1) return top;
-    Ptr<Sprite> label = frameSprite(numbered("lbl_season_%d.png", season));
+    Ptr<Sprite> label = LoadData::shared().spriteOrEmpty(numbered("lbl_season_%d.png", season));
     label->setAnchorPoint({0.5f, 0});
     label->setPosition(Director::shared().getVisibleSize().width / 2, top + 20);
     content.addChild(label);

@@ -23,10 +23,6 @@ constexpr float kTopBarDrop = 30;
 
 // "%d" formatted with `number` into `format`.
 std::string numbered(const char* format, int number);
-// An atlas frame; an empty sprite (logged) when no atlas has it, so the screen still builds.
-yume::Ptr<yume::Sprite> frameSprite(const std::string& frame);
-// A picture that comes with the seasons as its own file; the atlas stand-in when it is missing.
-yume::Ptr<yume::Sprite> seasonPicture(const std::string& file, const std::string& dummyFrame);
 
 // White text wrapped to 280 points, anchored at its bottom centre: the detail panels' texts.
 yume::Ptr<yume::Label> panelText(const std::string& text, float fontSize);

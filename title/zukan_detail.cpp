@@ -1,6 +1,7 @@
 // The character detail panel of the collection: description, portrait, and the picture with one
 // cell uncovered per level beaten.
 #include "engine/core/log.h"
+#include "app/load_data.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
 #include "progress/shared_object.h"
@@ -27,7 +28,7 @@ void addCells(Sprite& picture, int charNo, int clear) {
     const Size size = picture.getContentSize();
     for (int cell = 0; cell < level_layout::kCells; ++cell) {
         const bool beaten = level_layout::levelAt(charNo, cell) < clear;
-        Ptr<Sprite> frame = frameSprite(beaten ? "frame_toumei.png" : "frame_mask.png");
+        Ptr<Sprite> frame = LoadData::shared().spriteOrEmpty(beaten ? "frame_toumei.png" : "frame_mask.png");
         const Size cellSize = frame->getContentSize();
         const int column = cell % 3, row = cell / 3;
         frame->setPosition(size.width / 2 + static_cast<float>(column - 1) * cellSize.width,
@@ -38,7 +39,7 @@ void addCells(Sprite& picture, int charNo, int clear) {
 }
 
 void addOverPicture(Sprite& picture, const std::string& frame, int z) {
-    Ptr<Sprite> sprite = frameSprite(frame);
+    Ptr<Sprite> sprite = LoadData::shared().spriteOrEmpty(frame);
     sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->setPosition(picture.getContentSize().width / 2, picture.getContentSize().height / 2);
     picture.addChild(sprite, z);
@@ -57,7 +58,7 @@ void ZukanMenu::showZukan(int btnNo) {
     const Size visible = Director::shared().getVisibleSize();
     const float centreX = visible.width / 2;
 
-    Ptr<Sprite> name = seasonPicture(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
+    Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
     name->setAnchorPoint({0, 0.5f});
     name->setPosition(10, panel->topBarY());
     panel->addChild(name, 10);
@@ -67,13 +68,13 @@ void ZukanMenu::showZukan(int btnNo) {
     description->setPosition(centreX, 0);
     content->addChild(description);
 
-    Ptr<Sprite> profile = seasonPicture(numbered("char_pr_%d.png", charNo), "char_pr_dummy.png");
+    Ptr<Sprite> profile = LoadData::shared().imageOr(numbered("char_pr_%d.png", charNo), "char_pr_dummy.png");
     profile->setScale(1.5f);
     profile->setAnchorPoint({0.5f, 0});
     profile->setPosition(centreX, description->getContentSize().height + 10);
     content->addChild(profile);
 
-    Ptr<Sprite> picture = seasonPicture(numbered("char_frame_%d.jpg", charNo), "char_frame_dummy.jpg");
+    Ptr<Sprite> picture = LoadData::shared().imageOr(numbered("char_frame_%d.jpg", charNo), "char_frame_dummy.jpg");
     picture->setAnchorPoint({0.5f, 0});
     picture->setPosition(centreX, profile->getBoundingBox().getMaxY() + 10);
     content->addChild(picture);

@@ -1,4 +1,5 @@
 #include "title/zukan_menu.h"
+#include "app/load_data.h"
 
 #include "engine/nodes/director.h"
 #include "title/sub_screen_parts.h"
@@ -33,22 +34,22 @@ float ZukanMenu::addPlates(Node& content, const ValueVector& roster, float y) {
     float top = y - 10;
     for (auto entry = roster.rbegin(); entry != roster.rend(); ++entry) {
         const int charNo = charNoOf(*entry);
-        Ptr<Sprite> plate = frameSprite("btn_full_base_white.png");
+        Ptr<Sprite> plate = LoadData::shared().spriteOrEmpty("btn_full_base_white.png");
         const Size size = plate->getContentSize();
         plate->setAnchorPoint({0.5f, 0});
         plate->setPosition(centreX, y);
         plate->setTag(kButtonBase + charNo);
 
-        Ptr<Sprite> portrait = seasonPicture(numbered("char_img_%d.png", charNo), "char_img_dummy.png");
+        Ptr<Sprite> portrait = LoadData::shared().imageOr(numbered("char_img_%d.png", charNo), "char_img_dummy.png");
         portrait->setScale(0.5f);
         portrait->setAnchorPoint({0, 0});
         portrait->setPosition(10, 3);
         plate->addChild(portrait);
-        Ptr<Sprite> name = seasonPicture(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
+        Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
         name->setAnchorPoint({1, 0});
         name->setPosition(size.width - 10, 3);
         plate->addChild(name);
-        Ptr<Sprite> profile = seasonPicture(numbered("char_pr_%d.png", charNo), "char_pr_dummy.png");
+        Ptr<Sprite> profile = LoadData::shared().imageOr(numbered("char_pr_%d.png", charNo), "char_pr_dummy.png");
         profile->setAnchorPoint({1, 0.5f});
         profile->setPosition(size.width - 10, size.height - 5);
         plate->addChild(profile);
