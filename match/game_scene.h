@@ -14,12 +14,12 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/scene.h"
 #include "engine/nodes/sprite.h"
-#include "overlays/menu_button_layer.h"
-#include "overlays/status_layer.h"
 #include "match/card.h"
 #include "match/deal.h"
 #include "match/field_position.h"
 #include "match/yaku.h"
+#include "overlays/menu_button_layer.h"
+#include "overlays/status_layer.h"
 #include "results/round_result_source.h"
 
 using CardList = std::vector<yume::Ptr<Card>>;

@@ -1,5 +1,6 @@
 #include "results/score_layer.h"
 
+#include "app/load_data.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
@@ -35,7 +36,7 @@ bool ScoreLayer::init(RoundResultSource* source) {
     _winW = visible.width;
     _winH = visible.height;
 
-    Ptr<Sprite> mask = frameOrBlank("title_bg_mask.png");
+    Ptr<Sprite> mask = LoadData::shared().spriteOrEmpty("title_bg_mask.png");
     const Size maskSize = mask->getContentSize();
     if (maskSize.width > 0 && maskSize.height > 0)
         mask->setScale(_winW / maskSize.width, _winH / maskSize.height);
@@ -84,9 +85,9 @@ void ScoreLayer::prepareBanner() {
     const std::string label = won ? "label_win.png" : "label_lose.png";
     const std::string back =
         won ? "win_back_" + std::to_string(Random::shared().below(2)) + ".png" : std::string("lose_back.png");
-    _banner = frameOrBlank(label);
-    _bannerEcho = frameOrBlank(label);
-    _bannerBack = frameOrBlank(back);
+    _banner = LoadData::shared().spriteOrEmpty(label);
+    _bannerEcho = LoadData::shared().spriteOrEmpty(label);
+    _bannerBack = LoadData::shared().spriteOrEmpty(back);
 }
 
 void ScoreLayer::showHeading() {
@@ -132,10 +133,4 @@ Label* ScoreLayer::addText(const std::string& text, float x, float y, int tag) {
 
 float ScoreLayer::rowY(int row) const {
     return 0.75f * _winH - kRowHeight * row;
-}
-
-Ptr<Sprite> ScoreLayer::frameOrBlank(const std::string& name) {
-    if (Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName(name)) return sprite;
-    log("#### ScoreLayer: no frame %s", name.c_str());
-    return Sprite::create();
 }

@@ -101,7 +101,6 @@ class ScoreLayer : public yume::LayerColor {
     void after(float seconds, std::function<void()> fn);
     yume::Label* addText(const std::string& text, float x, float y, int tag = yume::Node::kInvalidTag);
     float rowY(int row) const;
-    static yume::Ptr<yume::Sprite> frameOrBlank(const std::string& name);
 
     RoundResultSource* _source = nullptr;
     bool _settled = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/load_data.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
@@ -150,7 +151,7 @@ void ScoreLayer::finishCounting() {
     setTouchEnabled(false);
     playEffect("se_yaku.mp3");
     if (!_notice) {
-        _notice = frameOrBlank("notice_levelup.jpg");
+        _notice = LoadData::shared().spriteOrEmpty("notice_levelup.jpg");
         _notice->setAnchorPoint({0.5f, 0.5f});
         _notice->setPosition(_winW / 2, _winH / 2);
         addChild(_notice, kNoticeZ);

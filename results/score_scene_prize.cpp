@@ -2,8 +2,8 @@
 // or else the result label and a term of the game's vocabulary.
 #include <algorithm>
 
-#include "engine/actions/interval_actions.h"
 #include "app/load_data.h"
+#include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
 #include "engine/nodes/label.h"
 #include "engine/services/files.h"

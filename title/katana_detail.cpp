@@ -1,7 +1,7 @@
 // The item detail panel of the collection: the item's picture in its frame, its name and its
 // description from the season file.
-#include "engine/core/log.h"
 #include "app/load_data.h"
+#include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
 #include "progress/shared_object.h"

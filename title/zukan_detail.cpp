@@ -1,7 +1,7 @@
 // The character detail panel of the collection: description, portrait, and the picture with one
 // cell uncovered per level beaten.
-#include "engine/core/log.h"
 #include "app/load_data.h"
+#include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
 #include "progress/shared_object.h"
