@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
@@ -159,6 +160,14 @@ bool writeSaveFile(const std::string& path, const SavedRound& round) {
 
 LoadedRound readSaveFile(const std::string& path) {
     LoadedRound loaded;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxSaveFileBytes) {
+        // Far beyond any table: not read into memory at all.
+        loaded.status = LoadedRound::Status::Unplayable;
+        loaded.problem = std::to_string(size) + " bytes, larger than any saved round";
+        return loaded;
+    }
     const std::optional<std::string> bytes = FileUtils::shared().getContents(path);
     if (!bytes) return loaded;
     loaded.status = LoadedRound::Status::Unplayable;

@@ -4,6 +4,7 @@
 // can be played before anything is built from it.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/value.h"
@@ -62,6 +63,8 @@ struct LoadedRound {
     SavedRound round;
     std::string problem; // why an existing file cannot be resumed
 };
+// A saved round takes a few kilobytes; a file above this is refused unread.
+inline constexpr std::uintmax_t kMaxSaveFileBytes = 256u << 10;
 LoadedRound readSaveFile(const std::string& path);
 
 } // namespace match

@@ -157,6 +157,11 @@ TEST(SaveFile, AFileCutShortOrNotADictionaryIsRefused) {
     for (const char* key : match::kSavedListKeys)
         shortLists[key] = ValueVector{};
     EXPECT_EQ(match::readSaveFile(writeDictionary(path, shortLists)).status, LoadedRound::Status::Unplayable);
+    // A huge file is refused without being read: a valid save with megabytes of padding after it.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole << std::string(4u << 20, ' ');
+    const LoadedRound huge = match::readSaveFile(path);
+    EXPECT_EQ(huge.status, LoadedRound::Status::Unplayable);
+    EXPECT_NE(huge.problem.find("larger than any saved round"), std::string::npos) << huge.problem;
 }
 
 // A save killed half-way leaves the previous save whole: a child process saves without pause and
