@@ -17,10 +17,12 @@
 #include "match/card.h"
 #include "match/deal.h"
 #include "match/field_position.h"
+#include "match/koikoi_layer.h"
 #include "match/yaku.h"
 #include "overlays/menu_button_layer.h"
 #include "overlays/status_layer.h"
 #include "results/round_result_source.h"
+#include "results/score_layer.h"
 
 using CardList = std::vector<yume::Ptr<Card>>;
 using PositionList = std::vector<yume::Ptr<FieldPosition>>;
@@ -219,6 +221,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     int getPlayerHp() const { return _player_hp; }
     StatusLayer* getStatusLayer() const { return _statusLayer.get(); }
     MenuButtonLayer* getMenuButtonLayer() const { return _menuButtonLayer.get(); }
+    // The koi-koi choice and the round result while they are on the table; null otherwise.
+    KoikoiLayer* getShownKoikoiLayer() const;
+    ScoreLayer* getShownScoreLayer() const;
 
   protected:
     // The card lists of the round.
@@ -297,6 +302,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
 
     // ---- koi-koi and round end ----
     int _round_result = 0;
+    // The choice and the result shown last, until they are answered.
+    yume::Ptr<KoikoiLayer> _koikoiLayer;
+    yume::Ptr<ScoreLayer> _scoreLayer;
     // A title image over the field: fades in, stays a second, grows away, then `next`.
     void showBanner(const std::string& image, std::function<void()> next);
     void fadeMoodBackground(bool in);

@@ -45,6 +45,11 @@ void GameScene::showKoikoiLayer() {
     layer->setAnchorPoint({0, 0});
     layer->setPosition(0, 0);
     addChild(layer, KoikoiLayer::kZInScene);
+    _koikoiLayer = layer;
+}
+
+KoikoiLayer* GameScene::getShownKoikoiLayer() const {
+    return _koikoiLayer && _koikoiLayer->getParent() == this ? _koikoiLayer.get() : nullptr;
 }
 
 void GameScene::fadeMoodBackground(bool in) {
@@ -54,6 +59,7 @@ void GameScene::fadeMoodBackground(bool in) {
 }
 
 void GameScene::koikoi() {
+    _koikoiLayer = nullptr;
     AudioEngine::shared().playEffect("se_koikoi.mp3");
     if (_koikoi_flg == 0) fadeMoodBackground(true);
     _koikoi_flg = 1;
@@ -74,6 +80,7 @@ void GameScene::koikoi() {
 }
 
 void GameScene::notKoikoi() {
+    _koikoiLayer = nullptr;
     if (_koikoi_flg > 0) {
         fadeMoodBackground(false);
         _koikoi_flg = 0;

@@ -75,10 +75,16 @@ void GameScene::showScore() {
     layer->setAnchorPoint({0, 0});
     layer->setPosition(0, 0);
     addChild(layer, ScoreLayer::kZInScene);
+    _scoreLayer = layer;
     if (roundEndListener()) roundEndListener()(*this, _round_result);
 }
 
+ScoreLayer* GameScene::getShownScoreLayer() const {
+    return _scoreLayer && _scoreLayer->getParent() == this ? _scoreLayer.get() : nullptr;
+}
+
 void GameScene::restart() {
+    _scoreLayer = nullptr;
     removeAllCard();
     _currentCard = nullptr;
     _targetCard = nullptr;

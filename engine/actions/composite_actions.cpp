@@ -11,6 +11,7 @@ template <class T> Ptr<T> cloneOf(const Ptr<T>& action) {
 }
 ActionList cloneParts(const ActionList& parts) {
     ActionList copies;
+    copies.reserve(parts.size());
     for (auto& a : parts) copies.push_back(cloneOf(a));
     return copies;
 }
@@ -20,12 +21,13 @@ ActionList cloneParts(const ActionList& parts) {
 
 Ptr<Sequence> Sequence::create(ActionList actions) {
     Ptr<Sequence> s(new Sequence());
+    std::erase_if(actions, [](const Ptr<FiniteTimeAction>& a) { return !a; });
+    s->_actions = std::move(actions);
+    s->_starts.reserve(s->_actions.size());
     float total = 0;
-    for (auto& a : actions) {
-        if (!a) continue;
+    for (auto& a : s->_actions) {
         s->_starts.push_back(total);
         total += a->getDuration();
-        s->_actions.push_back(a);
     }
     s->initWithDuration(total);
     return s;
@@ -86,12 +88,10 @@ float Sequence::timeToNextEvent(float elapsed) const {
 
 Ptr<Spawn> Spawn::create(ActionList actions) {
     Ptr<Spawn> s(new Spawn());
+    std::erase_if(actions, [](const Ptr<FiniteTimeAction>& a) { return !a; });
+    s->_actions = std::move(actions);
     float longest = 0;
-    for (auto& a : actions) {
-        if (!a) continue;
-        longest = std::max(longest, a->getDuration());
-        s->_actions.push_back(a);
-    }
+    for (auto& a : s->_actions) longest = std::max(longest, a->getDuration());
     s->initWithDuration(longest);
     return s;
 }

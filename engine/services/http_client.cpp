@@ -220,13 +220,13 @@ void HttpClient::deliverLater(HttpResponse response, std::function<void(const Ht
 }
 
 void HttpClient::dispatchFinished() {
+    std::unique_lock lock(_mutex);
+    // Called every frame: nothing to hand out costs no allocation.
+    if (_finished.empty()) return;
     std::deque<Finished> ready;
-    std::size_t generation;
-    {
-        std::lock_guard lock(_mutex);
-        ready.swap(_finished);
-        generation = _generation;
-    }
+    ready.swap(_finished);
+    const std::size_t generation = _generation;
+    lock.unlock();
     for (auto& done : ready) {
         {
             std::lock_guard lock(_mutex);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
@@ -24,27 +23,6 @@ std::string textOf(const pugi::xml_node& node) {
 bool allowedInXml(char32_t cp) {
     if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
     return cp != 0xFFFE && cp != 0xFFFF;
-}
-
-// Ill-formed UTF-8, control characters other than tab, line feed and carriage return, and
-// U+FFFE/U+FFFF have no place in an XML file: other plist readers refuse the whole file for one
-// of them. Each becomes U+FFFD; `replaced` counts the strings that changed.
-std::string xmlText(std::string_view text, int& replaced) {
-    std::string out;
-    out.reserve(text.size());
-    bool changed = false;
-    for (size_t i = 0; i < text.size();) {
-        const utf8::Decoded d = utf8::decode(text, i);
-        if (d.valid && allowedInXml(d.codePoint)) {
-            out.append(text.substr(i, d.length));
-        } else {
-            utf8::append(out, utf8::kReplacement);
-            changed = true;
-        }
-        i += d.length;
-    }
-    if (changed) ++replaced;
-    return out;
 }
 
 std::optional<Value> readNode(const pugi::xml_node& node, int depth);
@@ -108,34 +86,113 @@ std::optional<Value> readNode(const pugi::xml_node& node, int depth) {
     return std::nullopt;
 }
 
-void writeNode(pugi::xml_node parent, const Value& value, int& replaced) {
-    switch (value.getType()) {
-    case Value::Type::Map: {
-        auto dict = parent.append_child("dict");
-        for (auto& [k, v] : value.asValueMap()) {
-            dict.append_child("key").text().set(xmlText(k, replaced).c_str());
-            writeNode(dict, v, replaced);
+// Writes the document text straight into one string, in the layout an XML printer gives it:
+// one element a line, indented by tabs, `<tag />` for an element with nothing inside.
+class Writer {
+public:
+    std::string out;
+    int replaced = 0;
+
+    void value(const Value& value, int depth) {
+        switch (value.getType()) {
+        case Value::Type::Map: {
+            const ValueMap& map = value.asValueMap();
+            if (map.empty()) return line(depth, "<dict />");
+            line(depth, "<dict>");
+            for (auto& [k, v] : map) {
+                textElement(depth + 1, "key", k);
+                this->value(v, depth + 1);
+            }
+            return line(depth, "</dict>");
         }
-        break;
+        case Value::Type::Vector: {
+            const ValueVector& vec = value.asValueVector();
+            if (vec.empty()) return line(depth, "<array />");
+            line(depth, "<array>");
+            for (auto& v : vec) this->value(v, depth + 1);
+            return line(depth, "</array>");
+        }
+        case Value::Type::Bool: return line(depth, value.asBool() ? "<true />" : "<false />");
+        case Value::Type::Integer: return plainElement(depth, "integer", value.asString());
+        case Value::Type::Real: {
+            const double d = value.asDouble();
+            return plainElement(depth, "real", std::isfinite(d) ? value.asString() : std::string("0"));
+        }
+        case Value::Type::String: return textElement(depth, "string", value.asString());
+        case Value::Type::Null: return line(depth, "<string />");
+        }
     }
-    case Value::Type::Vector: {
-        auto arr = parent.append_child("array");
-        for (auto& v : value.asValueVector()) writeNode(arr, v, replaced);
-        break;
+
+private:
+    void indent(int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+
+    void line(int depth, std::string_view text) {
+        indent(depth);
+        out += text;
+        out += '\n';
     }
-    case Value::Type::Bool: parent.append_child(value.asBool() ? "true" : "false"); break;
-    case Value::Type::Integer: parent.append_child("integer").text().set(value.asString().c_str()); break;
-    case Value::Type::Real: {
-        double d = value.asDouble();
-        parent.append_child("real").text().set(std::isfinite(d) ? value.asString().c_str() : "0");
-        break;
+
+    void open(int depth, std::string_view tag) {
+        indent(depth);
+        out += '<';
+        out += tag;
+        out += '>';
     }
-    case Value::Type::String:
-        parent.append_child("string").text().set(xmlText(value.asString(), replaced).c_str());
-        break;
-    case Value::Type::Null: parent.append_child("string"); break;
+
+    void close(std::string_view tag) {
+        out += "</";
+        out += tag;
+        out += ">\n";
     }
-}
+
+    // Numbers need no escaping.
+    void plainElement(int depth, std::string_view tag, const std::string& text) {
+        open(depth, tag);
+        out += text;
+        close(tag);
+    }
+
+    void textElement(int depth, std::string_view tag, std::string_view text) {
+        open(depth, tag);
+        escaped(text);
+        close(tag);
+    }
+
+    // Markup characters as entities; a raw carriage return comes back as a line feed from any
+    // XML reader, so it is written as a character reference. Ill-formed UTF-8, control characters
+    // other than tab, line feed and carriage return, and U+FFFE/U+FFFF have no place in an XML
+    // file: other plist readers refuse the whole file for one of them. Each becomes U+FFFD;
+    // `replaced` counts the strings that changed.
+    void escaped(std::string_view text) {
+        bool changed = false;
+        size_t plain = 0; // start of the run of bytes copied as they are
+        for (size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>') {
+                ++i;
+                continue;
+            }
+            out.append(text.substr(plain, i - plain));
+            const utf8::Decoded d = utf8::decode(text, i);
+            if (!d.valid || !allowedInXml(d.codePoint)) {
+                utf8::append(out, utf8::kReplacement);
+                changed = true;
+            } else {
+                switch (d.codePoint) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                case '\r': out += "&#13;"; break;
+                default: out.append(text.substr(i, d.length));
+                }
+            }
+            i += d.length;
+            plain = i;
+        }
+        out.append(text.substr(plain));
+        if (changed) ++replaced;
+    }
+};
 
 } // namespace
 
@@ -176,31 +233,17 @@ std::optional<Value> parse(std::string_view xml) {
 }
 
 std::string serialize(const Value& root) {
-    pugi::xml_document doc;
-    auto decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    doc.append_child(pugi::node_doctype)
-        .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
-    auto plist = doc.append_child("plist");
-    plist.append_attribute("version") = "1.0";
-    int replaced = 0;
-    writeNode(plist, root, replaced);
-    if (replaced > 0) log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", replaced);
-    std::ostringstream out;
-    doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    // A raw carriage return comes back as a line feed from any XML reader, so it is written as a
-    // character reference. Only text can hold one: the layout uses tabs and line feeds.
-    std::string xml = out.str();
-    std::string escaped;
-    escaped.reserve(xml.size());
-    for (char c : xml) {
-        if (c == '\r')
-            escaped += "&#13;";
-        else
-            escaped += c;
-    }
-    return escaped;
+    Writer writer;
+    writer.out.reserve(256);
+    writer.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                  "<plist version=\"1.0\">\n";
+    writer.value(root, 1);
+    writer.out += "</plist>\n";
+    if (writer.replaced > 0)
+        log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", writer.replaced);
+    return std::move(writer.out);
 }
 
 } // namespace yume::plist

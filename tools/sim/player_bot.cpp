@@ -31,16 +31,6 @@ std::optional<Vec2> pointOn(const Card* card, const std::vector<const Card*>& ov
     return std::nullopt;
 }
 
-// The koi-koi choice and the round result both sit on the table at this z-order; looking only
-// there keeps the bot cheap while the table is busy.
-template <class T> T* overlayOf(GameScene& scene) {
-    static_assert(KoikoiLayer::kZInScene == ScoreLayer::kZInScene);
-    for (auto& c : scene.getChildren())
-        if (c->getLocalZOrder() == KoikoiLayer::kZInScene)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-}
-
 int rankOf(const Card* c) { return match::cardRank(c->getCardIdNo()); }
 int monthOf(const Card* c) { return match::cardMonth(c->getCardIdNo()); }
 
@@ -68,11 +58,11 @@ bool PlayerBot::act(Headless& headless) {
 }
 
 bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
-    if (auto* koikoi = overlayOf<KoikoiLayer>(scene)) {
+    if (auto* koikoi = scene.getShownKoikoiLayer()) {
         bool call = _koikoi == KoikoiPolicy::Always || (_koikoi == KoikoiPolicy::Random && pick(2) == 0);
         return tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton());
     }
-    if (auto* result = overlayOf<ScoreLayer>(scene)) {
+    if (auto* result = scene.getShownScoreLayer()) {
         if (Menu* close = result->getCloseMenu(); close && close->isVisibleInTree() && !close->getChildren().empty())
             if (tapButton(headless, dynamic_cast<MenuItem*>(close->getChildren().front().get()))) return true;
         return tapButton(headless, result->getButton(ScoreLayer::kTagContinue)) ||
