@@ -68,3 +68,8 @@ Ptr<Sprite> LoadData::imageOr(const std::string& imageFile, const std::string& f
     if (Ptr<Sprite> sprite = Sprite::create(imageFile)) return sprite;
     return spriteOrEmpty(fallbackFrame);
 }
+
+Ptr<Sprite> LoadData::characterPicture(const char* kind, int charNo) const {
+    const std::string prefix = std::string("char_") + kind + "_";
+    return imageOr(prefix + std::to_string(charNo) + ".png", prefix + "dummy.png");
+}

@@ -35,6 +35,9 @@ public:
     // A separate image file found through the search paths (the season's pictures); the atlas
     // frame `fallbackFrame` when there is no such file.
     yume::Ptr<yume::Sprite> imageOr(const std::string& imageFile, const std::string& fallbackFrame) const;
+    // A character's own picture "char_<kind>_<charNo>.png" (kind "img", "str" or "pr"), else its
+    // atlas stand-in "char_<kind>_dummy.png".
+    yume::Ptr<yume::Sprite> characterPicture(const char* kind, int charNo) const;
 
 private:
     LoadData() = default;

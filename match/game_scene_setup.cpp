@@ -48,13 +48,6 @@ enum BossTag {
     kProfile = 528
 };
 
-// The character's own picture file; the atlas stand-in when the season brought none.
-Ptr<Sprite> characterSprite(const char* kind, int charNo) {
-    char file[64];
-    std::snprintf(file, sizeof file, "char_%s_%d.png", kind, charNo);
-    return LoadData::shared().imageOr(file, std::string("char_") + kind + "_dummy.png");
-}
-
 Ptr<Label> hpLabel(const std::string& text, float fontSize, Vec2 anchor, Vec2 position) {
     Ptr<Label> label = Label::createWithTTF(text, "", fontSize);
     label->setColor({255, 255, 255});
@@ -261,7 +254,7 @@ void GameScene::showBoss() {
     backdrop->runAction(
         RepeatForever::create(Sequence::create(MoveBy::create(10, {700, 0}), MoveBy::create(10, {-700, 0}))));
 
-    Ptr<Sprite> portrait = characterSprite("img", _char_no);
+    Ptr<Sprite> portrait = LoadData::shared().characterPicture("img", _char_no);
     portrait->setPosition(W / 2 + 10, y);
     portrait->setOpacity(0);
     addChild(portrait, 13000, kPortrait);
@@ -270,7 +263,7 @@ void GameScene::showBoss() {
     char nameFile[64];
     std::snprintf(nameFile, sizeof nameFile, "char_str_%d.png", _char_no);
     log("char_str_str %s", nameFile);
-    Ptr<Sprite> name = characterSprite("str", _char_no);
+    Ptr<Sprite> name = LoadData::shared().characterPicture("str", _char_no);
     name->setAnchorPoint({0.5f, 0.5f});
     name->setPosition(0, y - 50);
     name->setOpacity(0);
@@ -278,7 +271,7 @@ void GameScene::showBoss() {
     name->runAction(
         Sequence::create(enterWith(MoveTo::create(0.2f, {W / 2 - 10, y - 50})), MoveBy::create(2, {30, 0})));
 
-    Ptr<Sprite> profile = characterSprite("pr", _char_no);
+    Ptr<Sprite> profile = LoadData::shared().characterPicture("pr", _char_no);
     profile->setAnchorPoint({0.5f, 0});
     profile->setPosition(W + profile->getContentSize().width, y + 50);
     profile->setOpacity(0);

@@ -68,7 +68,7 @@ float KatanaMenu::addBlock(Node& content, int charNo, float bottom) {
     plate->setAnchorPoint({0, 0});
     plate->setPosition(0, bottom + kGridHeight + 10);
     const float middle = plate->getContentSize().height / 2;
-    Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
+    Ptr<Sprite> name = LoadData::shared().characterPicture("str", charNo);
     name->setAnchorPoint({0, 0.5f});
     name->setPosition(10, middle);
     plate->addChild(name);

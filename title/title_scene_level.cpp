@@ -8,6 +8,7 @@
 #include "engine/services/audio.h"
 #include "progress/keys.h"
 #include "title/level_layout.h"
+#include "title/sub_screen_parts.h"
 #include "title/title_scene.h"
 
 using namespace yume;
@@ -20,12 +21,6 @@ constexpr float kPictureScale = 0.8f;
 constexpr int kCellFrameZ = 12;
 constexpr int kCellButtonZ = 13;
 constexpr uint8_t kBeatenOpacity = 100;
-
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 } // namespace
 
@@ -54,7 +49,7 @@ void TitleScene::showLevel() {
     log("clear_level_str %s %d", clearKey.c_str(), clear);
 
     Ptr<Sprite> picture =
-        LoadData::shared().imageOr(numbered("char_frame_%d.jpg", _char_no), "char_frame_dummy.jpg");
+        LoadData::shared().imageOr(sub_screen::numbered("char_frame_%d.jpg", _char_no), "char_frame_dummy.jpg");
     Ptr<Sprite> lines = LoadData::shared().spriteOrEmpty("frame_mask_line.png");
     for (Sprite* layer : {picture.get(), lines.get()}) {
         layer->setScale(kPictureScale);
@@ -81,7 +76,7 @@ void TitleScene::showLevel() {
 
         const bool open = level <= clear;
         Ptr<Sprite> button =
-            LoadData::shared().spriteOrEmpty(open ? numbered("btn_level_%d.png", level) : "unlock.png");
+            LoadData::shared().spriteOrEmpty(open ? sub_screen::numbered("btn_level_%d.png", level) : "unlock.png");
         button->setAnchorPoint({0.5f, 0.5f});
         button->setPosition(at);
         if (level < clear) button->setOpacity(kBeatenOpacity);
@@ -90,7 +85,7 @@ void TitleScene::showLevel() {
     }
 
     Ptr<Sprite> name =
-        LoadData::shared().imageOr(numbered("char_str_%d.png", _char_no), "char_str_dummy.png");
+        LoadData::shared().characterPicture("str", _char_no);
     name->setAnchorPoint({0.5f, 1});
     name->setPosition(w / 2, pictureTop - 0.8f * pictureHeight);
     panel->addChild(name, 14);

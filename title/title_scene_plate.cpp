@@ -7,36 +7,22 @@
 
 using namespace yume;
 
-namespace {
-
-std::string numbered(const char* kind, int charNo, const char* extension) {
-    return std::string("char_") + kind + "_" + std::to_string(charNo) + extension;
-}
-
-// The season's own picture file, else the atlas stand-in.
-Ptr<Sprite> characterImage(const char* kind, int charNo) {
-    return LoadData::shared().imageOr(numbered(kind, charNo, ".png"),
-                                      std::string("char_") + kind + "_dummy.png");
-}
-
-} // namespace
-
 Ptr<Sprite> TitleScene::makeCharPlate(int charNo) {
     Ptr<Sprite> plate = LoadData::shared().spriteOrEmpty("btn_full_base_black.png");
     const Size size = plate->getContentSize();
 
-    Ptr<Sprite> picture = characterImage("img", charNo);
+    Ptr<Sprite> picture = LoadData::shared().characterPicture("img", charNo);
     picture->setScale(0.5f);
     picture->setAnchorPoint({1, 0});
     picture->setPosition(size.width, 3);
     plate->addChild(picture);
 
-    Ptr<Sprite> name = characterImage("str", charNo);
+    Ptr<Sprite> name = LoadData::shared().characterPicture("str", charNo);
     name->setAnchorPoint({0, 0});
     name->setPosition(10, 3);
     plate->addChild(name);
 
-    Ptr<Sprite> profile = characterImage("pr", charNo);
+    Ptr<Sprite> profile = LoadData::shared().characterPicture("pr", charNo);
     profile->setAnchorPoint({0, 0.5f});
     profile->setPosition(10, size.height - 5);
     plate->addChild(profile);

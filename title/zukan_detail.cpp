@@ -58,7 +58,7 @@ void ZukanMenu::showZukan(int btnNo) {
     const Size visible = Director::shared().getVisibleSize();
     const float centreX = visible.width / 2;
 
-    Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
+    Ptr<Sprite> name = LoadData::shared().characterPicture("str", charNo);
     name->setAnchorPoint({0, 0.5f});
     name->setPosition(10, panel->topBarY());
     panel->addChild(name, 10);
@@ -68,7 +68,7 @@ void ZukanMenu::showZukan(int btnNo) {
     description->setPosition(centreX, 0);
     content->addChild(description);
 
-    Ptr<Sprite> profile = LoadData::shared().imageOr(numbered("char_pr_%d.png", charNo), "char_pr_dummy.png");
+    Ptr<Sprite> profile = LoadData::shared().characterPicture("pr", charNo);
     profile->setScale(1.5f);
     profile->setAnchorPoint({0.5f, 0});
     profile->setPosition(centreX, description->getContentSize().height + 10);

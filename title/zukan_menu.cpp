@@ -40,16 +40,16 @@ float ZukanMenu::addPlates(Node& content, const ValueVector& roster, float y) {
         plate->setPosition(centreX, y);
         plate->setTag(kButtonBase + charNo);
 
-        Ptr<Sprite> portrait = LoadData::shared().imageOr(numbered("char_img_%d.png", charNo), "char_img_dummy.png");
+        Ptr<Sprite> portrait = LoadData::shared().characterPicture("img", charNo);
         portrait->setScale(0.5f);
         portrait->setAnchorPoint({0, 0});
         portrait->setPosition(10, 3);
         plate->addChild(portrait);
-        Ptr<Sprite> name = LoadData::shared().imageOr(numbered("char_str_%d.png", charNo), "char_str_dummy.png");
+        Ptr<Sprite> name = LoadData::shared().characterPicture("str", charNo);
         name->setAnchorPoint({1, 0});
         name->setPosition(size.width - 10, 3);
         plate->addChild(name);
-        Ptr<Sprite> profile = LoadData::shared().imageOr(numbered("char_pr_%d.png", charNo), "char_pr_dummy.png");
+        Ptr<Sprite> profile = LoadData::shared().characterPicture("pr", charNo);
         profile->setAnchorPoint({1, 0.5f});
         profile->setPosition(size.width - 10, size.height - 5);
         plate->addChild(profile);
