@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/recording_host.h"
 #include "progress/shared_object.h"
+#include "tests/support/released_services.h"
 #include "tests/support/test_resources.h"
 
 using namespace yume;
@@ -65,10 +66,7 @@ struct ApplicationTest : ::testing::Test {
         Log::shared().setEcho(false);
     }
     void TearDown() override {
-        Director::shared().reset();
-        AudioEngine::install(nullptr);
-        Host::install(nullptr);
-        UserDefault::reset();
+        fixture::releaseGameServices();
         SceneManager::shared().registerBuilder(SceneManager::kTitle, nullptr);
         SceneManager::shared().setCurrentScene(SceneManager::kTitle);
         SharedObject::shared().setConfigDic({});

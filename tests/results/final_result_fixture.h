@@ -24,6 +24,7 @@
 #include "platform/recording_host.h"
 #include "progress/shared_object.h"
 #include "results/score_scene.h"
+#include "tests/support/released_services.h"
 #include "tests/support/test_resources.h"
 
 inline constexpr int64_t kFinalResultNow = 1704283200; // 2024-01-03 12:00:00 UTC
@@ -92,10 +93,7 @@ struct FinalResultTest : ::testing::Test {
     void TearDown() override {
         SceneManager::shared().registerBuilder(SceneManager::kTitle, nullptr);
         SceneManager::shared().setCurrentScene(SceneManager::kTitle);
-        yume::Director::shared().reset();
-        yume::AudioEngine::install(nullptr);
-        yume::Host::install(nullptr);
-        yume::UserDefault::reset();
+        fixture::releaseGameServices();
         yume::Clock::shared().useSystem();
         auto& shared = SharedObject::shared();
         shared.setWordList({});

@@ -18,6 +18,7 @@
 #include "platform/recording_host.h"
 #include "progress/shared_object.h"
 #include "results/score_layer.h"
+#include "tests/support/released_services.h"
 #include "tests/support/test_resources.h"
 
 // The match scene as the overlay sees it.
@@ -93,10 +94,7 @@ struct ResultsTest : ::testing::Test {
         yume::Director::shared().runWithScene(scene);
     }
     void TearDown() override {
-        yume::Director::shared().reset();
-        yume::AudioEngine::install(nullptr);
-        yume::Host::install(nullptr);
-        yume::UserDefault::reset();
+        fixture::releaseGameServices();
         yume::Clock::shared().useSystem();
         SharedObject::shared().setCurrentSeasonDic({});
     }

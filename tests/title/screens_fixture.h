@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/recording_host.h"
 #include "progress/shared_object.h"
+#include "tests/support/released_services.h"
 #include "tests/support/test_resources.h"
 #include "title/help_menu.h"
 #include "title/katana_menu.h"
@@ -132,10 +133,7 @@ struct ScreensTest : ::testing::Test {
         yume::Director::shared().runWithScene(scene);
     }
     void TearDown() override {
-        yume::Director::shared().reset();
-        yume::AudioEngine::install(nullptr);
-        yume::Host::install(nullptr);
-        yume::UserDefault::reset();
+        fixture::releaseGameServices();
         SharedObject::shared().setCharLists({});
         SharedObject::shared().setSeasonTable({});
     }

@@ -21,6 +21,7 @@
 #include "platform/host.h"
 #include "platform/recording_host.h"
 #include "progress/shared_object.h"
+#include "tests/support/released_services.h"
 #include "tests/support/test_resources.h"
 #include "title/title_scene.h"
 
@@ -55,10 +56,7 @@ struct TitleTest : ::testing::Test {
         });
     }
     void TearDown() override {
-        yume::Director::shared().reset();
-        yume::AudioEngine::install(nullptr);
-        yume::Host::install(nullptr);
-        yume::UserDefault::reset();
+        fixture::releaseGameServices();
         yume::Clock::shared().useSystem();
         online::setServerUrlOverride(std::nullopt);
         SceneManager::shared().registerBuilder(SceneManager::kTitle, nullptr);

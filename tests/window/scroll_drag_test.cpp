@@ -7,6 +7,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/scroll_view.h"
 #include "tests/support/test_resources.h"
+#include "tests/window/window_fixture.h"
 
 using namespace yume;
 
@@ -38,17 +39,7 @@ struct WindowWithList {
         scene->addChild(view);
     }
     void mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        input.handle(e, {320, 568}, {320, 568}, Director::shared());
+        input.handle(windowfix::mouseEvent(type, x, y), {320, 568}, {320, 568}, Director::shared());
         headless.frame(1.0 / 60);
     }
 };

@@ -5,6 +5,7 @@
 #include "engine/backends/headless/headless.h"
 #include "engine/nodes/director.h"
 #include "engine/nodes/scene.h"
+#include "tests/window/window_fixture.h"
 
 using namespace yume;
 
@@ -53,17 +54,7 @@ struct Window {
         return used;
     }
     bool mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = button;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return send(e);
+        return send(windowfix::mouseEvent(type, x, y, button));
     }
     bool key(SDL_Keycode sym, bool repeat = false) {
         SDL_Event e{};

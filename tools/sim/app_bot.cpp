@@ -27,7 +27,12 @@ Node* withTag(const std::vector<Node*>& hitList, int tag) {
 
 AppBot::AppBot(const Options& options, PlayerBot& matchBot) : _o(options), _matchBot(matchBot) {}
 
-void AppBot::enter(const std::string& screen) { _screen = screen; }
+// Called every frame: the name is copied only when the screen changes.
+void AppBot::enter(std::string_view screen) {
+    if (_screen == screen) return;
+    _screen = screen;
+    ++_screenChanges;
+}
 
 AppBot::Step AppBot::act(Headless& headless) {
     Scene* running = Director::shared().getRunningScene();

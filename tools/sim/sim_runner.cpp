@@ -161,10 +161,10 @@ bool Simulation::play(Headless& headless, int& status) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         _tally.lastProgress = now;
     }
-    const std::string before = _appBot.screen();
+    const int changesBefore = _appBot.screenChanges();
     const AppBot::Step step = _appBot.act(headless);
     while (_tally.matchesFinished < _appBot.completedMatches()) onMatchFinished();
-    if (_appBot.screen() != before) _tally.lastProgress = now;
+    if (_appBot.screenChanges() != changesBefore) _tally.lastProgress = now;
     std::string stuck;
     if (step == AppBot::Step::Stuck)
         stuck = "nothing to tap";
