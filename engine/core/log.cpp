@@ -7,6 +7,7 @@
 namespace yume {
 
 void log(const char* format, ...) {
+    if (!Log::shared().hasReceivers()) return;
     va_list args;
     va_start(args, format);
     va_list copy;

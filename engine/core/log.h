@@ -20,6 +20,8 @@ public:
     void removeListener(int id);
     // Echo to stderr; the desktop program keeps it on, test binaries may turn it off.
     void setEcho(bool echo) { _echo = echo; }
+    // Whether a line written now reaches anyone: lines nobody receives are not even formatted.
+    bool hasReceivers() const { return _echo || !_listeners.empty(); }
 
 private:
     std::vector<std::pair<int, Listener>> _listeners;
