@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/services/files.h"
@@ -24,24 +24,22 @@ size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
-// Shaping text is the costly part of a label; counters and status lines repeat the same strings,
-// so widths are remembered per font.
-float measure(TTF_Font* font, const std::string& s, float scale) {
-    if (s.empty()) return 0;
-    static std::unordered_map<const TTF_Font*, std::unordered_map<std::string, int>> widths;
-    auto& known = widths[font];
-    auto it = known.find(s);
-    if (it == known.end()) {
-        // Wrapping measures every prefix of a paragraph, so the limit leaves room for those
-        // besides the counters and captions that come back every round.
-        if (known.size() > 32768) known.clear();
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) w = 0;
-        it = known.emplace(s, w).first;
-    }
-    return static_cast<float>(it->second) / scale;
-}
+float points(int pixels, float scale) { return static_cast<float>(pixels) / scale; }
+
 } // namespace
+
+Font::~Font() { TTF_CloseFont(_face); }
+
+int Font::width(const std::string& text) {
+    if (text.empty()) return 0;
+    auto it = _widths.find(text);
+    if (it != _widths.end()) return it->second;
+    if (_widths.size() > kMaxRememberedWidths) _widths.clear();
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(_face, text.c_str(), &w, &h) != 0) w = 0;
+    _widths.emplace(text, w);
+    return w;
+}
 
 FontCache& FontCache::shared() {
     static FontCache instance;
@@ -49,21 +47,30 @@ FontCache& FontCache::shared() {
 }
 
 FontCache::~FontCache() {
-    for (auto& e : _fonts) TTF_CloseFont(e.font);
+    // Every size is closed before the bytes it reads from go, and before the font system stops.
+    _defaultFile = nullptr;
+    _files.clear();
     if (_initialised) TTF_Quit();
 }
 
-std::string FontCache::resolve(const std::string& file) const {
-    if (!file.empty()) {
-        std::string path = FileUtils::shared().fullPathForFilename(file);
-        if (!path.empty()) return path;
-    }
-    for (const char* candidate : kFallbackFonts)
-        if (FileUtils::shared().isFileExist(candidate)) return candidate;
-    return {};
+FontCache::FontFile* FontCache::load(const std::string& path) {
+    auto it = _files.find(path);
+    if (it != _files.end()) return &it->second;
+    std::optional<std::string> bytes = FileUtils::shared().getContents(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    FontFile& file = _files[path];
+    file.bytes = std::move(*bytes);
+    return &file;
 }
 
-TTF_Font* FontCache::get(const std::string& file, int pixelSize) {
+FontCache::FontFile* FontCache::defaultFile() {
+    if (_defaultFile) return _defaultFile;
+    for (const char* candidate : kFallbackFonts)
+        if (FileUtils::shared().isFileExist(candidate)) return _defaultFile = load(candidate);
+    return nullptr;
+}
+
+Font* FontCache::get(const std::string& file, int pixelSize) {
     if (!_initialised) {
         if (TTF_Init() != 0) {
             log("#### font system unavailable: %s", TTF_GetError());
@@ -71,24 +78,25 @@ TTF_Font* FontCache::get(const std::string& file, int pixelSize) {
         }
         _initialised = true;
     }
-    std::string path = resolve(file);
+    const std::string path = file.empty() ? std::string() : FileUtils::shared().fullPathForFilename(file);
+    FontFile* source = path.empty() ? defaultFile() : load(path);
     pixelSize = std::max(1, pixelSize);
-    for (auto& e : _fonts)
-        if (e.path == path && e.size == pixelSize) return e.font;
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        log("#### cannot open font %s", file.c_str());
-        return nullptr;
+    if (source) {
+        auto it = source->sizes.find(pixelSize);
+        if (it != source->sizes.end()) return it->second.get();
+        SDL_RWops* rw = SDL_RWFromConstMem(source->bytes.data(), static_cast<int>(source->bytes.size()));
+        if (TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr)
+            return source->sizes.emplace(pixelSize, std::make_unique<Font>(face)).first->second.get();
     }
-    _fonts.push_back({path, pixelSize, font});
-    return font;
+    log("#### cannot open font %s", file.c_str());
+    return nullptr;
 }
 
 namespace {
 
 // Breaks one paragraph into lines no wider than `boxWidth`: at the last space of the line when it
 // has one, else between characters, as Japanese text wraps.
-std::vector<std::string> wrapParagraph(const std::string& paragraph, TTF_Font* font, float scale, float boxWidth) {
+std::vector<std::string> wrapParagraph(const std::string& paragraph, Font& font, float scale, float boxWidth) {
     std::vector<std::string> lines;
     std::string line;
     size_t lastSpace = std::string::npos;
@@ -97,7 +105,7 @@ std::vector<std::string> wrapParagraph(const std::string& paragraph, TTF_Font* f
         const std::string next = paragraph.substr(i, n);
         i += n;
         const bool space = next == " ";
-        if (!line.empty() && measure(font, line + next, scale) > boxWidth) {
+        if (!line.empty() && points(font.width(line + next), scale) > boxWidth) {
             const bool breakAtSpace = !space && lastSpace != std::string::npos && lastSpace > 0;
             lines.push_back(breakAtSpace ? line.substr(0, lastSpace) : line);
             line = breakAtSpace ? line.substr(lastSpace + 1) : std::string();
@@ -117,9 +125,9 @@ TextLayout layoutText(const std::string& text, const std::string& fontFile, floa
                       float contentScale) {
     TextLayout out;
     const float scale = contentScale > 0 ? contentScale : 1;
-    TTF_Font* font = FontCache::shared().get(fontFile, static_cast<int>(std::lround(fontSize * scale)));
+    Font* font = FontCache::shared().get(fontFile, static_cast<int>(std::lround(fontSize * scale)));
     if (!font) return out;
-    out.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / scale;
+    out.lineHeight = points(font->lineSkip(), scale);
 
     size_t start = 0;
     while (true) {
@@ -128,13 +136,13 @@ TextLayout layoutText(const std::string& text, const std::string& fontFile, floa
         if (boxWidth <= 0)
             out.lines.push_back(paragraph);
         else
-            for (auto& line : wrapParagraph(paragraph, font, scale, boxWidth)) out.lines.push_back(std::move(line));
+            for (auto& line : wrapParagraph(paragraph, *font, scale, boxWidth)) out.lines.push_back(std::move(line));
         if (end == std::string::npos) break;
         start = end + 1;
     }
     float widest = 0;
     for (const auto& line : out.lines) {
-        out.widths.push_back(measure(font, line, scale));
+        out.widths.push_back(points(font->width(line), scale));
         widest = std::max(widest, out.widths.back());
     }
     out.size = {widest, out.lineHeight * static_cast<float>(out.lines.size())};

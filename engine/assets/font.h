@@ -2,28 +2,58 @@
 // TrueType fonts and the layout of text into lines by real font metrics.
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
 
 namespace yume {
 
+// One face at one pixel size, with the widths of the texts it has measured: shaping is the costly
+// part of a label, and counters and status lines come back with the same strings.
+class Font {
+public:
+    explicit Font(TTF_Font* face) : _face(face) {}
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    TTF_Font* face() const { return _face; }
+    int lineSkip() const { return TTF_FontLineSkip(_face); }
+    // Pixels; 0 for an empty text or one the font cannot measure.
+    int width(const std::string& text);
+
+private:
+    // Wrapping measures every prefix of a paragraph, so the limit leaves room for those besides
+    // the counters and captions that come back every round.
+    static constexpr size_t kMaxRememberedWidths = 32768;
+
+    TTF_Font* _face;
+    std::unordered_map<std::string, int> _widths;
+};
+
 class FontCache {
 public:
     static FontCache& shared();
     // `file` empty or not found: the default Japanese font. Null only when no font can be opened.
-    TTF_Font* get(const std::string& file, int pixelSize);
-    std::string resolve(const std::string& file) const;
+    Font* get(const std::string& file, int pixelSize);
     ~FontCache();
 
 private:
-    struct Entry {
-        std::string path;
-        int size;
-        TTF_Font* font;
+    // A font file read once into memory: every size opened from it reads its glyphs from there,
+    // not from the disk.
+    struct FontFile {
+        std::string bytes;
+        std::unordered_map<int, std::unique_ptr<Font>> sizes;
     };
-    std::vector<Entry> _fonts;
+    // Null when the file cannot be read; a failure is not remembered.
+    FontFile* load(const std::string& path);
+    FontFile* defaultFile();
+
+    std::unordered_map<std::string, FontFile> _files; // by full path
+    FontFile* _defaultFile = nullptr;                 // found on the first request for it
     bool _initialised = false;
 };
 

@@ -24,7 +24,7 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     _dimensions = dimensions;
     _hAlign = h;
     _vAlign = v;
-    relayout();
+    textChanged();
     return true;
 }
 
@@ -32,7 +32,7 @@ void Label::setString(const std::string& text) {
     if (text == _text) return;
     const std::string before = _text;
     takeText(text);
-    if (_text != before) relayout();
+    if (_text != before) textChanged();
 }
 
 void Label::takeText(const std::string& text) {
@@ -47,13 +47,13 @@ void Label::takeText(const std::string& text) {
 void Label::setFontSize(float size) {
     if (size == _fontSize) return;
     _fontSize = size;
-    relayout();
+    textChanged();
 }
 
 void Label::setDimensions(Size dimensions) {
     if (dimensions == _dimensions) return;
     _dimensions = dimensions;
-    relayout();
+    textChanged();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment h) {
@@ -72,24 +72,41 @@ void Label::enableShadow(Color4B color, Size offset) {
     _shadowOffset = offset;
 }
 
-void Label::relayout() {
+void Label::setContentSize(Size size) {
+    // A size set by hand holds until the text next changes, as if the text had been laid out now.
+    settleContentSize();
+    Node::setContentSize(size);
+}
+
+int Label::getLineCount() const {
+    settleContentSize();
+    return static_cast<int>(_lines.size());
+}
+
+void Label::textChanged() {
+    markContentSizeStale();
+    _texture = nullptr;
+}
+
+void Label::computeContentSize() {
     TextLayout layout = layoutText(_text, _font, _fontSize, _dimensions.width,
                                    Director::shared().getContentScaleFactor());
     _lines = std::move(layout.lines);
     _widths = std::move(layout.widths);
     _lineHeight = layout.lineHeight;
     _textSize = layout.size;
-    setContentSize({_dimensions.width > 0 ? _dimensions.width : _textSize.width,
-                    _dimensions.height > 0 ? _dimensions.height : _textSize.height});
+    Node::setContentSize({_dimensions.width > 0 ? _dimensions.width : _textSize.width,
+                          _dimensions.height > 0 ? _dimensions.height : _textSize.height});
     _texture = nullptr;
 }
 
 Texture* Label::texture() {
+    settleContentSize();
     if (_texture) return _texture.get();
     const float scale = Director::shared().getContentScaleFactor();
     int w = std::max(1, static_cast<int>(std::ceil(_contentSize.width * scale)));
     int h = std::max(1, static_cast<int>(std::ceil(_contentSize.height * scale)));
-    TTF_Font* font = FontCache::shared().get(_font, static_cast<int>(std::lround(_fontSize * scale)));
+    Font* font = FontCache::shared().get(_font, static_cast<int>(std::lround(_fontSize * scale)));
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas || !font) {
         if (canvas) SDL_FreeSurface(canvas);
@@ -101,7 +118,7 @@ Texture* Label::texture() {
     if (_vAlign == TextVAlignment::Bottom) top = _contentSize.height - _textSize.height;
     for (size_t i = 0; i < _lines.size(); ++i) {
         if (_lines[i].empty()) continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, _lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font->face(), _lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) continue;
         float x = 0;
         if (_hAlign == TextHAlignment::Center) x = (_contentSize.width - _widths[i]) / 2;

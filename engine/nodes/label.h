@@ -36,12 +36,19 @@ public:
     void setVerticalAlignment(TextVAlignment v);
     void enableShadow(Color4B color, Size offset);
     void disableShadow() { _shadow = false; }
-    int getLineCount() const { return static_cast<int>(_lines.size()); }
+    int getLineCount() const;
+    // Holds until the text, the font size or the box next changes.
+    void setContentSize(Size size) override;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToScene, uint8_t opacity, Color3B color) override;
 
+protected:
+    // The text is laid out when its size, its lines or its drawing first need it, so a counter
+    // rewritten many times between two frames is laid out once.
+    void computeContentSize() override;
+
 private:
-    void relayout();
+    void textChanged();
     void takeText(const std::string& text);
     Texture* texture();
 

@@ -140,7 +140,8 @@ void Node::sortAllChildren() {
 AffineTransform Node::getNodeToParentTransform() const {
     const float rad = _rotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
-    const Vec2 ap{_anchor.x * _contentSize.width, _anchor.y * _contentSize.height};
+    const Size size = getContentSize();
+    const Vec2 ap{_anchor.x * size.width, _anchor.y * size.height};
     const Vec2 pos = _ignoreAnchor ? _position + ap : _position;
     AffineTransform t;
     t.a = cs * _scaleX;
@@ -165,11 +166,13 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTran
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect(0, 0, _contentSize.width, _contentSize.height));
+    const Size size = getContentSize();
+    return getNodeToParentTransform().apply(Rect(0, 0, size.width, size.height));
 }
 
 Rect Node::getWorldBoundingBox() const {
-    return getNodeToWorldTransform().apply(Rect(0, 0, _contentSize.width, _contentSize.height));
+    const Size size = getContentSize();
+    return getNodeToWorldTransform().apply(Rect(0, 0, size.width, size.height));
 }
 
 // ---- actions ----

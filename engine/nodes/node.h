@@ -37,7 +37,10 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
     virtual void setContentSize(Size s) { _contentSize = s; }
-    Size getContentSize() const { return _contentSize; }
+    Size getContentSize() const {
+        settleContentSize();
+        return _contentSize;
+    }
     void setScale(float s) { _scaleX = _scaleY = s; }
     void setScale(float sx, float sy) { _scaleX = sx; _scaleY = sy; }
     void setScaleX(float s) { _scaleX = s; }
@@ -147,10 +150,22 @@ public:
 protected:
     void insertChild(Node* child, int zOrder);
 
+    // A node that works its size out from its content (a label lays out its text) may put that
+    // off: it marks the size stale, and the next read of the size, the bounding box or the
+    // transform calls computeContentSize() once.
+    void markContentSizeStale() { _contentSizeStale = true; }
+    void settleContentSize() const {
+        if (!_contentSizeStale) return;
+        _contentSizeStale = false;
+        const_cast<Node*>(this)->computeContentSize(); // every node is made non-const by create()
+    }
+    virtual void computeContentSize() {}
+
     Vec2 _position;
     Vec2 _anchor{0, 0};
     bool _ignoreAnchor = false;
     Size _contentSize;
+    mutable bool _contentSizeStale = false;
     float _scaleX = 1, _scaleY = 1, _rotation = 0;
     uint8_t _opacity = 255;
     Color3B _color;

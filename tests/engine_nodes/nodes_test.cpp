@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/font.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/nodes/draw_node.h"
 #include "engine/nodes/label.h"
@@ -154,6 +155,62 @@ TEST(Nodes, ALabelCutsAnOverlongText) {
     }
     set->setString("白露");
     EXPECT_EQ(set->getString(), "白露");
+}
+
+// A counter rewritten many times between two reads is laid out for the text it shows when it is
+// read or drawn: its size, box, lines and drawing are those of a label made with that text.
+TEST(Nodes, ALabelRewrittenManyTimesShowsItsLastText) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    auto made = [](const std::string& text, Size box = {}) { return Label::createWithTTF(text, "", 14, box); };
+    auto counter = made("250 pt");
+    counter->setPosition(200, 300);
+    for (int shown = 250; shown >= 0; --shown) counter->setString(std::to_string(shown) + " pt");
+    counter->setString("五光\n四光\n三光");
+    auto fresh = made("五光\n四光\n三光");
+    fresh->setPosition(200, 300);
+    const Rect box = fresh->getBoundingBox();
+    expectRect(counter->getBoundingBox(), box.origin.x, box.origin.y, box.size.width, box.size.height);
+    EXPECT_EQ(counter->getContentSize(), fresh->getContentSize());
+    EXPECT_EQ(counter->getLineCount(), 3);
+
+    counter->setString("0 pt");
+    CapturingRenderer renderer;
+    counter->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+    ASSERT_FALSE(renderer.vertices.empty());
+    float right = renderer.vertices.front().position.x;
+    for (const auto& v : renderer.vertices) right = std::max(right, v.position.x);
+    EXPECT_NEAR(right, 200 + made("0 pt")->getContentSize().width / 2, 1e-3);
+
+    // A size set by hand holds until the text, the font size or the box changes.
+    counter->setString("こいこい");
+    counter->setContentSize({10, 10});
+    EXPECT_EQ(counter->getContentSize(), Size(10, 10));
+    counter->setString("月");
+    EXPECT_EQ(counter->getContentSize(), made("月")->getContentSize());
+    counter->setString("猪鹿蝶は萩の猪、紅葉の鹿、牡丹の蝶の三枚でできる役です。");
+    counter->setDimensions({100, 0});
+    EXPECT_EQ(counter->getContentSize(), made("猪鹿蝶は萩の猪、紅葉の鹿、牡丹の蝶の三枚でできる役です。", {100, 0})->getContentSize());
+    counter->setFontSize(28);
+    EXPECT_GT(counter->getLineCount(), made("猪鹿蝶は萩の猪、紅葉の鹿、牡丹の蝶の三枚でできる役です。", {100, 0})->getLineCount());
+}
+
+// One face per file and size, whatever name led to it; a name not found is the default font.
+TEST(Nodes, FontsAreOpenedOncePerFileAndSize) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    FontCache& fonts = FontCache::shared();
+    Font* font = fonts.get("", 14);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(fonts.get("", 14), font);
+    EXPECT_EQ(fonts.get("no-such-font.ttf", 14), font);
+    Font* bigger = fonts.get("", 28);
+    ASSERT_TRUE(bigger);
+    EXPECT_NE(bigger, font);
+    EXPECT_EQ(fonts.get(YUME_DEFAULT_FONT, 28), bigger);
+    const int once = font->width("こいこい");
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(font->width("こいこい"), once);
+    EXPECT_NEAR(bigger->width("こいこい"), 2 * once, 4);
+    EXPECT_EQ(font->width(""), 0);
 }
 
 TEST(Nodes, ParticleSystemRemovedWhenFinishedWhenAsked) {
