@@ -1,6 +1,7 @@
 #include "engine/nodes/label.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/assets/font.h"
 #include "engine/core/log.h"
@@ -29,19 +30,20 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
 }
 
 void Label::setString(const std::string& text) {
-    if (text == _text) return;
-    const std::string before = _text;
-    takeText(text);
-    if (_text != before) textChanged();
+    if (takeText(text)) textChanged();
 }
 
-void Label::takeText(const std::string& text) {
+bool Label::takeText(const std::string& text) {
     if (text.size() <= kMaxTextBytes) {
+        if (text == _text) return false;
         _text = text;
-        return;
+        return true;
     }
-    _text = std::string(utf8::prefix(text, kMaxTextBytes));
-    log("#### Label: a text of %zu bytes cut to %zu", text.size(), _text.size());
+    const std::string_view cut = utf8::prefix(text, kMaxTextBytes);
+    const bool changed = cut != _text;
+    if (changed) _text.assign(cut);
+    log("#### Label: a text of %zu bytes cut to %zu", text.size(), cut.size());
+    return changed;
 }
 
 void Label::setFontSize(float size) {

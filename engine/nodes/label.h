@@ -49,7 +49,8 @@ protected:
 
 private:
     void textChanged();
-    void takeText(const std::string& text);
+    // Keeps the text, cut to kMaxTextBytes; whether it differs from the one shown before.
+    bool takeText(const std::string& text);
     Texture* texture();
 
     std::string _text, _font;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/assets/font.h"
 #include "engine/backends/headless/headless.h"
@@ -211,6 +212,21 @@ TEST(Nodes, FontsAreOpenedOncePerFileAndSize) {
     EXPECT_EQ(font->width("こいこい"), once);
     EXPECT_NEAR(bigger->width("こいこい"), 2 * once, 4);
     EXPECT_EQ(font->width(""), 0);
+
+    // Read from memory, the face measures and draws as one opened from the disk.
+    TTF_Font* fromDisk = TTF_OpenFont(YUME_DEFAULT_FONT, 14);
+    ASSERT_TRUE(fromDisk);
+    int diskWidth = 0, diskHeight = 0;
+    TTF_SizeUTF8(fromDisk, "花札こいこい", &diskWidth, &diskHeight);
+    EXPECT_EQ(font->width("花札こいこい"), diskWidth);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font->face(), "花札こいこい", SDL_Color{255, 255, 255, 255});
+    SDL_Surface* drawnFromDisk = TTF_RenderUTF8_Blended(fromDisk, "花札こいこい", SDL_Color{255, 255, 255, 255});
+    ASSERT_TRUE(drawn && drawnFromDisk);
+    ASSERT_EQ(drawn->h * drawn->pitch, drawnFromDisk->h * drawnFromDisk->pitch);
+    EXPECT_EQ(std::memcmp(drawn->pixels, drawnFromDisk->pixels, static_cast<size_t>(drawn->h * drawn->pitch)), 0);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(drawnFromDisk);
+    TTF_CloseFont(fromDisk);
 }
 
 TEST(Nodes, ParticleSystemRemovedWhenFinishedWhenAsked) {
