@@ -227,7 +227,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& nameOrPath) con
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
-    return writeFileAtomically(path, plist::serialize(Value(map)));
+    return writeFileAtomically(path, plist::serialize(map));
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string& path) const {
