@@ -1,6 +1,7 @@
 #include "engine/services/plist.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,12 @@ constexpr std::string_view kDocumentStart = "<?xml version=\"1.0\" encoding=\"UT
                                             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                                             "<plist version=\"1.0\">\n";
 constexpr std::string_view kDocumentEnd = "</plist>\n";
+// The bytes a text keeps as they are: printable ASCII other than markup.
+constexpr std::array<bool, 256> kCopiedAsItIs = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>';
+    return plain;
+}();
 constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD"; // U+FFFD
 
 } // namespace
@@ -138,11 +145,7 @@ DocumentWriter::DocumentWriter() {
 }
 
 void DocumentWriter::grow(size_t bytes) {
-    const size_t capacity = std::max(_capacity * 2, _size + bytes);
-    auto text = std::make_unique_for_overwrite<char[]>(capacity);
-    if (_size > 0) std::memcpy(text.get(), _text.get(), _size);
-    _text = std::move(text);
-    _capacity = capacity;
+    _text.resize(std::max(_text.size() * 2, _size + bytes));
 }
 
 void DocumentWriter::close(std::string_view endTag) {
@@ -211,8 +214,7 @@ void DocumentWriter::escaped(std::string_view text) {
     bool changed = false;
     size_t plain = 0; // start of the run of bytes copied as they are
     for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>') {
+        if (kCopiedAsItIs[static_cast<unsigned char>(text[i])]) {
             ++i;
             continue;
         }
@@ -241,7 +243,8 @@ std::string DocumentWriter::finish() {
     put(kDocumentEnd);
     if (_replaced > 0)
         log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", _replaced);
-    return std::string(_text.get(), _size);
+    _text.resize(_size);
+    return std::move(_text);
 }
 
 std::string serialize(const Value& root) {

@@ -2,7 +2,6 @@
 // XML property lists (the format standard plist tools read and write).
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +45,8 @@ public:
 private:
     // Room for `bytes` more at the end of the text, where the caller writes them.
     char* extend(size_t bytes) {
-        if (_size + bytes > _capacity) grow(bytes);
-        char* at = _text.get() + _size;
+        if (_size + bytes > _text.size()) grow(bytes);
+        char* at = _text.data() + _size;
         _size += bytes;
         return at;
     }
@@ -80,10 +79,10 @@ private:
     void textElement(std::string_view openTag, std::string_view text, std::string_view closeTag);
     void escaped(std::string_view text);
 
-    // The text so far: one buffer grown by doubling, so an element costs a few copies and no
-    // allocation.
-    std::unique_ptr<char[]> _text;
-    size_t _size = 0, _capacity = 0;
+    // The text so far is the first _size bytes of _text, which is grown by doubling ahead of
+    // the writes, so an element costs a few copies and no allocation.
+    std::string _text;
+    size_t _size = 0;
     int _depth = 1;
     // The innermost container was opened and nothing has gone into it yet: its tag still lacks
     // its '>' (or its " />" when it stays empty).
