@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
@@ -89,6 +90,19 @@ std::string fieldProblem(const IdList& field) {
     return {};
 }
 
+// The lists in the order a dictionary file keeps its keys: sorted.
+const std::array<size_t, kSavedListCount>& listsInKeyOrder() {
+    static const std::array<size_t, kSavedListCount> order = [] {
+        std::array<size_t, kSavedListCount> lists{};
+        for (size_t i = 0; i < lists.size(); ++i) lists[i] = i;
+        std::ranges::sort(lists, [](size_t a, size_t b) {
+            return std::string_view(kSavedListKeys[a]) < std::string_view(kSavedListKeys[b]);
+        });
+        return lists;
+    }();
+    return order;
+}
+
 } // namespace
 
 ValueMap saveDictionary(const SavedRound& round) {
@@ -154,8 +168,26 @@ std::string saveFilePath() {
     return FileUtils::shared().getWritablePath() + kSaveFileName;
 }
 
+// Written at every change of turn: straight from the ids, with no dictionary built on the way.
+std::string saveFileText(const SavedRound& round) {
+    plist::DocumentWriter writer;
+    writer.beginDict();
+    for (size_t list : listsInKeyOrder()) {
+        writer.key(kSavedListKeys[list]);
+        writer.beginArray();
+        for (int id : round.lists[list]) {
+            char text[16];
+            const char* end = std::to_chars(text, text + sizeof text, id).ptr;
+            writer.plainString(std::string_view(text, static_cast<size_t>(end - text)));
+        }
+        writer.endArray();
+    }
+    writer.endDict();
+    return writer.finish();
+}
+
 bool writeSaveFile(const std::string& path, const SavedRound& round) {
-    return FileUtils::shared().writeValueMapToFile(saveDictionary(round), path);
+    return writeFileAtomically(path, saveFileText(round));
 }
 
 LoadedRound readSaveFile(const std::string& path) {

@@ -46,6 +46,8 @@ struct SavedRound {
 };
 
 yume::ValueMap saveDictionary(const SavedRound& round);
+// The file's text: the document of saveDictionary, written straight from the lists.
+std::string saveFileText(const SavedRound& round);
 // A missing key gives an empty list; an element that is not a card id ends its list.
 SavedRound roundFromDictionary(const yume::ValueMap& dictionary);
 // Empty when the round can be played on; otherwise what is wrong with it, for the log.

@@ -82,6 +82,11 @@ std::string Value::asString() const {
     }
 }
 
+std::string_view Value::stringView() const {
+    if (auto* s = std::get_if<std::string>(&_v)) return *s;
+    return {};
+}
+
 const ValueMap& Value::asValueMap() const {
     if (auto* m = std::get_if<ValueMap>(&_v)) return *m;
     return kEmptyMap;

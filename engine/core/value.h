@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
     std::string asString() const;
+    // The text of a string value without copying it; empty for every other type.
+    std::string_view stringView() const;
 
     // Empty containers for values of another type.
     const ValueMap& asValueMap() const;

@@ -1,5 +1,6 @@
 #include "engine/services/files.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,12 +55,25 @@ void setFileWriteListener(std::function<void(const std::string& path)> listener)
     writeListener() = std::move(listener);
 }
 
+// The directory part of a path: "." for a bare name, "/" for a file at the root.
+std::string_view directoryOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string tmp = path + ".tmp";
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    // The directory nearly always exists (the save is written every turn): it is made only when
+    // the file cannot be created without it, which saves a lookup on every write.
+    int fd = ::open(tmp.c_str(), kFlags, 0644);
+    const std::string dir(directoryOf(path));
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        fd = ::open(tmp.c_str(), kFlags, 0644);
+    }
     if (fd < 0) {
         log("#### cannot write %s", path.c_str());
         return false;
@@ -72,7 +86,6 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         return false;
     }
     // Make the rename itself durable.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -227,7 +240,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& nameOrPath) con
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
-    return writeFileAtomically(path, plist::serialize(Value(map)));
+    return writeFileAtomically(path, plist::serialize(map));
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string& path) const {

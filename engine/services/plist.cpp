@@ -1,5 +1,7 @@
 #include "engine/services/plist.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -86,113 +88,18 @@ std::optional<Value> readNode(const pugi::xml_node& node, int depth) {
     return std::nullopt;
 }
 
-// Writes the document text straight into one string, in the layout an XML printer gives it:
-// one element a line, indented by tabs, `<tag />` for an element with nothing inside.
-class Writer {
-public:
-    std::string out;
-    int replaced = 0;
-
-    void value(const Value& value, int depth) {
-        switch (value.getType()) {
-        case Value::Type::Map: {
-            const ValueMap& map = value.asValueMap();
-            if (map.empty()) return line(depth, "<dict />");
-            line(depth, "<dict>");
-            for (auto& [k, v] : map) {
-                textElement(depth + 1, "key", k);
-                this->value(v, depth + 1);
-            }
-            return line(depth, "</dict>");
-        }
-        case Value::Type::Vector: {
-            const ValueVector& vec = value.asValueVector();
-            if (vec.empty()) return line(depth, "<array />");
-            line(depth, "<array>");
-            for (auto& v : vec) this->value(v, depth + 1);
-            return line(depth, "</array>");
-        }
-        case Value::Type::Bool: return line(depth, value.asBool() ? "<true />" : "<false />");
-        case Value::Type::Integer: return plainElement(depth, "integer", value.asString());
-        case Value::Type::Real: {
-            const double d = value.asDouble();
-            return plainElement(depth, "real", std::isfinite(d) ? value.asString() : std::string("0"));
-        }
-        case Value::Type::String: return textElement(depth, "string", value.asString());
-        case Value::Type::Null: return line(depth, "<string />");
-        }
-    }
-
-private:
-    void indent(int depth) { out.append(static_cast<size_t>(depth), '\t'); }
-
-    void line(int depth, std::string_view text) {
-        indent(depth);
-        out += text;
-        out += '\n';
-    }
-
-    void open(int depth, std::string_view tag) {
-        indent(depth);
-        out += '<';
-        out += tag;
-        out += '>';
-    }
-
-    void close(std::string_view tag) {
-        out += "</";
-        out += tag;
-        out += ">\n";
-    }
-
-    // Numbers need no escaping.
-    void plainElement(int depth, std::string_view tag, const std::string& text) {
-        open(depth, tag);
-        out += text;
-        close(tag);
-    }
-
-    void textElement(int depth, std::string_view tag, std::string_view text) {
-        open(depth, tag);
-        escaped(text);
-        close(tag);
-    }
-
-    // Markup characters as entities; a raw carriage return comes back as a line feed from any
-    // XML reader, so it is written as a character reference. Ill-formed UTF-8, control characters
-    // other than tab, line feed and carriage return, and U+FFFE/U+FFFF have no place in an XML
-    // file: other plist readers refuse the whole file for one of them. Each becomes U+FFFD;
-    // `replaced` counts the strings that changed.
-    void escaped(std::string_view text) {
-        bool changed = false;
-        size_t plain = 0; // start of the run of bytes copied as they are
-        for (size_t i = 0; i < text.size();) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>') {
-                ++i;
-                continue;
-            }
-            out.append(text.substr(plain, i - plain));
-            const utf8::Decoded d = utf8::decode(text, i);
-            if (!d.valid || !allowedInXml(d.codePoint)) {
-                utf8::append(out, utf8::kReplacement);
-                changed = true;
-            } else {
-                switch (d.codePoint) {
-                case '&': out += "&amp;"; break;
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                case '\r': out += "&#13;"; break;
-                default: out.append(text.substr(i, d.length));
-                }
-            }
-            i += d.length;
-            plain = i;
-        }
-        out.append(text.substr(plain));
-        if (changed) ++replaced;
-    }
-};
+constexpr std::string_view kDocumentStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                            "<plist version=\"1.0\">\n";
+constexpr std::string_view kDocumentEnd = "</plist>\n";
+// The bytes a text keeps as they are: printable ASCII other than markup.
+constexpr std::array<bool, 256> kCopiedAsItIs = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>';
+    return plain;
+}();
+constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD"; // U+FFFD
 
 } // namespace
 
@@ -232,18 +139,124 @@ std::optional<Value> parse(std::string_view xml) {
     return std::nullopt;
 }
 
+DocumentWriter::DocumentWriter() {
+    grow(4096);
+    put(kDocumentStart);
+}
+
+void DocumentWriter::grow(size_t bytes) {
+    _text.resize(std::max(_text.size() * 2, _size + bytes));
+}
+
+void DocumentWriter::close(std::string_view endTag) {
+    --_depth;
+    if (_openPending) {
+        put(" />\n");
+        _openPending = false;
+        return;
+    }
+    line(endTag);
+}
+
+void DocumentWriter::textElement(std::string_view openTag, std::string_view text, std::string_view closeTag) {
+    indent();
+    put(openTag);
+    escaped(text);
+    put(closeTag);
+}
+
+void DocumentWriter::integer(int64_t value) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    plainElement("<integer>", std::string_view(text, static_cast<size_t>(end - text)), "</integer>\n");
+}
+
+void DocumentWriter::real(double value) {
+    char text[64];
+    const char* end = text;
+    if (std::isfinite(value))
+        end = std::to_chars(text, text + sizeof text, value).ptr;
+    else
+        *text = '0', end = text + 1;
+    plainElement("<real>", std::string_view(text, static_cast<size_t>(end - text)), "</real>\n");
+}
+
+void DocumentWriter::value(const Value& value) {
+    switch (value.getType()) {
+    case Value::Type::Map: return dictionary(value.asValueMap());
+    case Value::Type::Vector:
+        beginArray();
+        for (auto& v : value.asValueVector()) this->value(v);
+        return endArray();
+    case Value::Type::Bool: return boolean(value.asBool());
+    case Value::Type::Integer: return integer(value.asInt64());
+    case Value::Type::Real: return real(value.asDouble());
+    case Value::Type::String: return string(value.stringView());
+    case Value::Type::Null: return null();
+    }
+}
+
+void DocumentWriter::dictionary(const ValueMap& map) {
+    beginDict();
+    for (auto& [k, v] : map) {
+        key(k);
+        value(v);
+    }
+    endDict();
+}
+
+// Markup characters as entities; a raw carriage return comes back as a line feed from any XML
+// reader, so it is written as a character reference. Ill-formed UTF-8, control characters other
+// than tab, line feed and carriage return, and U+FFFE/U+FFFF have no place in an XML file: other
+// plist readers refuse the whole file for one of them. Each becomes U+FFFD; `_replaced` counts
+// the strings that changed.
+void DocumentWriter::escaped(std::string_view text) {
+    bool changed = false;
+    size_t plain = 0; // start of the run of bytes copied as they are
+    for (size_t i = 0; i < text.size();) {
+        if (kCopiedAsItIs[static_cast<unsigned char>(text[i])]) {
+            ++i;
+            continue;
+        }
+        put(text.substr(plain, i - plain));
+        const utf8::Decoded d = utf8::decode(text, i);
+        if (!d.valid || !allowedInXml(d.codePoint)) {
+            put(kReplacementBytes);
+            changed = true;
+        } else {
+            switch (d.codePoint) {
+            case '&': put("&amp;"); break;
+            case '<': put("&lt;"); break;
+            case '>': put("&gt;"); break;
+            case '\r': put("&#13;"); break;
+            default: put(text.substr(i, d.length));
+            }
+        }
+        i += d.length;
+        plain = i;
+    }
+    put(text.substr(plain));
+    if (changed) ++_replaced;
+}
+
+std::string DocumentWriter::finish() {
+    put(kDocumentEnd);
+    if (_replaced > 0)
+        log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", _replaced);
+    _text.resize(_size);
+    return std::move(_text);
+}
+
 std::string serialize(const Value& root) {
-    Writer writer;
-    writer.out.reserve(256);
-    writer.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                  "<plist version=\"1.0\">\n";
-    writer.value(root, 1);
-    writer.out += "</plist>\n";
-    if (writer.replaced > 0)
-        log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", writer.replaced);
-    return std::move(writer.out);
+    DocumentWriter writer;
+    writer.value(root);
+    return writer.finish();
+}
+
+std::string serialize(const ValueMap& root) {
+    DocumentWriter writer;
+    writer.dictionary(root);
+    return writer.finish();
 }
 
 } // namespace yume::plist

@@ -263,7 +263,7 @@ void UserDefault::set(const std::string& key, Value value) {
 
 bool UserDefault::flush() {
     if (!_dirty) return true;
-    if (!writeFileAtomically(_path, plist::serialize(Value(_values)))) {
+    if (!writeFileAtomically(_path, plist::serialize(_values))) {
         log("#### settings not saved; they stay pending for the next flush");
         return false;
     }

@@ -269,3 +269,14 @@ TEST_F(SettingsStore, SharedStoreFollowsTheWritablePath) {
     UserDefault::reset();
     EXPECT_EQ(UserDefault::shared().getIntegerForKey("k", 0), 0);
 }
+
+// A write looks for its directory only when the file cannot be made without it: a store whose
+// directory went away (or was never there) still writes, making the directories on the way.
+TEST_F(SettingsStore, AFlushMakesTheDirectoriesItsFileNeeds) {
+    const fs::path nested = dir / "gone" / "deeper" / UserDefault::kFileName;
+    UserDefault store(nested.string());
+    store.setIntegerForKey("player_hp", 21);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(UserDefault(nested.string()).getIntegerForKey("player_hp"), 21);
+    EXPECT_FALSE(fs::exists(nested.string() + ".tmp"));
+}

@@ -76,6 +76,15 @@ TEST(SaveFile, WritesTextIdsUnderTheListNamesAndReadsThemBackInOrder) {
     EXPECT_EQ(loaded.round.lists, round.lists);
 }
 
+// The file is written straight from the lists; its bytes are those of the dictionary file the
+// lists make, empty lists and a full stock alike.
+TEST(SaveFile, TheTextIsTheDictionaryFileOfTheLists) {
+    SavedRound dealt;
+    dealt.lists[match::kSavedStock] = IdList(match::allCardIds().begin(), match::allCardIds().end());
+    for (const SavedRound& round : {midRound(), SavedRound{}, dealt})
+        EXPECT_EQ(match::saveFileText(round), plist::serialize(match::saveDictionary(round)));
+}
+
 TEST(SaveFile, AMissingFileIsNotAnError) {
     MatchFixture f;
     const LoadedRound loaded = match::readSaveFile(match::saveFilePath());
