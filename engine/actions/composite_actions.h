@@ -25,8 +25,8 @@ public:
 
 private:
     ActionList _actions;
-    std::vector<float> _starts;
     size_t _current = 0;
+    float _currentStart = 0; // where the current part begins: the parts before it, end to end
     bool _currentStarted = false;
 };
 
@@ -45,7 +45,8 @@ public:
 
 private:
     ActionList _actions;
-    std::vector<char> _started, _finished;
+    size_t _startedCount = 0; // every update starts the parts in order, so the started ones lead
+    std::vector<char> _finished;
 };
 
 class Repeat : public ActionInterval {
