@@ -3,8 +3,10 @@
 // Composite actions (sequence, spawn, repeat) drive their parts through exact elapsed time, so a
 // frame longer than several parts completes each of them in order, and every instant part
 // (a callback) runs exactly once.
+#include <cstddef>
 #include <functional>
 
+#include "engine/actions/action_memory.h"
 #include "engine/core/ref.h"
 
 namespace yume {
@@ -14,6 +16,10 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Every action, of any kind, lives in the action memory's blocks.
+    static void* operator new(std::size_t size) { return action_memory::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { action_memory::release(block, size); }
 
     virtual void startWithTarget(Node* target);
     virtual void stop();

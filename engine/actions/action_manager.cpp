@@ -6,48 +6,76 @@
 
 namespace yume {
 
-ActionManager::Entry* ActionManager::find(Node* target) const {
-    auto it = _index.find(target);
-    return it == _index.end() ? nullptr : it->second;
-}
+struct ActionManager::Entry {
+    struct Element {
+        Ptr<Action> action;
+        bool removed = false;
+        bool fresh = false; // added during the current update
+    };
+    Node* target = nullptr; // null once the node is gone; the entry goes at the next compact
+    std::vector<Element> actions;
+    bool paused = false;
+    bool dirty = false; // holds removed or fresh elements, for the next compact to tidy
+
+    int runningCount() const {
+        return static_cast<int>(
+            std::count_if(actions.begin(), actions.end(), [](const Element& el) { return !el.removed; }));
+    }
+};
+
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
 
 void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
     if (!action || !target) return;
-    Entry* entry = find(target);
+    Entry* entry = target->_actionEntry;
     if (!entry) {
-        auto owned = std::make_unique<Entry>();
-        owned->target = target;
-        owned->paused = paused;
-        entry = owned.get();
-        _entries.push_back(std::move(owned));
-        _index[target] = entry;
+        if (_spare.empty()) _spare.push_back(std::make_unique<Entry>());
+        _entries.push_back(std::move(_spare.back()));
+        _spare.pop_back();
+        entry = _entries.back().get();
+        entry->target = target;
+        entry->paused = paused;
+        target->_actionEntry = entry;
     }
-    entry->actions.push_back({action, false, _updating});
-    if (_updating) _needsCompact = true;
-    action->startWithTarget(target);
+    Action* started = action.get();
+    entry->actions.push_back({std::move(action), false, _updating});
+    if (_updating) {
+        entry->dirty = true;
+        _needsCompact = true;
+    }
+    started->startWithTarget(target);
 }
 
 void ActionManager::removeElement(Entry& entry, size_t index) {
-    Element& el = entry.actions[index];
+    auto& el = entry.actions[index];
     if (el.removed) return;
     el.removed = true;
+    entry.dirty = true;
     _needsCompact = true;
     Ptr<Action> action = el.action; // `el` may move if stop() starts new actions
     action->stop();
 }
 
+// The action may outlive the node it ran on, so its original target is only compared, never
+// followed.
+ActionManager::Entry* ActionManager::entryFor(Node* target) {
+    for (auto& entry : _entries)
+        if (entry->target == target) return entry.get();
+    return nullptr;
+}
+
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    Node* target = action->getOriginalTarget();
-    Entry* entry = find(target);
+    if (!action || !action->getOriginalTarget()) return;
+    Entry* entry = entryFor(action->getOriginalTarget());
     if (!entry) return;
     for (size_t i = 0; i < entry->actions.size(); ++i)
         if (entry->actions[i].action.get() == action) removeElement(*entry, i);
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* entry = find(target);
+    Entry* entry = target ? target->_actionEntry : nullptr;
     if (!entry) return;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
         if (!entry->actions[i].removed && entry->actions[i].action->getTag() == tag) {
@@ -55,7 +83,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 void ActionManager::removeAllFrom(Entry& entry) {
@@ -63,55 +91,51 @@ void ActionManager::removeAllFrom(Entry& entry) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* entry = find(target);
+    Entry* entry = target ? target->_actionEntry : nullptr;
     if (!entry) return;
     removeAllFrom(*entry);
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 void ActionManager::removeAllActions() {
     for (size_t e = 0; e < _entries.size(); ++e) removeAllFrom(*_entries[e]);
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    Entry* entry = find(target);
+    Entry* entry = target ? target->_actionEntry : nullptr;
     if (!entry) return;
     removeAllFrom(*entry);
-    // Out of the index at once: a node made later at the same address is a different target.
-    _index.erase(target);
+    // Cut loose at once: the node is never reached through this entry again.
+    target->_actionEntry = nullptr;
     entry->target = nullptr;
+    entry->dirty = true;
     _needsCompact = true;
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
-    Entry* entry = find(target);
+    const Entry* entry = target ? target->_actionEntry : nullptr;
     if (!entry) return nullptr;
     for (auto& el : entry->actions)
         if (!el.removed && el.action->getTag() == tag) return el.action.get();
     return nullptr;
 }
 
-int ActionManager::runningCount(const Entry& entry) {
-    return static_cast<int>(std::count_if(entry.actions.begin(), entry.actions.end(),
-                                          [](const Element& el) { return !el.removed; }));
-}
-
 int ActionManager::getNumberOfRunningActionsInTarget(Node* target) const {
-    Entry* entry = find(target);
-    return entry ? runningCount(*entry) : 0;
+    const Entry* entry = target ? target->_actionEntry : nullptr;
+    return entry ? entry->runningCount() : 0;
 }
 
 int ActionManager::getTotalRunningActions() const {
     int n = 0;
-    for (auto& entry : _entries) n += runningCount(*entry);
+    for (auto& entry : _entries) n += entry->runningCount();
     return n;
 }
 
 int ActionManager::getTargetCount() const {
     return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const std::unique_ptr<Entry>& entry) {
-        return entry->target && runningCount(*entry) > 0;
+        return entry->target && entry->runningCount() > 0;
     }));
 }
 
@@ -126,30 +150,31 @@ float ActionManager::timeToNextEvent() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* entry = find(target)) entry->paused = true;
+    if (Entry* entry = target ? target->_actionEntry : nullptr) entry->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Entry* entry = find(target)) entry->paused = false;
+    if (Entry* entry = target ? target->_actionEntry : nullptr) entry->paused = false;
 }
 
 void ActionManager::update(float dt) {
     _updating = true;
     for (size_t e = 0; e < _entries.size(); ++e) {
-        Entry* entry = _entries[e].get();
+        Entry* entry = _entries[e].get(); // entries stay put until the compact after this loop
         if (entry->paused || !entry->target) continue;
         // An action may drop the last other hold on its own node (remove-self).
         Ptr<Node> keepAlive(entry->target);
-        for (size_t i = 0; i < entry->actions.size(); ++i) {
-            if (entry->actions[i].removed || entry->actions[i].fresh || entry->paused) continue;
-            Ptr<Action> action = entry->actions[i].action;
+        for (size_t i = 0; i < entry->actions.size() && !entry->paused; ++i) {
+            if (entry->actions[i].removed || entry->actions[i].fresh) continue;
+            // The list holds the action until the compact after this loop, even if it moves.
+            Action* action = entry->actions[i].action.get();
             action->step(dt);
             if (entry->actions[i].removed) continue;
             if (action->isDone()) removeElement(*entry, i);
         }
     }
     _updating = false;
-    if (_needsCompact) compact();
+    compactIfNeeded();
 }
 
 void ActionManager::compact() {
@@ -157,18 +182,29 @@ void ActionManager::compact() {
     // Dropping an action may destroy a node (a callback holding it), whose destructor calls back
     // here; the lists are put in order first and the actions released last.
     std::vector<Ptr<Action>> released;
-    for (auto& entry : _entries) {
-        for (auto& el : entry->actions)
-            if (el.removed) released.push_back(std::move(el.action));
-        std::erase_if(entry->actions, [](const Element& el) { return el.removed; });
-        for (auto& el : entry->actions) el.fresh = false;
+    released.swap(_releaseRoom);
+    size_t kept = 0;
+    for (size_t e = 0; e < _entries.size(); ++e) {
+        std::unique_ptr<Entry>& entry = _entries[e];
+        if (entry->dirty) {
+            entry->dirty = false;
+            for (auto& el : entry->actions)
+                if (el.removed) released.push_back(std::move(el.action));
+            std::erase_if(entry->actions, [](const Entry::Element& el) { return el.removed; });
+            for (auto& el : entry->actions) el.fresh = false;
+        }
+        if (entry->actions.empty()) {
+            if (entry->target) entry->target->_actionEntry = nullptr;
+            entry->target = nullptr;
+            _spare.push_back(std::move(entry));
+            continue;
+        }
+        if (kept != e) _entries[kept] = std::move(entry);
+        ++kept;
     }
-    std::erase_if(_entries, [this](const std::unique_ptr<Entry>& entry) {
-        if (!entry->actions.empty()) return false;
-        if (entry->target) _index.erase(entry->target);
-        return true;
-    });
+    _entries.resize(kept);
     released.clear();
+    if (_releaseRoom.capacity() == 0) _releaseRoom.swap(released);
 }
 
 } // namespace yume

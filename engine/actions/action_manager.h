@@ -3,8 +3,11 @@
 // actions removed while it runs are stopped at once and never stepped again.
 // Targets are held weakly: running actions never keep a node alive. A node that is destroyed
 // calls forgetTarget(), and its actions stop and go with it.
+//
+// There is one, the Director's. Each node with running actions points at its own entry here, so
+// finding a node's actions needs no lookup; entries are kept in the order they were made, which is
+// the order their actions run in, and an emptied entry is kept aside for the next node.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/action.h"
@@ -13,6 +16,13 @@ namespace yume {
 
 class ActionManager {
 public:
+    // The running actions of one node.
+    struct Entry;
+
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
+
     void addAction(Ptr<Action> action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -34,26 +44,23 @@ public:
     void update(float dt);
 
 private:
-    struct Element {
-        Ptr<Action> action;
-        bool removed = false;
-        bool fresh = false; // added during the current update
-    };
-    struct Entry {
-        Node* target = nullptr; // null once the node is gone; the entry goes at the next compact
-        std::vector<Element> actions;
-        bool paused = false;
-    };
-    Entry* find(Node* target) const;
+    friend class Director;
+    ActionManager();
+
+    Entry* entryFor(Node* target);
     void removeElement(Entry& entry, size_t index);
     void removeAllFrom(Entry& entry);
-    static int runningCount(const Entry& entry);
+    // Drops what was removed, and entries left empty, when something was.
+    void compactIfNeeded() {
+        if (_needsCompact && !_updating) compact();
+    }
     void compact();
 
-    std::vector<std::unique_ptr<Entry>> _entries;
-    std::unordered_map<Node*, Entry*> _index;
+    std::vector<std::unique_ptr<Entry>> _entries; // in the order they were made
+    std::vector<std::unique_ptr<Entry>> _spare;   // emptied entries, their lists' room kept
+    std::vector<Ptr<Action>> _releaseRoom;        // room for what one compaction lets go of
     bool _updating = false;
-    bool _needsCompact = false; // something was removed or added during an update
+    bool _needsCompact = false; // something was removed, or added during an update
 };
 
 } // namespace yume

@@ -23,12 +23,8 @@ Ptr<Sequence> Sequence::create(ActionList actions) {
     Ptr<Sequence> s(new Sequence());
     std::erase_if(actions, [](const Ptr<FiniteTimeAction>& a) { return !a; });
     s->_actions = std::move(actions);
-    s->_starts.reserve(s->_actions.size());
     float total = 0;
-    for (auto& a : s->_actions) {
-        s->_starts.push_back(total);
-        total += a->getDuration();
-    }
+    for (auto& a : s->_actions) total += a->getDuration();
     s->initWithDuration(total);
     return s;
 }
@@ -40,6 +36,7 @@ Ptr<Action> Sequence::clone() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = 0;
+    _currentStart = 0;
     _currentStarted = false;
 }
 
@@ -49,7 +46,7 @@ void Sequence::update(float t) {
     const bool finishing = t >= 1;
     while (_target && _current < _actions.size()) {
         FiniteTimeAction* part = _actions[_current];
-        const float start = _starts[_current];
+        const float start = _currentStart;
         const float length = part->getDuration();
         if (!_currentStarted) {
             if (!finishing && now < start) break;
@@ -63,6 +60,7 @@ void Sequence::update(float t) {
         if (!partEnds) break;
         part->stop();
         ++_current;
+        _currentStart = start + length;
         _currentStarted = false;
     }
 }
@@ -74,12 +72,14 @@ void Sequence::stop() {
 }
 
 float Sequence::timeToNextEvent(float elapsed) const {
+    float start = 0; // each part begins where the one before ends
     for (size_t i = 0; i < _actions.size(); ++i) {
-        const float end = _starts[i] + _actions[i]->getDuration();
+        const float end = start + _actions[i]->getDuration();
         if (elapsed < end || (i >= _current && elapsed <= end)) {
-            if (elapsed < _starts[i]) return _starts[i] - elapsed;
-            return std::min(end - elapsed, _actions[i]->timeToNextEvent(elapsed - _starts[i]));
+            if (elapsed < start) return start - elapsed;
+            return std::min(end - elapsed, _actions[i]->timeToNextEvent(elapsed - start));
         }
+        start = end;
     }
     return 0;
 }
@@ -102,7 +102,7 @@ Ptr<Action> Spawn::clone() const {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _started.assign(_actions.size(), 0);
+    _startedCount = 0;
     _finished.assign(_actions.size(), 0);
 }
 
@@ -112,9 +112,9 @@ void Spawn::update(float t) {
     for (size_t i = 0; i < _actions.size() && _target; ++i) {
         if (_finished[i]) continue;
         FiniteTimeAction* part = _actions[i];
-        if (!_started[i]) {
+        if (i >= _startedCount) {
             part->startWithTarget(_target);
-            _started[i] = 1;
+            _startedCount = i + 1;
         }
         const float length = part->getDuration();
         const float local = t >= 1 || length <= 0 ? 1.0f : std::min(1.0f, now / length);
@@ -128,8 +128,8 @@ void Spawn::update(float t) {
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < _actions.size(); ++i)
-        if (_started[i] && !_finished[i]) _actions[i]->stop();
+    for (size_t i = 0; i < _startedCount; ++i)
+        if (!_finished[i]) _actions[i]->stop();
     ActionInterval::stop();
 }
 

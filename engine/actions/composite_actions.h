@@ -1,7 +1,7 @@
 #pragma once
 // Sequence, spawn and repetition. Each drives its parts through exact elapsed time and stops at
 // once when a part's callback stops it (for example by removing its node).
-#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/action.h"
@@ -10,11 +10,21 @@ namespace yume {
 
 using ActionList = std::vector<Ptr<FiniteTimeAction>>;
 
+namespace detail {
+// The parts, moved into one list.
+template <class... A> ActionList listOf(Ptr<A>&&... actions) {
+    ActionList list;
+    list.reserve(sizeof...(A));
+    (list.emplace_back(std::move(actions)), ...);
+    return list;
+}
+} // namespace detail
+
 class Sequence : public ActionInterval {
 public:
     static Ptr<Sequence> create(ActionList actions);
     template <class... A> static Ptr<Sequence> create(Ptr<A>... actions) {
-        return create(ActionList{Ptr<FiniteTimeAction>(actions)...});
+        return create(detail::listOf(std::move(actions)...));
     }
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -25,8 +35,8 @@ public:
 
 private:
     ActionList _actions;
-    std::vector<float> _starts;
     size_t _current = 0;
+    float _currentStart = 0; // where the current part begins: the parts before it, end to end
     bool _currentStarted = false;
 };
 
@@ -34,7 +44,7 @@ class Spawn : public ActionInterval {
 public:
     static Ptr<Spawn> create(ActionList actions);
     template <class... A> static Ptr<Spawn> create(Ptr<A>... actions) {
-        return create(ActionList{Ptr<FiniteTimeAction>(actions)...});
+        return create(detail::listOf(std::move(actions)...));
     }
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -45,7 +55,8 @@ public:
 
 private:
     ActionList _actions;
-    std::vector<char> _started, _finished;
+    size_t _startedCount = 0; // every update starts the parts in order, so the started ones lead
+    std::vector<char> _finished;
 };
 
 class Repeat : public ActionInterval {

@@ -17,6 +17,7 @@ void Scheduler::schedule(Callback fn, Ref* target, float interval, unsigned repe
     t->repeat = repeat;
     t->inDelay = delay > 0;
     t->fresh = _updating;
+    _needsCompact |= _updating;
     _timers.push_back(std::move(t));
     if (paused) _paused.insert(target);
 }
@@ -28,6 +29,7 @@ void Scheduler::scheduleUpdate(Callback fn, Ref* target, int priority, bool paus
     u->target = target;
     u->priority = priority;
     u->fresh = _updating;
+    _needsCompact |= _updating;
     // Stable: equal priorities keep the order they were scheduled in.
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
@@ -37,30 +39,30 @@ void Scheduler::scheduleUpdate(Callback fn, Ref* target, int priority, bool paus
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
     for (auto& t : _timers)
-        if (t->target == target && t->key == key) t->removed = true;
-    if (!_updating) compact();
+        if (t->target == target && t->key == key) markRemoved(t->removed);
+    compactIfNeeded();
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
     for (auto& u : _updates)
-        if (u->target == target) u->removed = true;
-    if (!_updating) compact();
+        if (u->target == target) markRemoved(u->removed);
+    compactIfNeeded();
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     for (auto& t : _timers)
-        if (t->target == target) t->removed = true;
+        if (t->target == target) markRemoved(t->removed);
     for (auto& u : _updates)
-        if (u->target == target) u->removed = true;
+        if (u->target == target) markRemoved(u->removed);
     _paused.erase(target);
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& t : _timers) t->removed = true;
-    for (auto& u : _updates) u->removed = true;
+    for (auto& t : _timers) markRemoved(t->removed);
+    for (auto& u : _updates) markRemoved(u->removed);
     _paused.clear();
-    if (!_updating) compact();
+    compactIfNeeded();
 }
 
 bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
@@ -107,10 +109,10 @@ void Scheduler::update(float dt) {
         Timer& t = *_timers[i];
         if (t.removed || t.fresh || _paused.count(t.target)) continue;
         Ptr<Ref> keepAlive(t.target);
-        if (runTimer(t, dt)) t.removed = true;
+        if (runTimer(t, dt)) markRemoved(t.removed);
     }
     _updating = false;
-    compact();
+    compactIfNeeded();
 }
 
 float Scheduler::timeToNextTimer(float frame) const {
@@ -128,6 +130,7 @@ float Scheduler::timeToNextTimer(float frame) const {
 }
 
 void Scheduler::compact() {
+    _needsCompact = false;
     std::erase_if(_timers, [](auto& t) { return t->removed; });
     std::erase_if(_updates, [](auto& u) { return u->removed; });
     for (auto& t : _timers) t->fresh = false;

@@ -56,12 +56,21 @@ private:
         bool removed = false, fresh = false;
     };
     bool runTimer(Timer& timer, float dt);
+    void markRemoved(bool& removed) {
+        removed = true;
+        _needsCompact = true;
+    }
+    // Drops removed timers and updates, when there are any, once no update is running.
+    void compactIfNeeded() {
+        if (_needsCompact && !_updating) compact();
+    }
     void compact();
 
     std::vector<std::unique_ptr<Timer>> _timers;
     std::vector<std::unique_ptr<Update>> _updates;
     std::unordered_set<Ref*> _paused;
     bool _updating = false;
+    bool _needsCompact = false; // something was removed, or added during an update
 };
 
 } // namespace yume

@@ -32,6 +32,7 @@ public:
     Ptr(const Ptr& o) : Ptr(o._p) {}
     Ptr(Ptr&& o) noexcept : _p(std::exchange(o._p, nullptr)) {}
     template <class U> Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
+    template <class U> Ptr(Ptr<U>&& o) noexcept : _p(static_cast<T*>(std::exchange(o._p, nullptr))) {}
     ~Ptr() { if (_p) _p->release(); }
     Ptr& operator=(Ptr o) noexcept {
         std::swap(_p, o._p);
@@ -44,6 +45,7 @@ public:
     explicit operator bool() const { return _p != nullptr; }
 
 private:
+    template <class U> friend class Ptr;
     T* _p = nullptr;
 };
 

@@ -179,8 +179,9 @@ Rect Node::getWorldBoundingBox() const {
 
 Action* Node::runAction(Ptr<Action> action) {
     if (!action) return nullptr;
-    actions().addAction(action, this, !_running);
-    return action.get();
+    Action* running = action.get();
+    actions().addAction(std::move(action), this, !_running);
+    return running;
 }
 
 void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/action.h"
+#include "engine/actions/action_manager.h"
 #include "engine/actions/scheduler.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
@@ -180,6 +181,10 @@ protected:
     Node* _parent = nullptr;
     bool _running = false;
     Ptr<Grid3D> _grid;
+
+private:
+    friend class ActionManager;
+    ActionManager::Entry* _actionEntry = nullptr; // this node's running actions, if it has any
 };
 
 } // namespace yume

@@ -126,6 +126,23 @@ TEST_F(ActionsTest, RemovingWithCleanupStopsActionsAndTimers) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
+// Within a frame, nodes run their actions in the order they started them; a node whose actions
+// have all ended queues behind the others when it starts new ones.
+TEST_F(ActionsTest, NodesRunInTheOrderTheyStartedTheirActions) {
+    Ptr<Node> early = Node::create(), late = Node::create();
+    scene->addChild(early);
+    scene->addChild(late);
+    early->runAction(record("early first"));
+    headless.frame(0.1);
+    EXPECT_EQ(early->getNumberOfRunningActions(), 0);
+    late->runAction(Sequence::create(DelayTime::create(0.1f), record("late")));
+    early->runAction(Sequence::create(DelayTime::create(0.1f), record("early again")));
+    EXPECT_EQ(Director::shared().getActionManager().getTargetCount(), 2);
+    headless.frame(0.2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early first", "late", "early again"}));
+    EXPECT_EQ(Director::shared().getActionManager().getTargetCount(), 0);
+}
+
 TEST_F(ActionsTest, RemoveSelfAtTheEndOfASequence) {
     node->runAction(Sequence::create(FadeOut::create(0.2f), RemoveSelf::create()));
     headless.advance(0.3);
