@@ -97,6 +97,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // ---- scene set-up and save/resume ----
     ~GameScene() override;
     void onEnter() override;
+    void onExit() override;
+    // The match scene that is in the running scene tree (from its entry to its exit), or null.
+    // The simulator's players look for the match through it every frame.
+    static GameScene* onScreen();
     void keyBackClicked() override;
     void keyMenuClicked() override {}
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the

@@ -1,6 +1,8 @@
 #include "match/yaku.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 
 #include "match/card_table.h"
@@ -34,19 +36,40 @@ const std::array<YakuInfo, kYakuCount>& table() {
     return t;
 }
 
+// The largest card id (December's plain card, 124); ids above it name no card.
+constexpr int kLastCardId = 124;
+using YakuMask = uint16_t;
+static_assert(kYakuCount <= 16, "a card's yaku fit in its mask");
+
+// For every id, the yaku whose sets hold it, one bit per yaku index; made once from the table,
+// so counting a pile is one look-up per card.
+const std::array<YakuMask, kLastCardId + 1>& yakuMasks() {
+    static const std::array<YakuMask, kLastCardId + 1> masks = [] {
+        std::array<YakuMask, kLastCardId + 1> m{};
+        for (int i = 0; i < kYakuCount; ++i)
+            for (int id : table()[i].cards)
+                if (id >= 0 && id <= kLastCardId) m[id] |= static_cast<YakuMask>(1u << i);
+        return m;
+    }();
+    return masks;
+}
+
 } // namespace
 
 const YakuInfo& yakuInfo(int index) {
     return table()[std::clamp(index, 0, kYakuCount - 1)];
 }
 
+void addYakuCard(YakuCounts& counts, int id) {
+    if (id < 0 || id > kLastCardId) return;
+    for (YakuMask mask = yakuMasks()[id]; mask != 0; mask &= static_cast<YakuMask>(mask - 1))
+        ++counts[std::countr_zero(mask)];
+}
+
 YakuCounts countYakuCards(const std::vector<int>& ids) {
     YakuCounts counts{};
-    for (int i = 0; i < kYakuCount; ++i) {
-        const auto& set = table()[i].cards;
-        counts[i] = static_cast<int>(
-            std::ranges::count_if(ids, [&set](int id) { return std::ranges::find(set, id) != set.end(); }));
-    }
+    for (int id : ids)
+        addYakuCard(counts, id);
     return counts;
 }
 

@@ -41,8 +41,10 @@ PlayerBot::PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed) : _kin
 size_t PlayerBot::pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(_random); }
 
 GameScene* PlayerBot::runningMatch() {
-    Scene* scene = Director::shared().getRunningScene();
-    return scene ? childOf<GameScene>(*scene) : nullptr;
+    // The match layer sits right under the running scene; asked every frame, so no cast here.
+    GameScene* match = GameScene::onScreen();
+    Scene* running = Director::shared().getRunningScene();
+    return match && running && match->getParent() == running ? match : nullptr;
 }
 
 bool PlayerBot::act(Headless& headless) {
@@ -63,8 +65,8 @@ bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
         return tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton());
     }
     if (auto* result = scene.getShownScoreLayer()) {
-        if (Menu* close = result->getCloseMenu(); close && close->isVisibleInTree() && !close->getChildren().empty())
-            if (tapButton(headless, dynamic_cast<MenuItem*>(close->getChildren().front().get()))) return true;
+        if (MenuItem* close = result->getCloseButton(); close && close->isVisibleInTree())
+            if (tapButton(headless, close)) return true;
         return tapButton(headless, result->getButton(ScoreLayer::kTagContinue)) ||
                tapButton(headless, result->getButton(ScoreLayer::kTagFinish));
     }
