@@ -20,12 +20,16 @@ namespace {
 std::optional<Vec2> pointOn(const Card* card, const std::vector<const Card*>& over) {
     static constexpr int kFromTheMiddle[9] = {5, 4, 6, 3, 7, 2, 8, 1, 9};
     const Rect box = card->getWorldBoundingBox();
+    std::vector<Rect> covers;
+    covers.reserve(over.size());
+    for (const Card* o : over)
+        covers.push_back(o->getWorldBoundingBox());
     for (int i : kFromTheMiddle)
         for (int j : kFromTheMiddle) {
             const Vec2 p{box.origin.x + box.size.width * static_cast<float>(i) / 10,
                          box.origin.y + box.size.height * static_cast<float>(j) / 10};
-            bool covered = std::any_of(over.begin(), over.end(),
-                                       [&](const Card* o) { return o->getWorldBoundingBox().containsPoint(p); });
+            const bool covered = std::any_of(covers.begin(), covers.end(),
+                                             [&](const Rect& cover) { return cover.containsPoint(p); });
             if (!covered) return p;
         }
     return std::nullopt;
