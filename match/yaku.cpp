@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "match/card_table.h"
 
@@ -134,10 +134,16 @@ std::pair<std::string, std::string> reachTexts(const YakuCounts& p, bool rainP, 
     line("青短×2\n", [](C a, bool, C b) { return a[6] == 2 && b[6] == 0; });
     line("花見酒×1\n", [](C a, bool, C b) { return a[7] == 1 && b[7] == 0; });
     line("月見酒×1\n", [](C a, bool, C b) { return a[8] == 1 && b[8] == 0; });
+    // "たね×N", "短冊×N" and "かす×N", a line each; rewritten after every turn, so without printf.
     auto counted = [](const YakuCounts& c) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "たね×%d\n短冊×%d\nかす×%d\n", c[kTane], c[kTan], c[kKasu]);
-        return std::string(buf);
+        std::string text;
+        for (auto [caption, count] : {std::pair{"たね×", c[kTane]}, {"短冊×", c[kTan]}, {"かす×", c[kKasu]}}) {
+            char digits[16];
+            text += caption;
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+            text += '\n';
+        }
+        return text;
     };
     player += counted(p);
     enemy += counted(e);
