@@ -1,5 +1,6 @@
 #include "match/card.h"
 
+#include <array>
 #include <cstdio>
 
 #include "app/load_data.h"
@@ -31,10 +32,21 @@ const char* const kBackFrame = "cardface.png";
 const char* const kWhiteFrame = "cardwhite.png";
 const char* const kBlackFrame = "cardblack.png";
 
-std::string faceFrameName(int id) {
+std::string formatFaceFrameName(int id) {
     char name[32];
     std::snprintf(name, sizeof name, "card_%02d_%d.png", match::cardMonth(id), match::cardIndex(id));
     return name;
+}
+
+// The face frame of a card id; 48 cards are made every round, so the names are made once.
+const std::string& faceFrameName(int id) {
+    static const std::array<std::string, match::kCardCount> names = [] {
+        std::array<std::string, match::kCardCount> all;
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = formatFaceFrameName(match::allCardIds()[i]);
+        return all;
+    }();
+    return names[static_cast<size_t>((match::cardMonth(id) - 1) * 4 + match::cardIndex(id) - 1)];
 }
 
 } // namespace

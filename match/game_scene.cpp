@@ -1,7 +1,8 @@
 #include "match/game_scene.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <map>
 
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -85,18 +86,22 @@ match::DealTable GameScene::currentTable() const {
 }
 
 void GameScene::applyTable(const match::DealTable& table) {
-    // Cards by id; a list of them so that no card is ever dropped, even for a repeated id.
-    std::map<int, std::vector<Ptr<Card>>> pool;
-    for (const CardList* list : {&_cardAllList, &_cardYourList, &_cardEnemyList, &_cardFieldList})
-        for (const auto& card : *list)
-            pool[card->getCardIdNo()].push_back(card);
+    // The cards in list order; each is taken at most once, the first of its id first, so that no
+    // card is ever dropped or doubled, even for a repeated id.
+    const std::array<CardList*, 4> lists{&_cardAllList, &_cardYourList, &_cardEnemyList, &_cardFieldList};
+    CardList pool;
+    size_t total = 0;
+    for (const CardList* list : lists)
+        total += list->size();
+    pool.reserve(total);
+    for (CardList* list : lists)
+        for (auto& card : *list)
+            pool.push_back(std::move(card));
     auto rebuild = [&pool](CardList& list, const match::IdList& ids) {
         list.clear();
         for (int id : ids) {
-            auto it = pool.find(id);
-            if (it == pool.end() || it->second.empty()) continue;
-            list.push_back(it->second.front());
-            it->second.erase(it->second.begin());
+            auto it = std::ranges::find_if(pool, [id](const Ptr<Card>& c) { return c && c->getCardIdNo() == id; });
+            if (it != pool.end()) list.push_back(std::move(*it));
         }
     };
     rebuild(_cardAllList, table.stock);

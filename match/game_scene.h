@@ -97,6 +97,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // ---- scene set-up and save/resume ----
     ~GameScene() override;
     void onEnter() override;
+    void onExit() override;
+    // The match scene that is in the running scene tree (from its entry to its exit), or null.
+    // The simulator's players look for the match through it every frame.
+    static GameScene* onScreen();
     void keyBackClicked() override;
     void keyMenuClicked() override {}
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
@@ -316,6 +320,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
                 &_cardYour_1_List,  &_cardYour_5_List,  &_cardYour_10_List,  &_cardYour_20_List,
                 &_cardEnemy_1_List, &_cardEnemy_5_List, &_cardEnemy_10_List, &_cardEnemy_20_List};
     }
+    // The hand points of n cards, with their spacing logged (the positions' points).
+    std::vector<yume::Vec2> yourCardPoints(int n) const;
+    std::vector<yume::Vec2> enemyCardPoints(int n) const;
     // The captured pile of a side for a rank (20, 10, 5, anything else 1).
     static CardList GameScene::*pileMember(bool your, int rank);
     CardList& yourPile(int rank) { return this->*pileMember(true, rank); }

@@ -72,8 +72,18 @@ Ptr<FiniteTimeAction> thenJitter() {
 
 } // namespace
 
+namespace {
+// The match scene in the running tree; one at a time.
+GameScene* gOnScreen = nullptr;
+} // namespace
+
 GameScene::~GameScene() {
+    if (gOnScreen == this) gOnScreen = nullptr;
     log("~GameScene");
+}
+
+GameScene* GameScene::onScreen() {
+    return gOnScreen;
 }
 
 bool GameScene::setUpMatch() {
@@ -197,7 +207,13 @@ bool GameScene::matchAlreadyOver() const {
 
 void GameScene::onEnter() {
     Layer::onEnter();
+    gOnScreen = this;
     setKeypadEnabled(true);
+}
+
+void GameScene::onExit() {
+    if (gOnScreen == this) gOnScreen = nullptr;
+    Layer::onExit();
 }
 
 void GameScene::keyBackClicked() {

@@ -28,15 +28,23 @@ void logHandSpacing(int n, float span) {
 
 } // namespace
 
-PositionList GameScene::generateYourCardPoint(int n) {
+std::vector<Vec2> GameScene::yourCardPoints(int n) const {
     logHandSpacing(n, match::kYourHandSpan);
-    return toPositions(match::yourHandPoints(n, _winW));
+    return match::yourHandPoints(n, _winW);
+}
+
+std::vector<Vec2> GameScene::enemyCardPoints(int n) const {
+    // Worked out like the player's spacing and logged, though the computer's cards overlap.
+    logHandSpacing(n, match::kEnemyHandSpan);
+    return match::enemyHandPoints(n, _winH);
+}
+
+PositionList GameScene::generateYourCardPoint(int n) {
+    return toPositions(yourCardPoints(n));
 }
 
 PositionList GameScene::generateEnemyCardPoint(int n) {
-    // Worked out like the player's spacing and logged, though the computer's cards overlap.
-    logHandSpacing(n, match::kEnemyHandSpan);
-    return toPositions(match::enemyHandPoints(n, _winH));
+    return toPositions(enemyCardPoints(n));
 }
 
 void GameScene::generateFieldCardPoint() {
@@ -66,13 +74,13 @@ void GameScene::refreshCardList() {
     _zOrderCounter = kZOrderCounterStart;
     AudioEngine::shared().playEffect("se_syu.mp3");
 
-    const PositionList yours = generateYourCardPoint(static_cast<int>(_cardYourList.size()));
-    const PositionList enemies = generateEnemyCardPoint(static_cast<int>(_cardEnemyList.size()));
+    const std::vector<Vec2> yours = yourCardPoints(static_cast<int>(_cardYourList.size()));
+    const std::vector<Vec2> enemies = enemyCardPoints(static_cast<int>(_cardEnemyList.size()));
     log("#### refreshCardList %d", static_cast<int>(_cardYourList.size()));
     for (size_t i = 0; i < _cardYourList.size(); ++i)
-        _cardYourList[i]->runAction(MoveTo::create(0.1f, yours[i]->getPoint()));
+        _cardYourList[i]->runAction(MoveTo::create(0.1f, yours[i]));
     for (size_t i = 0; i < _cardEnemyList.size(); ++i)
-        _cardEnemyList[i]->runAction(MoveTo::create(0.1f, enemies[i]->getPoint()));
+        _cardEnemyList[i]->runAction(MoveTo::create(0.1f, enemies[i]));
 
     for (bool your : {true, false}) {
         const float y = your ? match::yourPileY(_winH) : match::enemyPileY(_winH);

@@ -1,4 +1,5 @@
 // Yaku: what a capture forms, the announcements, the reach texts and the round's score.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -18,11 +19,14 @@ constexpr int kNoBoardCharFirst = 31, kNoBoardCharLast = 35;
 } // namespace
 
 match::YakuCounts GameScene::calCard(const CardList& cards) const {
-    return match::countYakuCards(idsOf(cards));
+    match::YakuCounts counts{};
+    for (const auto& card : cards)
+        match::addYakuCard(counts, card->getCardIdNo());
+    return counts;
 }
 
 bool GameScene::checkAme(const CardList& cards) const {
-    return match::hasRainMan(idsOf(cards));
+    return std::ranges::any_of(cards, [](const Ptr<Card>& card) { return card->getCardIdNo() == match::kRainMan; });
 }
 
 bool GameScene::checkYakuNow() {

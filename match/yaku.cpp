@@ -1,7 +1,9 @@
 #include "match/yaku.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 
 #include "match/card_table.h"
 
@@ -34,19 +36,40 @@ const std::array<YakuInfo, kYakuCount>& table() {
     return t;
 }
 
+// The largest card id (December's plain card, 124); ids above it name no card.
+constexpr int kLastCardId = 124;
+using YakuMask = uint16_t;
+static_assert(kYakuCount <= 16, "a card's yaku fit in its mask");
+
+// For every id, the yaku whose sets hold it, one bit per yaku index; made once from the table,
+// so counting a pile is one look-up per card.
+const std::array<YakuMask, kLastCardId + 1>& yakuMasks() {
+    static const std::array<YakuMask, kLastCardId + 1> masks = [] {
+        std::array<YakuMask, kLastCardId + 1> m{};
+        for (int i = 0; i < kYakuCount; ++i)
+            for (int id : table()[i].cards)
+                if (id >= 0 && id <= kLastCardId) m[id] |= static_cast<YakuMask>(1u << i);
+        return m;
+    }();
+    return masks;
+}
+
 } // namespace
 
 const YakuInfo& yakuInfo(int index) {
     return table()[std::clamp(index, 0, kYakuCount - 1)];
 }
 
+void addYakuCard(YakuCounts& counts, int id) {
+    if (id < 0 || id > kLastCardId) return;
+    for (YakuMask mask = yakuMasks()[id]; mask != 0; mask &= static_cast<YakuMask>(mask - 1))
+        ++counts[std::countr_zero(mask)];
+}
+
 YakuCounts countYakuCards(const std::vector<int>& ids) {
     YakuCounts counts{};
-    for (int i = 0; i < kYakuCount; ++i) {
-        const auto& set = table()[i].cards;
-        counts[i] = static_cast<int>(
-            std::ranges::count_if(ids, [&set](int id) { return std::ranges::find(set, id) != set.end(); }));
-    }
+    for (int id : ids)
+        addYakuCard(counts, id);
     return counts;
 }
 
@@ -111,10 +134,16 @@ std::pair<std::string, std::string> reachTexts(const YakuCounts& p, bool rainP, 
     line("青短×2\n", [](C a, bool, C b) { return a[6] == 2 && b[6] == 0; });
     line("花見酒×1\n", [](C a, bool, C b) { return a[7] == 1 && b[7] == 0; });
     line("月見酒×1\n", [](C a, bool, C b) { return a[8] == 1 && b[8] == 0; });
+    // "たね×N", "短冊×N" and "かす×N", a line each; rewritten after every turn, so without printf.
     auto counted = [](const YakuCounts& c) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "たね×%d\n短冊×%d\nかす×%d\n", c[kTane], c[kTan], c[kKasu]);
-        return std::string(buf);
+        std::string text;
+        for (auto [caption, count] : {std::pair{"たね×", c[kTane]}, {"短冊×", c[kTan]}, {"かす×", c[kKasu]}}) {
+            char digits[16];
+            text += caption;
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+            text += '\n';
+        }
+        return text;
     };
     player += counted(p);
     enemy += counted(e);

@@ -38,6 +38,8 @@ using YakuFlags = std::array<bool, kYakuCount>;
 
 // How many of the cards belong to each yaku's set (雨四光 counts all five brights).
 YakuCounts countYakuCards(const std::vector<int>& ids);
+// Adds one card to the counts: one more for every yaku whose set holds it.
+void addYakuCard(YakuCounts& counts, int id);
 // The rain man is among the cards.
 bool hasRainMan(const std::vector<int>& ids);
 

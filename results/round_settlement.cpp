@@ -52,9 +52,11 @@ RoundSettlement settleRound(const RoundOutcome& outcome) {
     if (s.playerWon) {
         s.heroAfter = progress::saturated(int64_t{s.heroBefore} - s.points);
         progress::set(keys::kHeroHp, s.heroAfter);
-        if (s.heroAfter < 1)
+        if (s.heroAfter < 1) {
+            static const yume::ValueMap kNoSeason;
             recordClear(s.charNo, progress::get(keys::kEnemyLevel, keys::kEnemyLevelResultDefault),
-                        outcome.season);
+                        outcome.season ? *outcome.season : kNoSeason);
+        }
     } else {
         s.playerAfterRound = progress::saturated(int64_t{s.playerBefore} - s.points);
         progress::set(keys::kPlayerHp, s.playerAfterRound);

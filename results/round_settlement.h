@@ -13,7 +13,9 @@ struct RoundOutcome {
     bool playerWon = false;
     int points = 0;        // the round's value in mon
     int roundExp = 0;      // the round's experience before any opponent bonus
-    yume::ValueMap season; // the current season dictionary (its "char_list" is the roster)
+    // The current season dictionary (its "char_list" is the roster), or null for none. Read, not
+    // copied: it is the shared object's whole season.
+    const yume::ValueMap* season = nullptr;
 };
 
 struct RoundSettlement {

@@ -69,7 +69,7 @@ void ScoreLayer::settle() {
     outcome.playerWon = playerWon;
     outcome.points = _yaku.total;
     outcome.roundExp = _source->roundExp();
-    outcome.season = SharedObject::shared().getCurrentSeasonDic();
+    outcome.season = &SharedObject::shared().getCurrentSeasonDic();
     _settlement = results::settleRound(outcome);
     _levelUpPending = _settlement.experience.levelUp;
 

@@ -4,6 +4,7 @@
 // does it play the presentation (the yaku of the winner, the purses counting down, the experience
 // counting and a level-up notice), and it ends with the buttons to share, to go on with the next
 // round, to leave, or to finish the match.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,8 @@ class ScoreLayer : public yume::LayerColor {
     bool isLevelUpPending() const { return _levelUpPending; }
     yume::Sprite* getLevelUpNotice() const { return _notice.get(); }
     yume::Menu* getCloseMenu() const { return _closeMenu.get(); }
+    // The level-up notice's close button while the notice is up; null otherwise.
+    yume::MenuItem* getCloseButton() const { return _closeMenu ? _closeButton.get() : nullptr; }
     yume::Menu* getButtonMenu() const { return _buttons.get(); }
     yume::MenuItem* getButton(int tag) const;
 
@@ -115,6 +118,17 @@ class ScoreLayer : public yume::LayerColor {
     bool _levelUpPending = false;
     int _shareTier = 0;
 
+    // The labels the counting rewrites, children of this layer (null when a label could not be
+    // made): the purse that counts down, the player's purse, the experience earned and remaining.
+    yume::Label* _countedPurse = nullptr;
+    yume::Label* _playerPurse = nullptr;
+    yume::Label* _expEarnedLabel = nullptr;
+    yume::Label* _expRemainLabel = nullptr;
+    // The result's buttons by tag (kTagFinish to kTagShare), each a child of _buttons.
+    static constexpr int kFirstButtonTag = kTagFinish;
+    std::array<yume::Ptr<yume::MenuItem>, kTagShare - kTagFinish + 1> _buttonItems;
+
     yume::Ptr<yume::Sprite> _banner, _bannerEcho, _bannerBack, _notice;
     yume::Ptr<yume::Menu> _buttons, _closeMenu;
+    yume::Ptr<yume::MenuItem> _closeButton;
 };

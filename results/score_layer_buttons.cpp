@@ -58,6 +58,7 @@ void ScoreLayer::buildButtons() {
         item->setTag(place.tag);
         item->setVisible(false);
         _buttons->addItem(item);
+        _buttonItems[place.tag - kFirstButtonTag] = item;
     }
 }
 
@@ -78,6 +79,7 @@ void ScoreLayer::computeShareTier() {
     item->setTag(kTagShare);
     item->setVisible(false);
     _buttons->addItem(item);
+    _buttonItems[kTagShare - kFirstButtonTag] = item;
     if (!gold) return;
 
     Ptr<Sprite> balloon = Sprite::createWithSpriteFrameName(results::shareBalloonFrame(_shareTier));
@@ -94,7 +96,10 @@ void ScoreLayer::computeShareTier() {
 }
 
 MenuItem* ScoreLayer::getButton(int tag) const {
-    return _buttons ? dynamic_cast<MenuItem*>(_buttons->getChildByTag(tag)) : nullptr;
+    const int index = tag - kFirstButtonTag;
+    if (!_buttons || index < 0 || index >= static_cast<int>(_buttonItems.size())) return nullptr;
+    MenuItem* item = _buttonItems[static_cast<size_t>(index)].get();
+    return item && item->getParent() == _buttons.get() ? item : nullptr;
 }
 
 void ScoreLayer::showButton(int tag) {

@@ -1,7 +1,8 @@
 // The presentation after the settlement: the winner's yaku, the total, the purses counting
 // down, the experience counting with its level-up notice.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 #include "app/load_data.h"
 #include "engine/actions/interval_actions.h"
@@ -24,24 +25,30 @@ constexpr int kExperienceRow = 3;
 constexpr int kNoticeZ = 200;
 constexpr float kCloseButtonRaise = 50;
 
-std::string mon(int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d文", value);
+// A count with its unit ("12文", "12 pt"). The counting rewrites these a hundred times a
+// round, so they are put together without printf.
+std::string withUnit(int value, std::string_view unit) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::string text(digits, end);
+    text += unit;
     return text;
 }
 
+std::string mon(int value) {
+    return withUnit(value, "文");
+}
+
 std::string pt(int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d pt", value);
-    return text;
+    return withUnit(value, " pt");
 }
 
 void playEffect(const char* name) {
     AudioEngine::shared().playEffect(name);
 }
 
-void setText(Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<Label*>(node)) label->setString(text);
+void setText(Label* label, const std::string& text) {
+    if (label) label->setString(text);
 }
 
 } // namespace
@@ -76,11 +83,13 @@ void ScoreLayer::showPurses() {
     playEffect("se_tsutsumi.mp3");
     const float caption = 0.4f * _winW + 8, value = 0.8f * _winW;
     addText(_charName, caption, rowY(_rowCounter));
-    addText(mon(_settlement.heroBefore), value, rowY(_rowCounter), kTagHeroHp);
+    Label* heroPurse = addText(mon(_settlement.heroBefore), value, rowY(_rowCounter), kTagHeroHp);
     ++_rowCounter;
     addText("あなた", caption, rowY(_rowCounter));
-    addText(mon(_settlement.playerBefore), value, rowY(_rowCounter), kTagPlayerHp);
+    Label* playerPurse = addText(mon(_settlement.playerBefore), value, rowY(_rowCounter), kTagPlayerHp);
     ++_rowCounter;
+    _countedPurse = _settlement.playerWon ? heroPurse : playerPurse;
+    _playerPurse = playerPurse;
     _purseShown = _settlement.playerWon ? _settlement.heroBefore : _settlement.playerBefore;
     after(kRowPause, [this] { countPurse(); });
 }
@@ -90,7 +99,7 @@ void ScoreLayer::countPurse() {
     const int target = _settlement.playerWon ? _settlement.heroAfter : _settlement.playerAfterRound;
     if (_purseShown > target && _purseShown > 0) {
         --_purseShown;
-        setText(getChildByTag(_settlement.playerWon ? kTagHeroHp : kTagPlayerHp), mon(_purseShown));
+        setText(_countedPurse, mon(_purseShown));
         playEffect("se_counter.mp3");
         after(kCountStep, [this] { countPurse(); });
         return;
@@ -107,12 +116,11 @@ void ScoreLayer::showExperience() {
     if (Label* label = addText(doubled ? "獲得経験値×2倍" : "獲得経験値", caption, rowY(_rowCounter));
         label && doubled)
         label->setColor(kRed);
-    if (Label* label = addText(pt(exp.earned), value, rowY(_rowCounter), kTagExpEarned);
-        label && exp.bonusOpponent)
-        label->setColor(kRed);
+    _expEarnedLabel = addText(pt(exp.earned), value, rowY(_rowCounter), kTagExpEarned);
+    if (_expEarnedLabel && exp.bonusOpponent) _expEarnedLabel->setColor(kRed);
     ++_rowCounter;
     addText("次のレベルまで", caption, rowY(_rowCounter));
-    addText(pt(exp.remainBefore), value, rowY(_rowCounter), kTagExpRemain);
+    _expRemainLabel = addText(pt(exp.remainBefore), value, rowY(_rowCounter), kTagExpRemain);
     ++_rowCounter;
 
     _expShown = exp.earned;
@@ -137,8 +145,8 @@ void ScoreLayer::countExperience() {
         // The count wraps into the new level.
         if ((was == 1 && _remainShown == 0) || _remainShown < 0) _remainShown = exp.nextRequirement;
     }
-    setText(getChildByTag(kTagExpEarned), pt(_expShown));
-    setText(getChildByTag(kTagExpRemain), pt(_remainShown));
+    setText(_expEarnedLabel, pt(_expShown));
+    setText(_expRemainLabel, pt(_remainShown));
     playEffect("se_counter.mp3");
     after(kCountStep, [this] { countExperience(); });
 }
@@ -167,6 +175,7 @@ void ScoreLayer::finishCounting() {
         close->setAnchorPoint({0.5f, 0.5f});
         close->setPosition(_winW / 2, bottom + kCloseButtonRaise);
         _closeMenu = Menu::createWith(close);
+        _closeButton = close;
         _closeMenu->setPosition(0, 0);
         _closeMenu->setTouchPriority(kMenuPriority);
         addChild(_closeMenu, kNoticeZ + 1);
@@ -177,9 +186,9 @@ void ScoreLayer::finishCounting() {
     }
 
     if (_settlement.purseRefilled) {
-        if (auto* label = dynamic_cast<Label*>(getChildByTag(kTagPlayerHp))) {
-            label->setColor(kRed);
-            label->setString(mon(_settlement.playerAfter));
+        if (_playerPurse) {
+            _playerPurse->setColor(kRed);
+            _playerPurse->setString(mon(_settlement.playerAfter));
         }
     }
 }
@@ -190,6 +199,7 @@ void ScoreLayer::closeLevelUp() {
     if (_closeMenu) {
         _closeMenu->removeFromParent();
         _closeMenu = nullptr;
+        _closeButton = nullptr;
     }
     _levelUpPending = false;
     playEffect("se_tap.mp3");

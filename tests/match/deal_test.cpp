@@ -276,6 +276,17 @@ TEST(Deal, SceneListsFollowTheRules) {
     EXPECT_EQ(idsOf(table->getCardEnemyList()), (IdList{14, 12, 11, 13}));
     table->removeAllCard();
 
+    // A reshuffle moves the very cards it was given: two of one id stay two cards.
+    table->_cardAllList = table->cards({31, 31, 32});
+    const std::set<Card*> given{table->_cardAllList[0].get(), table->_cardAllList[1].get(),
+                                table->_cardAllList[2].get()};
+    table->shuffleAllCard();
+    ASSERT_EQ(table->getCardAllList().size(), 3u);
+    EXPECT_EQ((std::set<Card*>{table->_cardAllList[0].get(), table->_cardAllList[1].get(),
+                               table->_cardAllList[2].get()}),
+              given);
+    table->removeAllCard();
+
     table->initGame();
     table->makeAllCard();
     ASSERT_EQ(table->getCardAllList().size(), 48u);

@@ -264,12 +264,16 @@ TEST(MatchSetup, SceneHoldsOneMatchLayer) {
         Ptr<Scene> scene = GameScene::scene();
         ASSERT_TRUE(scene);
         ASSERT_EQ(scene->getChildrenCount(), 1u);
-        EXPECT_TRUE(dynamic_cast<GameScene*>(scene->getChildren()[0].get()));
+        auto* layer = dynamic_cast<GameScene*>(scene->getChildren()[0].get());
+        EXPECT_TRUE(layer);
+        EXPECT_EQ(GameScene::onScreen(), nullptr) << "not in the running tree yet";
         Director::shared().runWithScene(scene);
+        EXPECT_EQ(GameScene::onScreen(), layer);
         s.f.headless.advance(0.5);
     }
     // Leaving the match frees its scene.
     Director::shared().replaceScene(Scene::create());
+    EXPECT_EQ(GameScene::onScreen(), nullptr);
     s.f.headless.advance(0.1);
     EXPECT_TRUE(log.contains("~GameScene"));
 }

@@ -77,6 +77,21 @@ TEST(Yaku, SakeCupCountsAsTaneAndKasu) {
     EXPECT_FALSE(table->checkAme(table->cards({14, 34})));
 }
 
+TEST(Yaku, CountsFollowTheYakuSetsCardByCard) {
+    // Every card of a set counts once for it, a repeated id twice, an id naming no card never.
+    for (int i = 0; i < match::kYakuCount; ++i) {
+        SCOPED_TRACE(match::yakuInfo(i).name);
+        const IdList& set = match::yakuInfo(i).cards;
+        EXPECT_EQ(match::countYakuCards(set)[i], static_cast<int>(set.size()));
+        IdList twice = set;
+        twice.insert(twice.end(), set.begin(), set.end());
+        EXPECT_EQ(match::countYakuCards(twice)[i], 2 * static_cast<int>(set.size()));
+    }
+    EXPECT_EQ(match::countYakuCards({-14, 0, 125, 140, 1014, 1 << 30}), match::YakuCounts{});
+    const match::YakuCounts rainMan = match::countYakuCards({114});
+    EXPECT_EQ(rainMan, (match::YakuCounts{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(Yaku, ACaptureAnnouncesWhatItCompletes) {
     MatchFixture f;
     auto table = f.runScene();

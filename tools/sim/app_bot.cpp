@@ -40,7 +40,7 @@ AppBot::Step AppBot::act(Headless& headless) {
         enter("no scene");
         return Step::Stuck;
     }
-    if (childOf<GameScene>(*running)) {
+    if (PlayerBot::runningMatch()) {
         enter("match");
         return _matchBot.act(headless) ? Step::Acted : Step::Waiting;
     }

@@ -20,12 +20,16 @@ namespace {
 std::optional<Vec2> pointOn(const Card* card, const std::vector<const Card*>& over) {
     static constexpr int kFromTheMiddle[9] = {5, 4, 6, 3, 7, 2, 8, 1, 9};
     const Rect box = card->getWorldBoundingBox();
+    std::vector<Rect> covers;
+    covers.reserve(over.size());
+    for (const Card* o : over)
+        covers.push_back(o->getWorldBoundingBox());
     for (int i : kFromTheMiddle)
         for (int j : kFromTheMiddle) {
             const Vec2 p{box.origin.x + box.size.width * static_cast<float>(i) / 10,
                          box.origin.y + box.size.height * static_cast<float>(j) / 10};
-            bool covered = std::any_of(over.begin(), over.end(),
-                                       [&](const Card* o) { return o->getWorldBoundingBox().containsPoint(p); });
+            const bool covered = std::any_of(covers.begin(), covers.end(),
+                                             [&](const Rect& cover) { return cover.containsPoint(p); });
             if (!covered) return p;
         }
     return std::nullopt;
@@ -41,8 +45,10 @@ PlayerBot::PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed) : _kin
 size_t PlayerBot::pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(_random); }
 
 GameScene* PlayerBot::runningMatch() {
-    Scene* scene = Director::shared().getRunningScene();
-    return scene ? childOf<GameScene>(*scene) : nullptr;
+    // The match layer sits right under the running scene; asked every frame, so no cast here.
+    GameScene* match = GameScene::onScreen();
+    Scene* running = Director::shared().getRunningScene();
+    return match && running && match->getParent() == running ? match : nullptr;
 }
 
 bool PlayerBot::act(Headless& headless) {
@@ -63,8 +69,8 @@ bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
         return tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton());
     }
     if (auto* result = scene.getShownScoreLayer()) {
-        if (Menu* close = result->getCloseMenu(); close && close->isVisibleInTree() && !close->getChildren().empty())
-            if (tapButton(headless, dynamic_cast<MenuItem*>(close->getChildren().front().get()))) return true;
+        if (MenuItem* close = result->getCloseButton(); close && close->isVisibleInTree())
+            if (tapButton(headless, close)) return true;
         return tapButton(headless, result->getButton(ScoreLayer::kTagContinue)) ||
                tapButton(headless, result->getButton(ScoreLayer::kTagFinish));
     }

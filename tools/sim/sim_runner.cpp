@@ -196,12 +196,10 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
     if (result == 2) ++_tally.computer;
     if (result == 0) ++_tally.draws;
     if (result != 0) {
-        for (auto& child : scene.getChildren()) {
-            if (auto* score = dynamic_cast<ScoreLayer*>(child.get())) {
-                r.yaku = score->getYaku().names;
-                r.points = score->getYaku().total;
-                r.exp = score->getSettlement().experience.earned;
-            }
+        if (const ScoreLayer* score = scene.getShownScoreLayer()) {
+            r.yaku = score->getYaku().names;
+            r.points = score->getYaku().total;
+            r.exp = score->getSettlement().experience.earned;
         }
         r.captured = scene.winnerCardIds();
     }
