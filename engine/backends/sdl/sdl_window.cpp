@@ -17,6 +17,11 @@ double secondsNow() {
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
+    // When we draw in software, the window's own pixels go to the screen as they are. Left to
+    // itself SDL would start an OpenGL context only to copy them into a texture each frame, which
+    // costs a quarter of a second and tens of megabytes at start-up for nothing (an environment
+    // setting of the same name still wins).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (r) return r;
