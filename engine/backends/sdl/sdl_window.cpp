@@ -56,6 +56,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& o) {
 }
 
 SdlWindow::~SdlWindow() {
+    _preloading.reset(); // the decoders stop before the pictures they work on can go
     Director& d = Director::shared();
     if (_renderer && d.getRenderer() == _renderer.get()) d.setRenderer(nullptr);
     _renderer.reset();
@@ -76,12 +77,19 @@ Size SdlWindow::getWindowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlWindow::preloadTextures(const std::vector<Ptr<Texture>>& textures) {
+void SdlWindow::startPreloading(std::vector<Ptr<Texture>> textures) {
+    finishPreloading();
     // A few decoders at a time: the largest atlas alone takes as long as the smaller ones
     // together, and every picture decoded but not yet uploaded is memory held twice.
     constexpr unsigned kDecoders = 4;
+    _preloading = std::make_unique<ParallelDecoding>(std::move(textures), kDecoders);
+}
+
+void SdlWindow::finishPreloading() {
+    if (!_preloading) return;
     TextureUploads& uploads = _renderer->uploads();
-    decodeInParallel(textures, [&uploads](Texture& t) { uploads.preload(t); }, kDecoders);
+    _preloading->finish([&uploads](Texture& t) { uploads.preload(t); });
+    _preloading.reset();
 }
 
 void SdlWindow::updateFrameSize() { Director::shared().setFrameSize(getOutputSize()); }
@@ -128,6 +136,7 @@ bool SdlWindow::run(const RunOptions& o) {
 }
 
 void SdlWindow::drawFrame(float dt, bool advance) {
+    finishPreloading(); // no picture is drawn while a worker may still be decoding it
     Director& d = Director::shared();
     _renderer->beginFrame(ScenePixelMap::fromDirector(d));
     if (advance)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/texture_decoding.h"
 #include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -49,10 +50,14 @@ public:
     // false when a requested final screenshot could not be written.
     bool run(const RunOptions& options);
 
-    // Decodes `textures` on worker threads and uploads each as soon as it is ready, to be kept
-    // for the whole run; their decoded pixels are let go once uploaded. For the atlases loaded
-    // at launch, so the first frame does not decode them one by one.
-    void preloadTextures(const std::vector<Ptr<Texture>>& textures);
+    // Starts decoding `textures` on worker threads and makes room for them on the graphics side
+    // at once, to be kept for the whole run; the caller may go on setting up meanwhile, as long
+    // as it draws nothing. For the atlases loaded at launch, so the first frame does not decode
+    // them one by one.
+    void startPreloading(std::vector<Ptr<Texture>> textures);
+    // Uploads each preloading picture as soon as it is decoded, letting go of its decoded pixels,
+    // and returns when all are in. Done before any frame is drawn.
+    void finishPreloading();
 
     // Draws the running scene once more and writes it as a PNG (no game time passes).
     bool saveScreenshot(const std::string& path);
@@ -69,6 +74,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<ParallelDecoding> _preloading;
     SdlInput _input;
     Lifecycle _lifecycle;
     bool _inBackground = false;
