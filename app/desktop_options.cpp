@@ -89,8 +89,8 @@ std::string desktopUsage() {
            "  --resume             skip the title: go on with the saved match\n"
            "  --server URL         the content server (default: \"server_url\" of config.plist)\n"
            "  --report-startup     print first_frame_ms=N once the first frame is shown (after\n"
-           "                       window_ms, launch_ms, scene_ms and atlases_ms, when each\n"
-           "                       start-up step ended) and peak_rss_mb=N on quitting (for the\n"
+           "                       window_ms, launch_ms and scene_ms, when each start-up step\n"
+           "                       ended) and peak_rss_mb=N on quitting (for the\n"
            "                       benchmarks)\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";

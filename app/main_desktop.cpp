@@ -110,8 +110,8 @@ int runGame(const DesktopOptions& o) {
         std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
         return 1;
     }
-    // The atlases loaded at launch are decoded side by side while the first scene is built, and
-    // uploaded before the first frame.
+    // The atlases loaded at launch are decoded side by side while the first scene is built; the
+    // first frame waits for those it draws.
     window->startPreloading(TextureCache::shared().allBySize());
     window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
                           [&application] { application.applicationWillEnterForeground(); }});
@@ -139,8 +139,6 @@ int runGame(const DesktopOptions& o) {
     }
 
     reportStep(o.reportStartup, "scene");
-    window->finishPreloading();
-    reportStep(o.reportStartup, "atlases");
 
     SdlWindow::RunOptions run{o.quitAfterSeconds, o.screenshot, files.getWritablePath(), {}};
     if (o.reportStartup)

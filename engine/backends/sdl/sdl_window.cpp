@@ -78,18 +78,22 @@ Size SdlWindow::getWindowSize() const {
 }
 
 void SdlWindow::startPreloading(std::vector<Ptr<Texture>> textures) {
-    finishPreloading();
+    uploadPreloaded(true);
     // A few decoders at a time: the largest atlas alone takes as long as the smaller ones
     // together, and every picture decoded but not yet uploaded is memory held twice.
     constexpr unsigned kDecoders = 4;
     _preloading = std::make_unique<ParallelDecoding>(std::move(textures), kDecoders);
 }
 
-void SdlWindow::finishPreloading() {
+void SdlWindow::uploadPreloaded(bool all) {
     if (!_preloading) return;
     TextureUploads& uploads = _renderer->uploads();
-    _preloading->finish([&uploads](Texture& t) { uploads.preload(t); });
-    _preloading.reset();
+    auto upload = [&uploads](Texture& t) { uploads.preload(t); };
+    if (all)
+        _preloading->finish(upload);
+    else
+        _preloading->handFinished(upload);
+    if (_preloading->isFinished()) _preloading.reset();
 }
 
 void SdlWindow::updateFrameSize() { Director::shared().setFrameSize(getOutputSize()); }
@@ -136,7 +140,7 @@ bool SdlWindow::run(const RunOptions& o) {
 }
 
 void SdlWindow::drawFrame(float dt, bool advance) {
-    finishPreloading(); // no picture is drawn while a worker may still be decoding it
+    uploadPreloaded(false);
     Director& d = Director::shared();
     _renderer->beginFrame(ScenePixelMap::fromDirector(d));
     if (advance)

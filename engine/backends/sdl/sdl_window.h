@@ -50,14 +50,11 @@ public:
     // false when a requested final screenshot could not be written.
     bool run(const RunOptions& options);
 
-    // Starts decoding `textures` on worker threads and makes room for them on the graphics side
-    // at once, to be kept for the whole run; the caller may go on setting up meanwhile, as long
-    // as it draws nothing. For the atlases loaded at launch, so the first frame does not decode
-    // them one by one.
+    // Starts decoding `textures` on worker threads, to be uploaded and kept for the whole run,
+    // their decoded pixels let go once uploaded. For the atlases loaded at launch: the program
+    // goes on setting up meanwhile, the first frame waits only for the atlases it draws, and
+    // the others are uploaded between the next frames as they become ready.
     void startPreloading(std::vector<Ptr<Texture>> textures);
-    // Uploads each preloading picture as soon as it is decoded, letting go of its decoded pixels,
-    // and returns when all are in. Done before any frame is drawn.
-    void finishPreloading();
 
     // Draws the running scene once more and writes it as a PNG (no game time passes).
     bool saveScreenshot(const std::string& path);
@@ -69,6 +66,8 @@ private:
     void setInBackground(bool background);
     void updateFrameSize();
     void drawFrame(float dt, bool advance);
+    // Uploads the preloading atlases decoded so far (`all`: waits for every one of them).
+    void uploadPreloaded(bool all);
     std::string nextScreenshotPath(const std::string& directory) const;
 
     SDL_Window* _window = nullptr;
