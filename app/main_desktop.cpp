@@ -104,15 +104,15 @@ int runGame(const DesktopOptions& o) {
     registerGameScenes();
 
     Application application;
-    application.launch(window->getOutputSize());
+    // The atlases loaded at launch are decoded side by side while the rest of start-up goes on
+    // and the first scene is built; the first frame waits for those it draws.
+    application.launch(window->getOutputSize(),
+                       [&window] { window->startPreloading(TextureCache::shared().allBySize()); });
     reportStep(o.reportStartup, "launch");
     if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
         std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
         return 1;
     }
-    // The atlases loaded at launch are decoded side by side while the first scene is built; the
-    // first frame waits for those it draws.
-    window->startPreloading(TextureCache::shared().allBySize());
     window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
                           [&application] { application.applicationWillEnterForeground(); }});
 
