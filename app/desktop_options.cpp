@@ -88,8 +88,10 @@ std::string desktopUsage() {
            "  --match CHAR LEVEL   skip the title: the opponent (character number) and level (1-9) to play\n"
            "  --resume             skip the title: go on with the saved match\n"
            "  --server URL         the content server (default: \"server_url\" of config.plist)\n"
-           "  --report-startup     print first_frame_ms=N once the first frame is shown and\n"
-           "                       peak_rss_mb=N on quitting (for the benchmarks)\n"
+           "  --report-startup     print first_frame_ms=N once the first frame is shown (after\n"
+           "                       window_ms, launch_ms and scene_ms, when each start-up step\n"
+           "                       ended) and peak_rss_mb=N on quitting (for the\n"
+           "                       benchmarks)\n"
            "  --help               this text\n"
            "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
 }

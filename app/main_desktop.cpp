@@ -54,6 +54,14 @@ double millisecondsSinceLaunch() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
 }
 
+// With --report-startup, when each start-up step ended ("window_ms=N", ...), so the first frame's
+// time can be told apart.
+void reportStep(bool report, const char* step) {
+    if (!report) return;
+    std::printf("%s_ms=%.0f\n", step, millisecondsSinceLaunch());
+    std::fflush(stdout);
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -88,6 +96,7 @@ int runGame(const DesktopOptions& o) {
         std::fprintf(stderr, "yumegatari: no display; try: xvfb-run -a -s '-screen 0 1024x1024x24' yumegatari\n");
         return 1;
     }
+    reportStep(o.reportStartup, "window");
     if (auto audio = SdlAudio::create()) AudioEngine::install(std::move(audio));
 
     // The store page and the share open in the browser; scores stay in the writable directory.
@@ -95,13 +104,15 @@ int runGame(const DesktopOptions& o) {
     registerGameScenes();
 
     Application application;
-    application.launch(window->getOutputSize());
+    // The atlases loaded at launch are decoded side by side while the rest of start-up goes on
+    // and the first scene is built; the first frame waits for those it draws.
+    application.launch(window->getOutputSize(),
+                       [&window] { window->startPreloading(TextureCache::shared().allBySize()); });
+    reportStep(o.reportStartup, "launch");
     if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
         std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
         return 1;
     }
-    // The atlases loaded at launch are decoded side by side and uploaded before the first frame.
-    window->preloadTextures(TextureCache::shared().allBySize());
     window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
                           [&application] { application.applicationWillEnterForeground(); }});
 
@@ -126,6 +137,8 @@ int runGame(const DesktopOptions& o) {
         std::fprintf(stderr, "yumegatari: the title could not be built\n");
         return 1;
     }
+
+    reportStep(o.reportStartup, "scene");
 
     SdlWindow::RunOptions run{o.quitAfterSeconds, o.screenshot, files.getWritablePath(), {}};
     if (o.reportStartup)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/assets/texture_decoding.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/files.h"
@@ -99,6 +100,7 @@ Size Texture::getContentSize() const {
 }
 
 SDL_Surface* Texture::getSurface() {
+    if (_decoding) _decoding->await(*this);
     if (_surface || _decodeFailed) return _surface;
     if (!decodePixels()) log("#### cannot decode image %s", _path.c_str());
     return _surface;

@@ -13,6 +13,8 @@
 
 namespace yume {
 
+class ParallelDecoding;
+
 class Texture : public Ref {
 public:
     // Null when the file is missing or not an image we can read.
@@ -25,7 +27,8 @@ public:
     // Size in points at the director's content scale factor.
     Size getContentSize() const;
     const std::string& getPath() const { return _path; }
-    // The decoded pixels (RGBA32), decoded now when they are not yet; null when decoding failed.
+    // The decoded pixels (RGBA32), decoded now when they are not yet (or waited for, while a
+    // worker decodes them); null when decoding failed.
     SDL_Surface* getSurface();
     // Decodes the file's pixels unless they are decoded already or decoding failed before; true
     // when the pixels are there. Touches nothing but this texture and logs nothing, so worker
@@ -43,7 +46,10 @@ public:
     unsigned getVersion() const { return _version; }
 
 private:
+    friend class ParallelDecoding;
     Texture() = default;
+    // Set while a worker of this decoding may be writing the pixels.
+    ParallelDecoding* _decoding = nullptr;
     std::string _path;
     Size _pixelSize;
     SDL_Surface* _surface = nullptr;

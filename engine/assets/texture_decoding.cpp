@@ -1,69 +1,122 @@
 #include "engine/assets/texture_decoding.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 #include "engine/core/log.h"
 
 namespace yume {
 
-void decodeInParallel(const std::vector<Ptr<Texture>>& textures, const std::function<void(Texture&)>& decoded,
-                      unsigned threads) {
-    if (textures.empty()) return;
+ParallelDecoding::ParallelDecoding(std::vector<Ptr<Texture>> textures, unsigned threads)
+    : _textures(std::move(textures)) {
+    const size_t n = _textures.size();
+    _taken = std::make_unique<std::atomic<bool>[]>(n);
+    _ready.assign(n, false);
+    _decoded.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        _work.push_back(_textures[i].get());
+        _index.emplace(_work[i], i);
+        _work[i]->_decoding = this;
+    }
+    if (n == 0) return;
     // The decoders set themselves up on first use; do that here, once, before any thread races.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(textures.size()));
-    // Workers see plain pointers only: handles count references without locks.
-    std::vector<Texture*> work;
-    for (const auto& t : textures) work.push_back(t.get());
-    std::atomic<size_t> next{0};
-    std::mutex lock;
-    std::condition_variable ready;
-    std::deque<Texture*> finished;
-    auto decodeSome = [&] {
-        for (size_t i = next++; i < work.size(); i = next++) {
-            work[i]->decodePixels();
-            std::lock_guard<std::mutex> guard(lock);
-            finished.push_back(work[i]);
-            ready.notify_one();
-        }
-    };
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(n));
     // SDL's own threads, because the decoders keep their error text in SDL's per-thread
     // storage, which only SDL's threads give back when they end.
-    using Job = decltype(decodeSome);
-    auto run = [](void* job) {
-        (*static_cast<Job*>(job))();
+    auto run = [](void* self) {
+        static_cast<ParallelDecoding*>(self)->decodeSome();
         return 0;
     };
-    std::vector<SDL_Thread*> workers;
     for (unsigned i = 0; i < threads; ++i)
-        if (SDL_Thread* t = SDL_CreateThread(run, "decode", &decodeSome)) workers.push_back(t);
-    // Without a single worker the calling thread decodes everything itself.
-    if (workers.empty()) decodeSome();
-    // The calling thread hands each picture on while the others are still being decoded, so
-    // few decoded copies are alive at any moment.
-    for (size_t handed = 0; handed < work.size(); ++handed) {
-        Texture* t = nullptr;
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            ready.wait(guard, [&] { return !finished.empty(); });
-            t = finished.front();
-            finished.pop_front();
-        }
-        if (t->hasPixels())
-            decoded(*t);
-        else
-            log("#### cannot decode image %s", t->getPath().c_str());
+        if (SDL_Thread* t = SDL_CreateThread(run, "decode", this)) _workers.push_back(t);
+    // Without a single worker the calling thread decodes everything itself, when asked.
+}
+
+ParallelDecoding::~ParallelDecoding() {
+    // Given up before finishing: the workers stop after the picture each has in hand, and what
+    // no one took is decoded when first read, as any picture is.
+    _stop = true;
+    waitForWorkers();
+    for (Texture* t : _work) t->_decoding = nullptr;
+}
+
+void ParallelDecoding::decodeSome() {
+    for (size_t i = 0; i < _work.size() && !_stop; ++i) {
+        if (_taken[i].exchange(true)) continue;
+        _work[i]->decodePixels();
+        std::lock_guard<std::mutex> guard(_lock);
+        _finished.push_back(i);
+        _done.notify_one();
     }
-    for (SDL_Thread* w : workers) SDL_WaitThread(w, nullptr);
+}
+
+void ParallelDecoding::collect(bool wait) {
+    std::deque<size_t> finished;
+    {
+        std::unique_lock<std::mutex> guard(_lock);
+        if (wait) _done.wait(guard, [&] { return !_finished.empty(); });
+        finished.swap(_finished);
+    }
+    for (size_t i : finished) markReady(i);
+}
+
+void ParallelDecoding::markReady(size_t index) {
+    _ready[index] = true;
+    _decoded[index] = _work[index]->hasPixels();
+    _work[index]->_decoding = nullptr;
+    _toHand.push_back(index);
+}
+
+void ParallelDecoding::await(Texture& texture) {
+    auto it = _index.find(&texture);
+    if (it == _index.end()) return;
+    const size_t i = it->second;
+    if (!_ready[i] && !_taken[i].exchange(true)) {
+        texture.decodePixels();
+        markReady(i);
+    }
+    while (!_ready[i]) collect(true);
+}
+
+void ParallelDecoding::handOn(const Handler& decoded) {
+    for (; !_toHand.empty(); _toHand.pop_front(), ++_handed) {
+        Texture& t = *_work[_toHand.front()];
+        if (_decoded[_toHand.front()])
+            decoded(t);
+        else
+            log("#### cannot decode image %s", t.getPath().c_str());
+    }
+}
+
+void ParallelDecoding::handFinished(const Handler& decoded) {
+    collect(false);
+    handOn(decoded);
+}
+
+void ParallelDecoding::finish(const Handler& decoded) {
+    // Without workers, whatever is left is decoded here, in order.
+    if (_workers.empty())
+        for (size_t i = 0; i < _work.size(); ++i) await(*_work[i]);
+    handFinished(decoded);
+    while (!isFinished()) {
+        collect(true);
+        handOn(decoded);
+    }
+    waitForWorkers();
+}
+
+void ParallelDecoding::waitForWorkers() {
+    for (SDL_Thread* w : _workers) SDL_WaitThread(w, nullptr);
+    _workers.clear();
+}
+
+void decodeInParallel(const std::vector<Ptr<Texture>>& textures, const ParallelDecoding::Handler& decoded,
+                      unsigned threads) {
+    ParallelDecoding(textures, threads).finish(decoded);
 }
 
 } // namespace yume

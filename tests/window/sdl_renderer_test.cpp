@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -211,4 +212,48 @@ TEST(SdlRenderer, PreloadedAtlasesAreKeptUploadedWithoutTheirDecodedPixels) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+// At launch the first frame draws while the atlases are still being decoded: a picture read
+// meanwhile is waited for (or decoded on the spot when no worker has taken it yet) and shows its
+// own pixels, and it is still handed on, once, with the others; a decoding given up halfway
+// leaves every picture to be decoded when first read.
+TEST(SdlRenderer, PicturesReadWhileTheAtlasesAreDecodedShowTheirOwnPixels) {
+    OnePixelPerPoint s;
+    windowfix::writeAtlas(s.dir, "more.plist", {{"green.png", 30, 30, {0, 200, 0, 255}}});
+    windowfix::writeAtlas(s.dir, "most.plist", {{"grey.png", 20, 20, {90, 90, 90, 255}}});
+    for (const char* atlas : {"more.plist", "most.plist"}) SpriteFrameCache::shared().addSpriteFramesWithFile(atlas);
+    Ptr<Sprite> red = Sprite::createWithSpriteFrameName("red.png");
+    Ptr<Sprite> green = Sprite::createWithSpriteFrameName("green.png");
+    Ptr<Sprite> grey = Sprite::createWithSpriteFrameName("grey.png");
+    ASSERT_TRUE(red && green && grey);
+    const std::vector<Ptr<Texture>> all = TextureCache::shared().allBySize();
+    ASSERT_EQ(all.size(), 3u);
+    // Each atlas's picture starts at its top left corner.
+    const auto colourOf = [](Sprite& sprite) { return pixelAt(sprite.getTexture()->getSurface(), 1, 1); };
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        for (const Ptr<Texture>& t : all) t->releasePixels();
+        std::vector<Texture*> handed;
+        {
+            ParallelDecoding decoding(all, threads);
+            // The smallest comes last in the workers' queue; the largest is taken at once.
+            EXPECT_TRUE(near(colourOf(*grey), {90, 90, 90, 255}));
+            EXPECT_TRUE(near(colourOf(*red), kRed));
+            grey->getTexture()->releasePixels(); // as an upload does
+            decoding.finish([&](Texture& t) { handed.push_back(&t); });
+            EXPECT_TRUE(decoding.isFinished());
+        }
+        std::vector<Texture*> expected;
+        for (const Ptr<Texture>& t : all) expected.push_back(t.get());
+        std::sort(handed.begin(), handed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(handed, expected);
+        EXPECT_TRUE(near(colourOf(*green), {0, 200, 0, 255}));
+    }
+
+    for (const Ptr<Texture>& t : all) t->releasePixels();
+    { ParallelDecoding givenUp(all, 1); }
+    EXPECT_TRUE(near(colourOf(*grey), {90, 90, 90, 255}));
+    EXPECT_TRUE(near(colourOf(*green), {0, 200, 0, 255}));
 }

@@ -17,6 +17,11 @@ double secondsNow() {
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
+    // When we draw in software, the window's own pixels go to the screen as they are. Left to
+    // itself SDL would start an OpenGL context only to copy them into a texture each frame, which
+    // costs a quarter of a second and tens of megabytes at start-up for nothing (an environment
+    // setting of the same name still wins).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (r) return r;
@@ -51,6 +56,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& o) {
 }
 
 SdlWindow::~SdlWindow() {
+    _preloading.reset(); // the decoders stop before the pictures they work on can go
     Director& d = Director::shared();
     if (_renderer && d.getRenderer() == _renderer.get()) d.setRenderer(nullptr);
     _renderer.reset();
@@ -71,12 +77,23 @@ Size SdlWindow::getWindowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlWindow::preloadTextures(const std::vector<Ptr<Texture>>& textures) {
+void SdlWindow::startPreloading(std::vector<Ptr<Texture>> textures) {
+    uploadPreloaded(true);
     // A few decoders at a time: the largest atlas alone takes as long as the smaller ones
     // together, and every picture decoded but not yet uploaded is memory held twice.
     constexpr unsigned kDecoders = 4;
+    _preloading = std::make_unique<ParallelDecoding>(std::move(textures), kDecoders);
+}
+
+void SdlWindow::uploadPreloaded(bool all) {
+    if (!_preloading) return;
     TextureUploads& uploads = _renderer->uploads();
-    decodeInParallel(textures, [&uploads](Texture& t) { uploads.preload(t); }, kDecoders);
+    auto upload = [&uploads](Texture& t) { uploads.preload(t); };
+    if (all)
+        _preloading->finish(upload);
+    else
+        _preloading->handFinished(upload);
+    if (_preloading->isFinished()) _preloading.reset();
 }
 
 void SdlWindow::updateFrameSize() { Director::shared().setFrameSize(getOutputSize()); }
@@ -123,6 +140,7 @@ bool SdlWindow::run(const RunOptions& o) {
 }
 
 void SdlWindow::drawFrame(float dt, bool advance) {
+    uploadPreloaded(false);
     Director& d = Director::shared();
     _renderer->beginFrame(ScenePixelMap::fromDirector(d));
     if (advance)
