@@ -130,7 +130,9 @@ bool ParticleSystem::init(const ParticleDescription& d) {
     return true;
 }
 
-float ParticleSystem::spread(float value, float variance) { return value + variance * signedUnit(_random()); }
+inline float ParticleSystem::spread(float value, float variance) {
+    return value + variance * signedUnit(_random());
+}
 
 void ParticleSystem::stopSystem() {
     _active = false;
@@ -142,6 +144,7 @@ void ParticleSystem::resetSystem() {
     _active = true;
     _elapsed = 0;
     _particles.clear();
+    _firstLive = 0;
     _liveCount = 0;
     _pendingSteps.clear();
 }
@@ -204,15 +207,18 @@ void ParticleSystem::emitParticles(float dt) {
 }
 
 void ParticleSystem::countDownLives(float dt) {
-    for (Particle& p : _particles) {
+    for (Particle& p : living()) {
         if (p.life <= 0) continue;
         p.life -= dt;
         if (p.life <= 0) --_liveCount;
     }
+    // Particles mostly die in the order they were born: skip the dead ones in front from now on.
+    while (_firstLive < _particles.size() && _particles[_firstLive].life <= 0) ++_firstLive;
 }
 
 void ParticleSystem::dropDeadParticles() {
     std::erase_if(_particles, [](const Particle& p) { return p.life <= 0; });
+    _firstLive = 0;
 }
 
 void ParticleSystem::moveParticle(Particle& p, float dt) const {
@@ -238,7 +244,7 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 
 void ParticleSystem::catchUpMotion() {
     if (_pendingSteps.empty()) return;
-    for (Particle& p : _particles) {
+    for (Particle& p : living()) {
         if (p.life <= 0) continue;
         for (size_t i = p.firstPendingStep; i < _pendingSteps.size(); ++i) moveParticle(p, _pendingSteps[i]);
         p.firstPendingStep = 0;
@@ -251,6 +257,7 @@ void ParticleSystem::update(float dt) {
     countDownLives(dt);
     if (_liveCount == 0) {
         _particles.clear();
+        _firstLive = 0;
         _pendingSteps.clear();
     } else {
         _pendingSteps.push_back(dt);
@@ -267,7 +274,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToScene
     catchUpMotion();
     _vertices.clear();
     _vertices.reserve(_liveCount * 6);
-    for (const Particle& p : _particles) {
+    for (const Particle& p : living()) {
         if (p.life <= 0) continue;
         // Emitted particles stay where they were let go even when the emitter moves on.
         Vec2 centre = p.pos - (_position - p.startPos);

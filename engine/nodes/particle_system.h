@@ -8,7 +8,7 @@
 // particles are moved through exactly those steps when they are next drawn (or when that list
 // grows long), giving the very same numbers as moving them every frame.
 #include <cstdint>
-#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "engine/nodes/node.h"
 #include "engine/nodes/particle_description.h"
 #include "engine/nodes/renderer.h"
+#include "engine/services/random.h"
 
 namespace yume {
 
@@ -65,13 +66,13 @@ private:
     // Moves every particle through the kept steps and forgets them.
     void catchUpMotion();
 
-    // One 32-bit word per state entry: the same numbers as std::mt19937 in half the memory.
-    std::mersenne_twister_engine<uint32_t, 32, 624, 397, 31, 0x9908b0df, 11, 0xffffffff, 7, 0x9d2c5680, 15,
-                                 0xefc60000, 18, 1812433253>
-        _random;
+    MersenneTwister32 _random;
+    // From the first slot that may hold a living particle on.
+    std::span<Particle> living() { return std::span(_particles).subspan(_firstLive); }
+
     // Emission order, with dead slots among the living until dropDeadParticles() packs them.
     std::vector<Particle> _particles;
-    size_t _liveCount = 0;
+    size_t _firstLive = 0, _liveCount = 0;
     // The frame lengths the particles have not been moved through yet.
     std::vector<float> _pendingSteps;
     std::vector<Vertex> _vertices;
