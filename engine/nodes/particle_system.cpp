@@ -66,19 +66,11 @@ Ptr<Texture> embeddedTexture(const std::string& base64) {
     return s ? Texture::createFromSurface(s) : nullptr;
 }
 
-// Particle files are edited by hand and may come with downloads: a NaN or an infinity reads as a
-// number drawing can use (NaN as 0, the rest held to a range far beyond any real effect).
-constexpr double kLargestNumber = 1e6;
-constexpr float kLargestSize = 1e6f;
 // A particle that lives shorter than this dies before any frame could show it.
 constexpr float kShortestLife = 1e-4f;
-
-float finiteNumber(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<float>(std::clamp(v, -kLargestNumber, kLargestNumber));
-}
-
-float num(const ValueMap& d, const char* key) { return finiteNumber(valueAt(d, key).asDouble()); }
+constexpr float kLargestSize = 1e6f;
+// Frame steps kept for particles that are not drawn, before they are moved through them anyway.
+constexpr size_t kMostPendingSteps = 1024;
 
 Color4F clamp01(Color4F c) {
     return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
@@ -86,9 +78,12 @@ Color4F clamp01(Color4F c) {
 
 float clampSize(float size) { return std::clamp(size, 0.0f, kLargestSize); }
 
-Color4F colour(const ValueMap& d, const std::string& prefix) {
-    return {num(d, (prefix + "Red").c_str()), num(d, (prefix + "Green").c_str()), num(d, (prefix + "Blue").c_str()),
-            num(d, (prefix + "Alpha").c_str())};
+// A number in [-1, 1) from one 32-bit draw, bit for bit what std::uniform_real_distribution<float>
+// (-1, 1) makes of it, without the library's general loop for engines of any width.
+float signedUnit(uint32_t bits) {
+    float unit = static_cast<float>(bits) / 4294967296.0f;
+    if (unit >= 1.0f) unit = std::nextafter(1.0f, 0.0f);
+    return unit * 2.0f + -1.0f;
 }
 
 unsigned nextSeed() {
@@ -105,9 +100,9 @@ Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
         log("#### particle file %s not found", plistFile.c_str());
         return nullptr;
     }
-    const ValueMap* d = ParticleConfigCache::shared().get(path);
+    const ParticleDescription* d = ParticleConfigCache::shared().get(path);
     if (!d) return nullptr;
-    return makeInit<ParticleSystem>(*d, std::filesystem::path(path).parent_path().string());
+    return makeInit<ParticleSystem>(*d);
 }
 
 Ptr<ParticleSystem> ParticleSystem::addOneShot(Node* parent, const std::string& plistFile, Vec2 at, int z) {
@@ -120,64 +115,28 @@ Ptr<ParticleSystem> ParticleSystem::addOneShot(Node* parent, const std::string& 
     return particles;
 }
 
-bool ParticleSystem::init(const ValueMap& d, const std::string& directory) {
+bool ParticleSystem::init(const ParticleDescription& d) {
     _random.seed(nextSeed());
     _anchor = {0, 0};
-    _maxParticles = std::clamp(valueAt(d, "maxParticles").asInt(), 0, 10000);
-    _duration = num(d, "duration");
-    _emitterType = valueAt(d, "emitterType").asInt();
-    _sourceVar = {num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey")};
-    _angle = num(d, "angle");
-    _angleVar = num(d, "angleVariance");
-    _speed = num(d, "speed");
-    _speedVar = num(d, "speedVariance");
-    _gravity = {num(d, "gravityx"), num(d, "gravityy")};
-    _radialAccel = num(d, "radialAcceleration");
-    _radialAccelVar = num(d, "radialAccelVariance");
-    _tangentialAccel = num(d, "tangentialAcceleration");
-    _tangentialAccelVar = num(d, "tangentialAccelVariance");
-    _life = std::max(0.0f, num(d, "particleLifespan"));
-    _lifeVar = num(d, "particleLifespanVariance");
-    _startSize = num(d, "startParticleSize");
-    _startSizeVar = num(d, "startParticleSizeVariance");
-    _endSize = num(d, "finishParticleSize");
-    _endSizeVar = num(d, "finishParticleSizeVariance");
-    _startSpin = num(d, "rotationStart");
-    _startSpinVar = num(d, "rotationStartVariance");
-    _endSpin = num(d, "rotationEnd");
-    _endSpinVar = num(d, "rotationEndVariance");
-    _startColor = colour(d, "startColor");
-    _startColorVar = colour(d, "startColorVariance");
-    _endColor = colour(d, "finishColor");
-    _endColorVar = colour(d, "finishColorVariance");
-    _maxRadius = num(d, "maxRadius");
-    _maxRadiusVar = num(d, "maxRadiusVariance");
-    _minRadius = num(d, "minRadius");
-    _rotatePerSecond = num(d, "rotatePerSecond");
-    _rotatePerSecondVar = num(d, "rotatePerSecondVariance");
-    // GL_ONE as the destination factor means additive blending.
-    _blend = valueAt(d, "blendFuncDestination").asInt() == 1 ? BlendMode::Additive : BlendMode::Alpha;
-
-    std::string textureName = valueAt(d, "textureFileName").asString();
-    if (!textureName.empty()) {
-        _texture = TextureCache::shared().addImage(directory + "/" + textureName);
-        if (!_texture) _texture = TextureCache::shared().addImage(textureName);
+    _d = d.numbers;
+    if (!d.textureFileName.empty()) {
+        _texture = TextureCache::shared().addImage(d.textureBesideFile);
+        if (!_texture) _texture = TextureCache::shared().addImage(d.textureFileName);
     }
-    if (!_texture && d.count("textureImageData"))
-        _texture = embeddedTexture(valueAt(d, "textureImageData").asString());
-    if (!_texture) log("#### particle texture %s not found; drawing plain squares", textureName.c_str());
-    _particles.reserve(static_cast<size_t>(_maxParticles));
+    if (!_texture && !d.textureImageData.empty()) _texture = embeddedTexture(d.textureImageData);
+    if (!_texture) log("#### particle texture %s not found; drawing plain squares", d.textureFileName.c_str());
+    // Room for the dead slots beside the living, so packing them is needed only now and then.
+    _particles.reserve(2 * static_cast<size_t>(_d.maxParticles));
     return true;
 }
 
-float ParticleSystem::spread(float value, float variance) {
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    return value + variance * unit(_random);
+inline float ParticleSystem::spread(float value, float variance) {
+    return value + variance * signedUnit(_random());
 }
 
 void ParticleSystem::stopSystem() {
     _active = false;
-    _elapsed = _duration;
+    _elapsed = _d.duration;
     _emitCounter = 0;
 }
 
@@ -185,6 +144,9 @@ void ParticleSystem::resetSystem() {
     _active = true;
     _elapsed = 0;
     _particles.clear();
+    _firstLive = 0;
+    _liveCount = 0;
+    _pendingSteps.clear();
 }
 
 void ParticleSystem::onEnter() {
@@ -194,86 +156,126 @@ void ParticleSystem::onEnter() {
 
 void ParticleSystem::emit() {
     Particle p;
-    p.life = spread(_life, _lifeVar);
+    p.life = spread(_d.life, _d.lifeVar);
     if (p.life < kShortestLife) return;
-    p.pos = {spread(0, _sourceVar.x), spread(0, _sourceVar.y)};
+    p.firstPendingStep = static_cast<uint32_t>(_pendingSteps.size());
+    p.pos = {spread(0, _d.sourceVar.x), spread(0, _d.sourceVar.y)};
     p.startPos = _position;
-    Color4F start = clamp01({spread(_startColor.r, _startColorVar.r), spread(_startColor.g, _startColorVar.g),
-                             spread(_startColor.b, _startColorVar.b), spread(_startColor.a, _startColorVar.a)});
-    Color4F end = clamp01({spread(_endColor.r, _endColorVar.r), spread(_endColor.g, _endColorVar.g),
-                           spread(_endColor.b, _endColorVar.b), spread(_endColor.a, _endColorVar.a)});
+    Color4F start = clamp01({spread(_d.startColor.r, _d.startColorVar.r), spread(_d.startColor.g, _d.startColorVar.g),
+                             spread(_d.startColor.b, _d.startColorVar.b), spread(_d.startColor.a, _d.startColorVar.a)});
+    Color4F end = clamp01({spread(_d.endColor.r, _d.endColorVar.r), spread(_d.endColor.g, _d.endColorVar.g),
+                           spread(_d.endColor.b, _d.endColorVar.b), spread(_d.endColor.a, _d.endColorVar.a)});
     p.color = start;
     p.deltaColor = {(end.r - start.r) / p.life, (end.g - start.g) / p.life, (end.b - start.b) / p.life,
                     (end.a - start.a) / p.life};
-    p.size = clampSize(spread(_startSize, _startSizeVar));
-    float endSize = _endSize < 0 ? p.size : clampSize(spread(_endSize, _endSizeVar));
+    p.size = clampSize(spread(_d.startSize, _d.startSizeVar));
+    float endSize = _d.endSize < 0 ? p.size : clampSize(spread(_d.endSize, _d.endSizeVar));
     p.deltaSize = (endSize - p.size) / p.life;
-    p.rotation = spread(_startSpin, _startSpinVar);
-    p.deltaRotation = (spread(_endSpin, _endSpinVar) - p.rotation) / p.life;
-    float a = spread(_angle, _angleVar) * kDegToRad;
-    if (_emitterType == 0) {
-        float speed = spread(_speed, _speedVar);
+    p.rotation = spread(_d.startSpin, _d.startSpinVar);
+    p.deltaRotation = (spread(_d.endSpin, _d.endSpinVar) - p.rotation) / p.life;
+    float a = spread(_d.angle, _d.angleVar) * kDegToRad;
+    if (_d.emitterType == 0) {
+        float speed = spread(_d.speed, _d.speedVar);
         p.dir = Vec2{std::cos(a), std::sin(a)} * speed;
-        p.radialAccel = spread(_radialAccel, _radialAccelVar);
-        p.tangentialAccel = spread(_tangentialAccel, _tangentialAccelVar);
+        p.radialAccel = spread(_d.radialAccel, _d.radialAccelVar);
+        p.tangentialAccel = spread(_d.tangentialAccel, _d.tangentialAccelVar);
     } else {
-        p.radius = spread(_maxRadius, _maxRadiusVar);
-        p.deltaRadius = (_minRadius - p.radius) / p.life;
+        p.radius = spread(_d.maxRadius, _d.maxRadiusVar);
+        p.deltaRadius = (_d.minRadius - p.radius) / p.life;
         p.angle = a;
-        p.degreesPerSecond = spread(_rotatePerSecond, _rotatePerSecondVar) * kDegToRad;
+        p.degreesPerSecond = spread(_d.rotatePerSecond, _d.rotatePerSecondVar) * kDegToRad;
     }
+    if (_particles.size() == _particles.capacity()) dropDeadParticles();
     _particles.push_back(p);
+    ++_liveCount;
 }
 
-void ParticleSystem::update(float dt) {
-    if (_active && _life > 0 && _maxParticles > 0) {
-        const float rate = static_cast<float>(_maxParticles) / _life;
+void ParticleSystem::emitParticles(float dt) {
+    if (!_active) return;
+    if (_d.life > 0 && _d.maxParticles > 0) {
+        const size_t most = static_cast<size_t>(_d.maxParticles);
+        const float rate = static_cast<float>(_d.maxParticles) / _d.life;
         _emitCounter += dt;
-        while (_particles.size() < static_cast<size_t>(_maxParticles) && _emitCounter > 1 / rate) {
+        while (_liveCount < most && _emitCounter > 1 / rate) {
             emit();
             _emitCounter -= 1 / rate;
         }
-        if (_particles.size() >= static_cast<size_t>(_maxParticles)) _emitCounter = 0;
-        _elapsed += dt;
-        if (_duration >= 0 && _elapsed >= _duration) stopSystem();
-    } else if (_active && (_life <= 0 || _maxParticles == 0)) {
-        _elapsed += dt;
-        if (_duration >= 0 && _elapsed >= _duration) stopSystem();
+        if (_liveCount >= most) _emitCounter = 0;
     }
-    for (auto& p : _particles) {
-        p.life -= dt;
+    _elapsed += dt;
+    if (_d.duration >= 0 && _elapsed >= _d.duration) stopSystem();
+}
+
+void ParticleSystem::countDownLives(float dt) {
+    for (Particle& p : living()) {
         if (p.life <= 0) continue;
-        if (_emitterType == 0) {
-            Vec2 radial;
-            float len = p.pos.length();
-            if (len > 0) radial = p.pos / len;
-            Vec2 tangential{-radial.y, radial.x};
-            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + _gravity;
-            p.dir += accel * dt;
-            p.pos += p.dir * dt;
-        } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius += p.deltaRadius * dt;
-            p.pos = Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
-        }
-        // Held in range at every step, so no frame length can carry them past what drawing takes.
-        p.color = clamp01({p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
-                           p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt});
-        p.size = clampSize(p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
+        p.life -= dt;
+        if (p.life <= 0) --_liveCount;
     }
+    // Particles mostly die in the order they were born: skip the dead ones in front from now on.
+    while (_firstLive < _particles.size() && _particles[_firstLive].life <= 0) ++_firstLive;
+}
+
+void ParticleSystem::dropDeadParticles() {
     std::erase_if(_particles, [](const Particle& p) { return p.life <= 0; });
-    if (!_active && _particles.empty() && _autoRemove) {
+    _firstLive = 0;
+}
+
+void ParticleSystem::moveParticle(Particle& p, float dt) const {
+    if (_d.emitterType == 0) {
+        Vec2 radial;
+        float len = p.pos.length();
+        if (len > 0) radial = p.pos / len;
+        Vec2 tangential{-radial.y, radial.x};
+        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + _d.gravity;
+        p.dir += accel * dt;
+        p.pos += p.dir * dt;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.pos = Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
+    }
+    // Held in range at every step, so no frame length can carry them past what drawing takes.
+    p.color = clamp01({p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                       p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt});
+    p.size = clampSize(p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::catchUpMotion() {
+    if (_pendingSteps.empty()) return;
+    for (Particle& p : living()) {
+        if (p.life <= 0) continue;
+        for (size_t i = p.firstPendingStep; i < _pendingSteps.size(); ++i) moveParticle(p, _pendingSteps[i]);
+        p.firstPendingStep = 0;
+    }
+    _pendingSteps.clear();
+}
+
+void ParticleSystem::update(float dt) {
+    emitParticles(dt);
+    countDownLives(dt);
+    if (_liveCount == 0) {
+        _particles.clear();
+        _firstLive = 0;
+        _pendingSteps.clear();
+    } else {
+        _pendingSteps.push_back(dt);
+        if (_pendingSteps.size() >= kMostPendingSteps) catchUpMotion();
+    }
+    if (!_active && _liveCount == 0 && _autoRemove) {
         unscheduleUpdate();
         removeFromParentAndCleanup(true);
     }
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToScene, uint8_t opacity, Color3B color) {
-    if (_particles.empty() || opacity == 0) return;
-    std::vector<Vertex> out;
-    out.reserve(_particles.size() * 6);
-    for (auto& p : _particles) {
+    if (_liveCount == 0 || opacity == 0) return;
+    catchUpMotion();
+    _vertices.clear();
+    _vertices.reserve(_liveCount * 6);
+    for (const Particle& p : living()) {
+        if (p.life <= 0) continue;
         // Emitted particles stay where they were let go even when the emitter moves on.
         Vec2 centre = p.pos - (_position - p.startPos);
         float h = p.size / 2, rad = -p.rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
@@ -285,9 +287,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToScene
                         .toColor4B();
         Vertex bl{corner(-h, -h), c, {0, 1}}, br{corner(h, -h), c, {1, 1}}, tl{corner(-h, h), c, {0, 0}},
             tr{corner(h, h), c, {1, 0}};
-        out.insert(out.end(), {bl, br, tl, tl, br, tr});
+        _vertices.insert(_vertices.end(), {bl, br, tl, tl, br, tr});
     }
-    renderer.drawTriangles(out, _texture.get(), _blend);
+    renderer.drawTriangles(_vertices, _texture.get(), _d.blend);
 }
 
 } // namespace yume

@@ -1,14 +1,22 @@
 #pragma once
 // Particle systems described by Particle Designer property lists (gravity and radial emitters).
 // Particles draw their own random numbers, so effects never disturb the game's random draws.
-#include <random>
+//
+// Every frame counts down each particle's life, so a system empties and removes itself on the
+// same frame whether it is drawn or not. Where the particles are, their colour, size and spin
+// only matter once they are drawn: the frame lengths since the last drawing are kept, and the
+// particles are moved through exactly those steps when they are next drawn (or when that list
+// grows long), giving the very same numbers as moving them every frame.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/assets/texture.h"
-#include "engine/core/value.h"
 #include "engine/nodes/node.h"
+#include "engine/nodes/particle_description.h"
 #include "engine/nodes/renderer.h"
+#include "engine/services/random.h"
 
 namespace yume {
 
@@ -16,7 +24,7 @@ class ParticleSystem : public Node {
 public:
     // Null when the file is missing or is not a particle description.
     static Ptr<ParticleSystem> create(const std::string& plistFile);
-    bool init(const ValueMap& description, const std::string& directory);
+    bool init(const ParticleDescription& description);
     // A one-shot effect: made from the file, placed on `parent` and removed when it has finished.
     // Null (and nothing added) when the file is missing.
     static Ptr<ParticleSystem> addOneShot(Node* parent, const std::string& plistFile, Vec2 at, int z);
@@ -27,9 +35,11 @@ public:
     bool isActive() const { return _active; }
     void stopSystem();
     void resetSystem();
-    size_t getParticleCount() const { return _particles.size(); }
-    int getTotalParticles() const { return _maxParticles; }
-    float getDuration() const { return _duration; }
+    size_t getParticleCount() const { return _liveCount; }
+    int getTotalParticles() const { return _d.maxParticles; }
+    float getDuration() const { return _d.duration; }
+    // The particles' own draws start again from `seed` (every system gets a seed of its own).
+    void setRandomSeed(uint32_t seed) { _random.seed(seed); }
 
     void onEnter() override;
     void update(float dt) override;
@@ -37,31 +47,39 @@ public:
 
 private:
     struct Particle {
+        float life = 0; // a slot whose life ran out is dead and waits to be reused
+        // The first of the kept frame steps this particle has not been moved through.
+        uint32_t firstPendingStep = 0;
         Vec2 pos, startPos;
         Color4F color, deltaColor;
-        float size = 0, deltaSize = 0, rotation = 0, deltaRotation = 0, life = 0;
+        float size = 0, deltaSize = 0, rotation = 0, deltaRotation = 0;
         Vec2 dir;
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
     float spread(float value, float variance);
+    void emitParticles(float dt);
     void emit();
+    void countDownLives(float dt);
+    void dropDeadParticles();
+    void moveParticle(Particle& p, float dt) const;
+    // Moves every particle through the kept steps and forgets them.
+    void catchUpMotion();
 
-    std::mt19937 _random;
+    MersenneTwister32 _random;
+    // From the first slot that may hold a living particle on.
+    std::span<Particle> living() { return std::span(_particles).subspan(_firstLive); }
+
+    // Emission order, with dead slots among the living until dropDeadParticles() packs them.
     std::vector<Particle> _particles;
+    size_t _firstLive = 0, _liveCount = 0;
+    // The frame lengths the particles have not been moved through yet.
+    std::vector<float> _pendingSteps;
+    std::vector<Vertex> _vertices;
     Ptr<Texture> _texture;
     bool _active = true, _autoRemove = false;
     float _elapsed = 0, _emitCounter = 0;
-    // The description.
-    int _maxParticles = 0, _emitterType = 0;
-    float _duration = -1, _life = 1, _lifeVar = 0, _angle = 0, _angleVar = 0, _speed = 0, _speedVar = 0;
-    Vec2 _gravity, _sourceVar;
-    float _radialAccel = 0, _radialAccelVar = 0, _tangentialAccel = 0, _tangentialAccelVar = 0;
-    float _startSize = 0, _startSizeVar = 0, _endSize = 0, _endSizeVar = 0;
-    float _startSpin = 0, _startSpinVar = 0, _endSpin = 0, _endSpinVar = 0;
-    Color4F _startColor, _startColorVar, _endColor, _endColorVar;
-    float _maxRadius = 0, _maxRadiusVar = 0, _minRadius = 0, _rotatePerSecond = 0, _rotatePerSecondVar = 0;
-    BlendMode _blend = BlendMode::Alpha;
+    ParticleEmitterNumbers _d;
 };
 
 } // namespace yume

@@ -33,8 +33,18 @@ float AudioEngine::clampVolume(float volume) {
 
 std::string AudioEngine::resolveSound(const std::string& name) {
     std::string path = FileUtils::shared().fullPathForFilename(name);
-    if (path.empty() && _reportedMissing.insert(name).second) log("#### sound not found: %s", name.c_str());
+    if (path.empty()) reportMissing(name);
     return path;
+}
+
+bool AudioEngine::soundExists(const std::string& name) {
+    const bool found = FileUtils::shared().isFileExist(name);
+    if (!found) reportMissing(name);
+    return found;
+}
+
+void AudioEngine::reportMissing(const std::string& name) {
+    if (_reportedMissing.insert(name).second) log("#### sound not found: %s", name.c_str());
 }
 
 } // namespace yume

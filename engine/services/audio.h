@@ -42,8 +42,12 @@ class AudioEngine {
     // The file behind a sound name, found through the search paths. Empty when there is none; a
     // missing name is logged the first time it is asked for.
     std::string resolveSound(const std::string& name);
+    // Whether resolveSound() would find a file, without making its path (the same log line).
+    bool soundExists(const std::string& name);
 
   private:
+    void reportMissing(const std::string& name);
+
     std::set<std::string> _reportedMissing;
 };
 

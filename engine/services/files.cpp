@@ -185,6 +185,9 @@ std::string FileUtils::searchFor(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& nameOrPath) const {
+    // A remembered answer without copying its path: sounds are checked every time they play.
+    auto known = _lookups.find(nameOrPath);
+    if (known != _lookups.end()) return !known->second.empty();
     return !fullPathForFilename(nameOrPath).empty();
 }
 

@@ -13,11 +13,6 @@ namespace {
 constexpr uint64_t kAfterScriptSeed = 0x59756d65u;
 } // namespace
 
-Random& Random::shared() {
-    static Random instance;
-    return instance;
-}
-
 Random::Random() {
     // random_device reports a missing entropy source by throwing; fall back to the time then.
     try {
@@ -37,20 +32,12 @@ void Random::seedGenerator(uint64_t value) {
     _generator.seed(seq);
 }
 
-uint32_t Random::next() {
-    ++_drawsTaken;
-    if (_scripted) {
-        if (_scriptPos < _script.size()) return _script[_scriptPos++];
-        _scripted = false;
-        log("#### random script ran out after %zu draws; continuing from a fixed seed", _script.size());
-        seedGenerator(kAfterScriptSeed);
-    }
-    return static_cast<uint32_t>(_generator());
-}
-
-uint32_t Random::below(uint32_t n) {
-    uint32_t draw = next();
-    return n == 0 ? 0 : draw % n;
+uint32_t Random::nextScripted() {
+    if (_scriptPos < _script.size()) return _script[_scriptPos++];
+    _scripted = false;
+    log("#### random script ran out after %zu draws; continuing from a fixed seed", _script.size());
+    seedGenerator(kAfterScriptSeed);
+    return _generator();
 }
 
 void Random::script(std::vector<uint32_t> draws) {

@@ -19,7 +19,7 @@ AudioEvent& RecordingAudio::record(AudioEvent::Kind kind, float volume) {
 }
 
 void RecordingAudio::playBackgroundMusic(const std::string& name, bool loop) {
-    bool found = !resolveSound(name).empty();
+    const bool found = soundExists(name);
     auto& event = record(AudioEvent::Kind::PlayMusic, _musicVolume);
     event.name = name;
     event.loop = loop;
@@ -51,7 +51,7 @@ void RecordingAudio::setBackgroundMusicVolume(float volume) {
 }
 
 int RecordingAudio::playEffect(const std::string& name) {
-    bool found = !resolveSound(name).empty();
+    const bool found = soundExists(name);
     auto& event = record(AudioEvent::Kind::PlayEffect, _effectsVolume);
     event.name = name;
     event.found = found;
@@ -75,7 +75,7 @@ void RecordingAudio::setEffectsVolume(float volume) {
 }
 
 void RecordingAudio::preloadEffect(const std::string& name) {
-    bool found = !resolveSound(name).empty();
+    const bool found = soundExists(name);
     auto& event = record(AudioEvent::Kind::PreloadEffect, _effectsVolume);
     event.name = name;
     event.found = found;

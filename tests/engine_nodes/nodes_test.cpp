@@ -294,6 +294,75 @@ TEST(Nodes, ParticlesFromNonFiniteNumbersDrawFinite) {
     }
 }
 
+// Particles not drawn are moved through the frames they missed once they are drawn: two systems
+// with the same draws, one drawn every frame and one drawn seldom (once after more frames than
+// are kept), draw exactly the same.
+TEST(Nodes, ParticlesDrawTheSameHoweverSeldomTheyAreDrawn) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("particles_seldom");
+    const ValueMap common{{"maxParticles", 40},         {"duration", -1},
+                          {"particleLifespan", 0.8},    {"particleLifespanVariance", 0.7},
+                          {"angle", 70},                {"angleVariance", 50},
+                          {"speed", 90},                {"speedVariance", 30},
+                          {"startParticleSize", 10},    {"finishParticleSize", 2},
+                          {"rotationEnd", 200},         {"rotationEndVariance", 90},
+                          {"startColorAlpha", 1},       {"startColorVarianceRed", 0.5},
+                          {"finishColorAlpha", 0}};
+    const std::pair<const char*, ValueMap> emitters[] = {
+        {"gravity", {{"emitterType", 0}, {"gravityy", -120}, {"radialAcceleration", -40},
+                     {"tangentialAcceleration", 60}, {"sourcePositionVariancex", 15}}},
+        {"radial", {{"emitterType", 1}, {"maxRadius", 100}, {"maxRadiusVariance", 20}, {"minRadius", 4},
+                    {"rotatePerSecond", 120}, {"rotatePerSecondVariance", 60}}},
+    };
+    for (const auto& [name, own] : emitters) {
+        SCOPED_TRACE(name);
+        ValueMap d = common;
+        for (const auto& [key, value] : own) d[key] = value;
+        const std::string file = std::string(name) + ".plist";
+        ASSERT_TRUE(FileUtils::shared().writeValueMapToFile(d, (res.dir / file).string()));
+        auto scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        auto everyFrame = ParticleSystem::create(file), seldom = ParticleSystem::create(file);
+        ASSERT_TRUE(everyFrame && seldom);
+        for (auto& system : {everyFrame, seldom}) {
+            system->setRandomSeed(99);
+            system->setPosition({160, 100});
+            scene->addChild(system);
+        }
+        for (int frame = 1; frame <= 1600; ++frame) {
+            if (frame % 200 == 0) everyFrame->setPosition({160.f + frame / 20.f, 100});
+            seldom->setPosition(everyFrame->getPosition());
+            headless.frame(frame % 3 ? 1.0 / 60 : 1.0 / 24);
+            CapturingRenderer first;
+            everyFrame->visit(first, AffineTransform::identity(), 255, Color3B::white());
+            if (frame != 300 && frame != 1600) continue;
+            CapturingRenderer second;
+            seldom->visit(second, AffineTransform::identity(), 255, Color3B::white());
+            ASSERT_FALSE(first.vertices.empty());
+            ASSERT_EQ(first.vertices.size(), second.vertices.size()) << "frame " << frame;
+            for (size_t i = 0; i < first.vertices.size(); ++i) {
+                const Vertex &a = first.vertices[i], &b = second.vertices[i];
+                ASSERT_TRUE(a.position == b.position && a.color == b.color && a.texCoord == b.texCoord)
+                    << "frame " << frame << ", vertex " << i;
+            }
+        }
+    }
+}
+
+// A particle file written again is read again, however soon and whatever its size.
+TEST(Nodes, ParticleFileWrittenAgainIsReadAgain) {
+    Headless headless(Headless::Options{{320, 568}, {320, 568}, 1});
+    fixture::Resources res("particles_rewritten");
+    const std::string path = (res.dir / "spark.plist").string();
+    for (int most : {20, 35, 35, 7}) {
+        ValueMap d{{"maxParticles", most}, {"duration", 0.5}, {"particleLifespan", 0.4}};
+        ASSERT_TRUE(FileUtils::shared().writeValueMapToFile(d, path));
+        auto spark = ParticleSystem::create("spark.plist");
+        ASSERT_TRUE(spark);
+        EXPECT_EQ(spark->getTotalParticles(), most);
+    }
+}
+
 TEST(Nodes, DrawNodeKeepsItsShapes) {
     auto dn = DrawNode::create();
     dn->drawPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 0, 0, 1}, 0, {});
