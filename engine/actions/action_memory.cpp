@@ -14,7 +14,12 @@ constexpr std::size_t kBlocksPerChunk = 64;
 
 // Under AddressSanitizer every action comes from the general heap, so the sanitizer still sees
 // each one's life and catches a use after the end.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YUME_ACTIONS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(YUME_ACTIONS_UNDER_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
@@ -60,7 +65,7 @@ void* allocate(std::size_t size) {
 void release(void* block, std::size_t size) {
     if (!block) return;
     if (!kPooled || size == 0 || size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     Lists& l = lists();
