@@ -3,12 +3,18 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/services/plist.h"
@@ -42,6 +48,27 @@ bool writeAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// A directory in memory (tmpfs, ramfs) has no disk to reach: a sync there waits for nothing and
+// keeps nothing past a power cut, so its writes skip it. Asked once per directory.
+bool keptOnlyInMemory(const std::string& dir) {
+#if defined(__linux__)
+    static std::mutex guard;
+    static std::unordered_map<std::string, bool> answers;
+    std::lock_guard lock(guard);
+    auto known = answers.find(dir);
+    if (known != answers.end()) return known->second;
+    struct statfs info {};
+    const bool inMemory = ::statfs(dir.c_str(), &info) == 0 &&
+                          (static_cast<unsigned long>(info.f_type) == TMPFS_MAGIC ||
+                           static_cast<unsigned long>(info.f_type) == RAMFS_MAGIC);
+    answers.emplace(dir, inMemory);
+    return inMemory;
+#else
+    (void)dir;
+    return false;
+#endif
 }
 
 std::function<void(const std::string&)>& writeListener() {
@@ -78,7 +105,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         log("#### cannot write %s", path.c_str());
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool sync = !keptOnlyInMemory(dir);
+    bool ok = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
@@ -86,7 +114,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         return false;
     }
     // Make the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = sync ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

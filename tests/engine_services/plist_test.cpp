@@ -178,6 +178,23 @@ TEST(Files, WriteListenerHearsEveryCompletedWrite) {
     std::filesystem::remove_all(dir);
 }
 
+// A file system in memory takes no sync; the write is still a whole replacement there.
+TEST(Files, AWriteReplacesTheFileWholeOnDiskAndInMemory) {
+    std::vector<std::filesystem::path> roots{std::filesystem::temp_directory_path()};
+    if (std::filesystem::is_directory("/dev/shm")) roots.emplace_back("/dev/shm");
+    for (const auto& root : roots) {
+        const auto dir = root / ("yume_replace_" + std::to_string(::getpid()));
+        const std::string path = (dir / "savadata.svd").string();
+        ASSERT_TRUE(writeFileAtomically(path, "old contents")) << root;
+        ASSERT_TRUE(writeFileAtomically(path, "new")) << root;
+        std::ifstream in(path, std::ios::binary);
+        const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(back, "new") << root;
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << root;
+        std::filesystem::remove_all(dir);
+    }
+}
+
 // Lookups are remembered, found or not; what the game writes or removes itself, and a change of
 // search paths, must show at once.
 TEST(Files, RememberedLookupsFollowWritesRemovalsAndSearchPathChanges) {
