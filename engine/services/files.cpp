@@ -71,6 +71,18 @@ bool keptOnlyInMemory(const std::string& dir) {
 #endif
 }
 
+// Puts the finished temporary file in the place of the old one, atomically. In memory the two
+// trade names instead: the next write reuses the old file rather than making one and dropping
+// one, which is what most of a write costs there, and "<name>.tmp" holds the version before.
+bool putInPlace(const std::string& tmp, const std::string& path, bool inMemory) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (inMemory && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return true;
+#else
+    (void)inMemory;
+#endif
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 std::function<void(const std::string&)>& writeListener() {
     static std::function<void(const std::string&)> listener;
     return listener;
@@ -108,7 +120,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     const bool sync = !keptOnlyInMemory(dir);
     bool ok = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok || !putInPlace(tmp, path, !sync)) {
         ::unlink(tmp.c_str());
         log("#### cannot write %s", path.c_str());
         return false;

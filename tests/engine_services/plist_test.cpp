@@ -178,19 +178,26 @@ TEST(Files, WriteListenerHearsEveryCompletedWrite) {
     std::filesystem::remove_all(dir);
 }
 
-// A file system in memory takes no sync; the write is still a whole replacement there.
+// A file system in memory takes no sync, and there the new file and the old one trade names;
+// either way each write replaces the file whole, and a torn temporary file is never read.
 TEST(Files, AWriteReplacesTheFileWholeOnDiskAndInMemory) {
     std::vector<std::filesystem::path> roots{std::filesystem::temp_directory_path()};
     if (std::filesystem::is_directory("/dev/shm")) roots.emplace_back("/dev/shm");
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
     for (const auto& root : roots) {
         const auto dir = root / ("yume_replace_" + std::to_string(::getpid()));
         const std::string path = (dir / "savadata.svd").string();
-        ASSERT_TRUE(writeFileAtomically(path, "old contents")) << root;
-        ASSERT_TRUE(writeFileAtomically(path, "new")) << root;
-        std::ifstream in(path, std::ios::binary);
-        const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(back, "new") << root;
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << root;
+        for (const char* contents : {"first", "second, longer than the first", "third"}) {
+            ASSERT_TRUE(writeFileAtomically(path, contents)) << root;
+            EXPECT_EQ(slurp(path), contents) << root;
+        }
+        // Left only where the two files trade names, and then it is the version before.
+        if (std::filesystem::exists(path + ".tmp")) {
+            EXPECT_EQ(slurp(path + ".tmp"), "second, longer than the first") << root;
+        }
         std::filesystem::remove_all(dir);
     }
 }
