@@ -22,10 +22,15 @@ std::array<CardList*, 15> GameScene::savedLists() {
 
 void GameScene::saveCardList() {
     log("カード配列を保存します");
-    match::SavedRound round;
+    // The id lists keep their room from one save to the next, as a save is made at every change
+    // of turn.
+    static thread_local match::SavedRound round;
     const auto lists = savedLists();
-    for (size_t i = 0; i < lists.size(); ++i)
-        round.lists[i] = idsOf(*lists[i]);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        match::IdList& ids = round.lists[i];
+        ids.clear();
+        for (const auto& card : *lists[i]) ids.push_back(card->getCardIdNo());
+    }
     const std::string path = match::saveFilePath();
     if (match::writeSaveFile(path, round))
         log("save Success:%s", path.c_str());

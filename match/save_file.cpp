@@ -168,22 +168,66 @@ std::string saveFilePath() {
     return FileUtils::shared().getWritablePath() + kSaveFileName;
 }
 
-// Written at every change of turn: straight from the ids, with no dictionary built on the way.
-std::string saveFileText(const SavedRound& round) {
-    plist::DocumentWriter writer;
-    writer.beginDict();
-    for (size_t list : listsInKeyOrder()) {
-        writer.key(kSavedListKeys[list]);
-        writer.beginArray();
-        for (int id : round.lists[list]) {
-            char text[16];
-            const char* end = std::to_chars(text, text + sizeof text, id).ptr;
-            writer.plainString(std::string_view(text, static_cast<size_t>(end - text)));
+namespace {
+
+// The element of one card in its array: "\t\t\t<string>14</string>\n".
+std::string cardLine(int id) {
+    return "\t\t\t<string>" + std::to_string(id) + "</string>\n";
+}
+
+// The save file is written at every change of turn and is the same few lines in another order,
+// so every card's element and every list's key and array tags are made once and then copied
+// whole. The bytes are those plist::serialize gives saveDictionary (the save tests compare them).
+struct SaveTextPieces {
+    std::array<std::string, 125> cards;                // by id; empty for a number that is no card
+    std::array<std::string, kSavedListCount> opened;   // the key and an array with elements
+    std::array<std::string, kSavedListCount> keyEmpty; // the key and an empty array
+    SaveTextPieces() {
+        for (int id : allCardIds()) cards[static_cast<size_t>(id)] = cardLine(id);
+        for (size_t list = 0; list < kSavedListCount; ++list) {
+            const std::string key = std::string("\t\t<key>") + kSavedListKeys[list] + "</key>\n";
+            opened[list] = key + "\t\t<array>\n";
+            keyEmpty[list] = key + "\t\t<array />\n";
         }
-        writer.endArray();
     }
-    writer.endDict();
-    return writer.finish();
+    const std::string* card(int id) const {
+        if (id < 0 || static_cast<size_t>(id) >= cards.size() || cards[static_cast<size_t>(id)].empty()) return nullptr;
+        return &cards[static_cast<size_t>(id)];
+    }
+};
+
+const SaveTextPieces& saveTextPieces() {
+    static const SaveTextPieces pieces;
+    return pieces;
+}
+
+} // namespace
+
+std::string saveFileText(const SavedRound& round) {
+    const SaveTextPieces& pieces = saveTextPieces();
+    std::string text;
+    text.reserve(4096); // a full table takes under 3 KB
+    text += plist::kDocumentStart;
+    text += "\t<dict>\n";
+    for (size_t list : listsInKeyOrder()) {
+        const IdList& ids = round.lists[list];
+        if (ids.empty()) {
+            text += pieces.keyEmpty[list];
+            continue;
+        }
+        text += pieces.opened[list];
+        for (int id : ids) {
+            const std::string* line = pieces.card(id);
+            if (line)
+                text += *line;
+            else
+                text += cardLine(id);
+        }
+        text += "\t\t</array>\n";
+    }
+    text += "\t</dict>\n";
+    text += plist::kDocumentEnd;
+    return text;
 }
 
 bool writeSaveFile(const std::string& path, const SavedRound& round) {

@@ -88,11 +88,6 @@ std::optional<Value> readNode(const pugi::xml_node& node, int depth) {
     return std::nullopt;
 }
 
-constexpr std::string_view kDocumentStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                            "<plist version=\"1.0\">\n";
-constexpr std::string_view kDocumentEnd = "</plist>\n";
 // The bytes a text keeps as they are: printable ASCII other than markup.
 constexpr std::array<bool, 256> kCopiedAsItIs = [] {
     std::array<bool, 256> plain{};
@@ -145,7 +140,10 @@ DocumentWriter::DocumentWriter() {
 }
 
 void DocumentWriter::grow(size_t bytes) {
-    _text.resize(std::max(_text.size() * 2, _size + bytes));
+    _capacity = std::max(_capacity * 2, _size + bytes);
+    std::unique_ptr<char[]> larger(new char[_capacity]);
+    if (_size > 0) std::memcpy(larger.get(), _text.get(), _size);
+    _text = std::move(larger);
 }
 
 void DocumentWriter::close(std::string_view endTag) {
@@ -243,8 +241,7 @@ std::string DocumentWriter::finish() {
     put(kDocumentEnd);
     if (_replaced > 0)
         log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", _replaced);
-    _text.resize(_size);
-    return std::move(_text);
+    return std::string(_text.get(), _size);
 }
 
 std::string serialize(const Value& root) {

@@ -2,6 +2,7 @@
 // XML property lists (the format standard plist tools read and write).
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,13 @@
 #include "engine/core/value.h"
 
 namespace yume::plist {
+
+// What comes before and after the root object in a written document.
+inline constexpr std::string_view kDocumentStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                                   "<plist version=\"1.0\">\n";
+inline constexpr std::string_view kDocumentEnd = "</plist>\n";
 
 // The root object of the document; nullopt when the text is not a well-formed plist.
 std::optional<Value> parse(std::string_view xml);
@@ -45,8 +53,8 @@ public:
 private:
     // Room for `bytes` more at the end of the text, where the caller writes them.
     char* extend(size_t bytes) {
-        if (_size + bytes > _text.size()) grow(bytes);
-        char* at = _text.data() + _size;
+        if (_size + bytes > _capacity) grow(bytes);
+        char* at = _text.get() + _size;
         _size += bytes;
         return at;
     }
@@ -80,8 +88,10 @@ private:
     void escaped(std::string_view text);
 
     // The text so far is the first _size bytes of _text, which is grown by doubling ahead of
-    // the writes, so an element costs a few copies and no allocation.
-    std::string _text;
+    // the writes, so an element costs a few copies and no allocation. The room ahead is left
+    // uninitialized (a std::string would clear it first, which costs more than the writes).
+    std::unique_ptr<char[]> _text;
+    size_t _capacity = 0;
     size_t _size = 0;
     int _depth = 1;
     // The innermost container was opened and nothing has gone into it yet: its tag still lacks
