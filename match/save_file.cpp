@@ -1,9 +1,12 @@
 #include "match/save_file.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "engine/services/files.h"
@@ -170,28 +173,49 @@ std::string saveFilePath() {
 
 namespace {
 
+// A line or two of the file in a block of fixed size, copied whole with one copy the compiler
+// makes inline: the buffer it goes to keeps a block's room past the text's end.
+struct Piece {
+    static constexpr size_t kRoom = 48;
+    std::array<char, kRoom> bytes{};
+    size_t size = 0; // 0: no piece
+
+    Piece() = default;
+    explicit Piece(std::string_view text) : size(text.size()) {
+        assert(text.size() <= kRoom);
+        text.copy(bytes.data(), bytes.size());
+    }
+    char* copyTo(char* at) const {
+        std::memcpy(at, bytes.data(), kRoom);
+        return at + size;
+    }
+};
+
 // The element of one card in its array: "\t\t\t<string>14</string>\n".
-std::string cardLine(int id) {
-    return "\t\t\t<string>" + std::to_string(id) + "</string>\n";
+Piece cardPiece(int id) {
+    return Piece("\t\t\t<string>" + std::to_string(id) + "</string>\n");
 }
 
 // The save file is written at every change of turn and is the same few lines in another order,
 // so every card's element and every list's key and array tags are made once and then copied
 // whole. The bytes are those plist::serialize gives saveDictionary (the save tests compare them).
 struct SaveTextPieces {
-    std::array<std::string, 125> cards;                // by id; empty for a number that is no card
-    std::array<std::string, kSavedListCount> opened;   // the key and an array with elements
-    std::array<std::string, kSavedListCount> keyEmpty; // the key and an empty array
+    std::array<Piece, 125> cards;                // by id; none for a number that is no card
+    std::array<Piece, kSavedListCount> opened;   // the key and an array with elements
+    std::array<Piece, kSavedListCount> keyEmpty; // the key and an empty array
+    Piece dictOpen{"\t<dict>\n"}, arrayClose{"\t\t</array>\n"}, dictClose{"\t</dict>\n"};
+
     SaveTextPieces() {
-        for (int id : allCardIds()) cards[static_cast<size_t>(id)] = cardLine(id);
+        for (int id : allCardIds()) cards[static_cast<size_t>(id)] = cardPiece(id);
         for (size_t list = 0; list < kSavedListCount; ++list) {
             const std::string key = std::string("\t\t<key>") + kSavedListKeys[list] + "</key>\n";
-            opened[list] = key + "\t\t<array>\n";
-            keyEmpty[list] = key + "\t\t<array />\n";
+            opened[list] = Piece(key + "\t\t<array>\n");
+            keyEmpty[list] = Piece(key + "\t\t<array />\n");
         }
     }
-    const std::string* card(int id) const {
-        if (id < 0 || static_cast<size_t>(id) >= cards.size() || cards[static_cast<size_t>(id)].empty()) return nullptr;
+    // The element made once for a card; none for another number.
+    const Piece* card(int id) const {
+        if (id < 0 || static_cast<size_t>(id) >= cards.size() || cards[static_cast<size_t>(id)].size == 0) return nullptr;
         return &cards[static_cast<size_t>(id)];
     }
 };
@@ -201,37 +225,52 @@ const SaveTextPieces& saveTextPieces() {
     return pieces;
 }
 
-} // namespace
-
-std::string saveFileText(const SavedRound& round) {
+// Replaces `text` with the file's text; a string that held an earlier save keeps its room.
+void putSaveText(const SavedRound& round, std::string& text) {
     const SaveTextPieces& pieces = saveTextPieces();
-    std::string text;
-    text.reserve(4096); // a full table takes under 3 KB
-    text += plist::kDocumentStart;
-    text += "\t<dict>\n";
+    // Room for every piece at its largest, the text's frame, and the last piece's block.
+    size_t pieceCount = 2 + 2 * kSavedListCount;
+    for (const IdList& ids : round.lists) pieceCount += ids.size();
+    const size_t room = plist::kDocumentStart.size() + plist::kDocumentEnd.size() + (pieceCount + 1) * Piece::kRoom;
+    // A table of 48 cards fits the stack buffer; longer lists (never saved in play) take the heap.
+    char onStack[8192];
+    std::unique_ptr<char[]> onHeap;
+    char* const buffer = room <= sizeof onStack ? onStack : (onHeap = std::make_unique_for_overwrite<char[]>(room)).get();
+
+    char* at = buffer;
+    at += plist::kDocumentStart.copy(at, plist::kDocumentStart.size());
+    at = pieces.dictOpen.copyTo(at);
     for (size_t list : listsInKeyOrder()) {
         const IdList& ids = round.lists[list];
         if (ids.empty()) {
-            text += pieces.keyEmpty[list];
+            at = pieces.keyEmpty[list].copyTo(at);
             continue;
         }
-        text += pieces.opened[list];
+        at = pieces.opened[list].copyTo(at);
         for (int id : ids) {
-            const std::string* line = pieces.card(id);
-            if (line)
-                text += *line;
-            else
-                text += cardLine(id);
+            const Piece* card = pieces.card(id);
+            at = card ? card->copyTo(at) : cardPiece(id).copyTo(at);
         }
-        text += "\t\t</array>\n";
+        at = pieces.arrayClose.copyTo(at);
     }
-    text += "\t</dict>\n";
-    text += plist::kDocumentEnd;
+    at = pieces.dictClose.copyTo(at);
+    at += plist::kDocumentEnd.copy(at, plist::kDocumentEnd.size());
+    text.assign(buffer, at);
+}
+
+} // namespace
+
+std::string saveFileText(const SavedRound& round) {
+    std::string text;
+    putSaveText(round, text);
     return text;
 }
 
 bool writeSaveFile(const std::string& path, const SavedRound& round) {
-    return writeFileAtomically(path, saveFileText(round));
+    // Written at every change of turn: the text reuses the room of the last one.
+    static thread_local std::string text;
+    putSaveText(round, text);
+    return writeFileAtomically(path, text);
 }
 
 LoadedRound readSaveFile(const std::string& path) {
