@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
@@ -134,9 +135,35 @@ std::optional<Value> parse(std::string_view xml) {
     return std::nullopt;
 }
 
+namespace {
+
+// The room of the last writer on this thread, for the next one. Documents are written often (the
+// settings at every flush), and taking a fresh block of a few kilobytes from the heap each time
+// costs more than most of the writing.
+struct SpareRoom {
+    std::unique_ptr<char[]> text;
+    size_t capacity = 0;
+};
+thread_local SpareRoom tSpareRoom;
+
+} // namespace
+
 DocumentWriter::DocumentWriter() {
-    grow(4096);
+    if (tSpareRoom.text) {
+        _text = std::move(tSpareRoom.text);
+        _capacity = std::exchange(tSpareRoom.capacity, 0);
+    } else {
+        grow(4096);
+    }
     put(kDocumentStart);
+}
+
+DocumentWriter::~DocumentWriter() {
+    // A writer inside another leaves the spare to the larger of the two.
+    if (_capacity > tSpareRoom.capacity) {
+        tSpareRoom.text = std::move(_text);
+        tSpareRoom.capacity = _capacity;
+    }
 }
 
 void DocumentWriter::grow(size_t bytes) {
@@ -238,10 +265,16 @@ void DocumentWriter::escaped(std::string_view text) {
 }
 
 std::string DocumentWriter::finish() {
+    std::string text;
+    finishInto(text);
+    return text;
+}
+
+void DocumentWriter::finishInto(std::string& text) {
     put(kDocumentEnd);
     if (_replaced > 0)
         log("#### plist: %d strings had characters an XML file cannot hold; written as U+FFFD", _replaced);
-    return std::string(_text.get(), _size);
+    text.assign(_text.get(), _size);
 }
 
 std::string serialize(const Value& root) {
@@ -251,9 +284,15 @@ std::string serialize(const Value& root) {
 }
 
 std::string serialize(const ValueMap& root) {
+    std::string text;
+    serializeInto(root, text);
+    return text;
+}
+
+void serializeInto(const ValueMap& root, std::string& text) {
     DocumentWriter writer;
     writer.dictionary(root);
-    return writer.finish();
+    writer.finishInto(text);
 }
 
 } // namespace yume::plist

@@ -25,6 +25,8 @@ std::optional<Value> parse(std::string_view xml);
 std::string serialize(const Value& root);
 // The same document for a dictionary, without copying it into a Value first.
 std::string serialize(const ValueMap& root);
+// The same document in place of what `text` held, reusing its room (for a file written often).
+void serializeInto(const ValueMap& root, std::string& text);
 
 // Writes a document element by element, for data that is not held as a Value tree (the save
 // file): the bytes are those serialize() gives the same tree. One element a line, indented by
@@ -33,6 +35,9 @@ std::string serialize(const ValueMap& root);
 class DocumentWriter {
 public:
     DocumentWriter();
+    ~DocumentWriter();
+    DocumentWriter(const DocumentWriter&) = delete;
+    DocumentWriter& operator=(const DocumentWriter&) = delete;
     void beginDict() { open("<dict"); }
     void endDict() { close("</dict>\n"); }
     void beginArray() { open("<array"); }
@@ -49,6 +54,8 @@ public:
     void dictionary(const ValueMap& map);
     // The whole document; the writer is spent.
     std::string finish();
+    // The same, in place of what `text` held.
+    void finishInto(std::string& text);
 
 private:
     // Room for `bytes` more at the end of the text, where the caller writes them.

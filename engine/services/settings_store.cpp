@@ -263,7 +263,8 @@ void UserDefault::set(const std::string& key, Value value) {
 
 bool UserDefault::flush() {
     if (!_dirty) return true;
-    if (!writeFileAtomically(_path, plist::serialize(_values))) {
+    plist::serializeInto(_values, _fileText);
+    if (!writeFileAtomically(_path, _fileText)) {
         log("#### settings not saved; they stay pending for the next flush");
         return false;
     }

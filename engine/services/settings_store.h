@@ -55,6 +55,7 @@ class UserDefault {
     ValueMap _values;
     size_t _fileBudgetUsed = 0; // the most bytes the entries can take in the file
     bool _dirty = false;
+    std::string _fileText; // the text of the last flush, whose room the next one reuses
 };
 
 } // namespace yume
