@@ -178,7 +178,7 @@ namespace {
 struct Piece {
     static constexpr size_t kRoom = 48;
     std::array<char, kRoom> bytes{};
-    size_t size = 0; // 0: no piece
+    size_t size = 0;
 
     Piece() = default;
     explicit Piece(std::string_view text) : size(text.size()) {
@@ -200,23 +200,22 @@ Piece cardPiece(int id) {
 // so every card's element and every list's key and array tags are made once and then copied
 // whole. The bytes are those plist::serialize gives saveDictionary (the save tests compare them).
 struct SaveTextPieces {
-    std::array<Piece, 125> cards;                // by id; none for a number that is no card
+    std::array<Piece, 125> cards;                // by id, 0 to 124 (the card ids and the numbers between)
     std::array<Piece, kSavedListCount> opened;   // the key and an array with elements
     std::array<Piece, kSavedListCount> keyEmpty; // the key and an empty array
     Piece dictOpen{"\t<dict>\n"}, arrayClose{"\t\t</array>\n"}, dictClose{"\t</dict>\n"};
 
     SaveTextPieces() {
-        for (int id : allCardIds()) cards[static_cast<size_t>(id)] = cardPiece(id);
+        for (size_t id = 0; id < cards.size(); ++id) cards[id] = cardPiece(static_cast<int>(id));
         for (size_t list = 0; list < kSavedListCount; ++list) {
             const std::string key = std::string("\t\t<key>") + kSavedListKeys[list] + "</key>\n";
             opened[list] = Piece(key + "\t\t<array>\n");
             keyEmpty[list] = Piece(key + "\t\t<array />\n");
         }
     }
-    // The element made once for a card; none for another number.
+    // The element made once for a card; none for a number beyond the table.
     const Piece* card(int id) const {
-        if (id < 0 || static_cast<size_t>(id) >= cards.size() || cards[static_cast<size_t>(id)].size == 0) return nullptr;
-        return &cards[static_cast<size_t>(id)];
+        return static_cast<unsigned>(id) < cards.size() ? &cards[static_cast<size_t>(id)] : nullptr;
     }
 };
 

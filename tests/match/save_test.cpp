@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <signal.h>
@@ -77,11 +78,15 @@ TEST(SaveFile, WritesTextIdsUnderTheListNamesAndReadsThemBackInOrder) {
 }
 
 // The file is written straight from the lists; its bytes are those of the dictionary file the
-// lists make, empty lists and a full stock alike.
+// lists make, empty lists and a full stock alike, and lists longer than any table holding
+// numbers that are no card.
 TEST(SaveFile, TheTextIsTheDictionaryFileOfTheLists) {
     SavedRound dealt;
     dealt.lists[match::kSavedStock] = IdList(match::allCardIds().begin(), match::allCardIds().end());
-    for (const SavedRound& round : {midRound(), SavedRound{}, dealt})
+    SavedRound odd = midRound();
+    for (int i = 0; i < 200; ++i) odd.lists[match::kSavedNowGet].push_back(i * 997 - 50000);
+    odd.lists[match::kSavedField].push_back(std::numeric_limits<int>::min());
+    for (const SavedRound& round : {midRound(), SavedRound{}, dealt, odd})
         EXPECT_EQ(match::saveFileText(round), plist::serialize(match::saveDictionary(round)));
 }
 
