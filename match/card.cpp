@@ -34,7 +34,9 @@ std::string formatFaceFrameName(int id) {
 static_assert(std::tuple_size_v<decltype(Card::Frames::faces)> == match::kCardCount);
 
 // Where a card id sits among allCardIds(), month by month; for card ids only.
-size_t faceSlot(int id) { return static_cast<size_t>((match::cardMonth(id) - 1) * 4 + match::cardIndex(id) - 1); }
+size_t faceSlot(int id) {
+    return static_cast<size_t>((match::cardMonth(id) - 1) * 4 + match::cardIndex(id) - 1);
+}
 
 // The face frame of a card id; 48 cards are made every round, so the names are made once.
 const std::string& faceFrameName(int id) {
@@ -47,7 +49,9 @@ const std::string& faceFrameName(int id) {
     return names[faceSlot(id)];
 }
 
-SpriteFrame* frameNamed(const std::string& name) { return SpriteFrameCache::shared().getSpriteFrameByName(name); }
+SpriteFrame* frameNamed(const std::string& name) {
+    return SpriteFrameCache::shared().getSpriteFrameByName(name);
+}
 
 // A new sprite of a looked-up frame; null (logged with the frame's name) when it is missing.
 Ptr<Sprite> sprite(SpriteFrame* frame, const char* name) {
