@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "app/load_data.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
@@ -22,12 +21,6 @@ constexpr int kFireZ = 100;
 constexpr int kShadowZ = 1000;
 constexpr float kOrderDelay = 0.05f;
 
-Ptr<Sprite> frame(const std::string& name) {
-    Ptr<Sprite> s = LoadData::shared().spriteWithName(name);
-    if (!s) log("#### Card: no image %s", name.c_str());
-    return s;
-}
-
 const char* const kBackFrame = "cardface.png";
 const char* const kWhiteFrame = "cardwhite.png";
 const char* const kBlackFrame = "cardblack.png";
@@ -38,6 +31,13 @@ std::string formatFaceFrameName(int id) {
     return name;
 }
 
+static_assert(std::tuple_size_v<decltype(Card::Frames::faces)> == match::kCardCount);
+
+// Where a card id sits among allCardIds(), month by month; for card ids only.
+size_t faceSlot(int id) {
+    return static_cast<size_t>((match::cardMonth(id) - 1) * 4 + match::cardIndex(id) - 1);
+}
+
 // The face frame of a card id; 48 cards are made every round, so the names are made once.
 const std::string& faceFrameName(int id) {
     static const std::array<std::string, match::kCardCount> names = [] {
@@ -46,10 +46,46 @@ const std::string& faceFrameName(int id) {
             all[i] = formatFaceFrameName(match::allCardIds()[i]);
         return all;
     }();
-    return names[static_cast<size_t>((match::cardMonth(id) - 1) * 4 + match::cardIndex(id) - 1)];
+    return names[faceSlot(id)];
+}
+
+SpriteFrame* frameNamed(const std::string& name) {
+    return SpriteFrameCache::shared().getSpriteFrameByName(name);
+}
+
+// A new sprite of a looked-up frame; null (logged with the frame's name) when it is missing.
+Ptr<Sprite> sprite(SpriteFrame* frame, const char* name) {
+    if (!frame) {
+        log("#### Card: no image %s", name);
+        return nullptr;
+    }
+    return Sprite::createWithSpriteFrame(frame);
+}
+
+Card::Frames sharedFrames() {
+    Card::Frames frames;
+    frames.back = frameNamed(kBackFrame);
+    frames.white = frameNamed(kWhiteFrame);
+    frames.dark = frameNamed(kBlackFrame);
+    return frames;
 }
 
 } // namespace
+
+Card::Frames Card::Frames::lookUp() {
+    Frames frames = sharedFrames();
+    for (int id : match::allCardIds())
+        frames.faces[faceSlot(id)] = frameNamed(faceFrameName(id));
+    return frames;
+}
+
+Card::Frames Card::Frames::lookUp(int id) {
+    Frames frames = sharedFrames();
+    if (match::isCardId(id)) frames.faces[faceSlot(id)] = frameNamed(faceFrameName(id));
+    return frames;
+}
+
+SpriteFrame* Card::Frames::face(int id) const { return match::isCardId(id) ? faces[faceSlot(id)] : nullptr; }
 
 std::vector<std::string> Card::frameNames() {
     std::vector<std::string> names = {kBackFrame, kWhiteFrame, kBlackFrame};
@@ -58,25 +94,28 @@ std::vector<std::string> Card::frameNames() {
     return names;
 }
 
-Ptr<Card> Card::gameSprite(int id) {
+Ptr<Card> Card::gameSprite(int id) { return gameSprite(id, Frames::lookUp(id)); }
+
+Ptr<Card> Card::gameSprite(int id, const Frames& frames) {
     Ptr<Card> card(new Card());
-    if (!card->Sprite::init() || !card->initSprite(id)) return nullptr;
+    if (!card->Sprite::init() || !card->initSprite(id, frames)) return nullptr;
     return card;
 }
 
-bool Card::initSprite(int id) {
+bool Card::initSprite(int id, const Frames& frames) {
     _cardNo = match::cardIndex(id);
     _tsukiNo = match::cardMonth(id);
     _cardIdNo = id;
     yakuMember = match::isYakuMember(id);
     rankPoint = match::cardRank(id);
 
-    Ptr<Sprite> back = frame(kBackFrame);
-    Ptr<Sprite> white = frame(kWhiteFrame);
-    Ptr<Sprite> dark = frame(kBlackFrame);
-    Ptr<Sprite> face = match::isCardId(id) ? frame(faceFrameName(id)) : nullptr;
+    Ptr<Sprite> back = sprite(frames.back, kBackFrame);
+    Ptr<Sprite> white = sprite(frames.white, kWhiteFrame);
+    Ptr<Sprite> dark = sprite(frames.dark, kBlackFrame);
+    Ptr<Sprite> face = match::isCardId(id) ? sprite(frames.face(id), faceFrameName(id).c_str()) : nullptr;
     if (!back || !white || !dark || !face) return false;
 
+    _children.reserve(4); // the four pictures below, in one allocation
     setContentSize(back->getContentSize());
     const Vec2 centre{getContentSize().width / 2, getContentSize().height / 2};
     back->setPosition(centre);

@@ -2,6 +2,7 @@
 // One hanafuda card on the table: a sprite carrying the card's identity, with the animations the
 // match moves, turns, highlights and dims it with. Where the card lies is told by the match's
 // lists, never by the card.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,28 @@ class Card : public yume::Sprite {
   public:
     static constexpr int kNoOwner = 999;
 
+    // The atlas frames cards are drawn from, looked up by name in the frame cache. Cards made
+    // together (a round's deck) share one look-up. The frames belong to the cache, so a set is
+    // only good until the cache is next loaded or cleared: look them up again for each batch.
+    struct Frames {
+        yume::SpriteFrame* back = nullptr;
+        yume::SpriteFrame* white = nullptr;
+        yume::SpriteFrame* dark = nullptr;
+        std::array<yume::SpriteFrame*, 48> faces{}; // the 48 cards, month by month
+        // The back, the tints and every face.
+        static Frames lookUp();
+        // The back, the tints and the face of the one card `id` (none for an id that is no card).
+        static Frames lookUp(int id);
+        // Null for an id that is no card, or whose face was not looked up or is missing.
+        yume::SpriteFrame* face(int id) const;
+    };
+
     // A face-down card for the id; null when any of its images is missing.
     static yume::Ptr<Card> gameSprite(int id);
+    static yume::Ptr<Card> gameSprite(int id, const Frames& frames);
     // Every atlas frame a card is drawn from: the back, the two tints and the 48 faces.
     static std::vector<std::string> frameNames();
-    bool initSprite(int id);
+    bool initSprite(int id, const Frames& frames);
 
     // ---- animations (seconds; an order n starts n x 0.05 s late) ----
     // Deal: move and scale together in 0.2 s, then turn face up if asked.
@@ -48,14 +66,10 @@ class Card : public yume::Sprite {
     void setCardIdNo(int n) { _cardIdNo = n; }
     int getOwnnerNo() const { return _ownnerNo; }
     void setOwnnerNo(int n) { _ownnerNo = n; }
-    int getStatus() const { return _status; }
-    void setStatus(int s) { _status = s; }
     bool getTouch() const { return touch; }
     void setTouch(bool t) { touch = t; }
     bool getOpened() const { return opened; }
     void setOpened(bool o) { opened = o; }
-    void setPos(yume::Vec2 p) { pos = p; }
-    yume::Vec2 getPos() const { return pos; }
 
     int rankPoint = 0;
     bool yakuMember = false;
@@ -78,6 +92,4 @@ class Card : public yume::Sprite {
     yume::Sprite* faceSprite = nullptr;
     yume::Sprite* whiteSprite = nullptr;
     yume::Sprite* blackSprite = nullptr;
-    yume::Vec2 pos;
-    int _status = 0;
 };

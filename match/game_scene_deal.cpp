@@ -50,8 +50,9 @@ void GameScene::initGame() {
 
 void GameScene::makeAllCard() {
     const Vec2 stock = match::stockPoint(_winW, _winH);
+    const Card::Frames frames = Card::Frames::lookUp();
     for (int id : match::allCardIds()) {
-        Ptr<Card> card = Card::gameSprite(id);
+        Ptr<Card> card = Card::gameSprite(id, frames);
         if (!card) {
             log("#### makeAllCard: card %d could not be made", id);
             continue;

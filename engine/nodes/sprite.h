@@ -1,7 +1,9 @@
 #pragma once
 // A picture: an atlas frame or a whole image file.
+#include <cstddef>
 #include <string>
 
+#include "engine/actions/action_memory.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/nodes/node.h"
 #include "engine/nodes/renderer.h"
@@ -10,6 +12,11 @@ namespace yume {
 
 class Sprite : public Node {
 public:
+    // Every round makes and drops a few hundred sprites (four for each card), so they take their
+    // memory from the same lists of same-sized blocks as actions rather than the general heap.
+    static void* operator new(std::size_t size) { return action_memory::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { action_memory::release(block, size); }
+
     static Ptr<Sprite> create();
     // An image file found through the search paths; null when missing.
     static Ptr<Sprite> create(const std::string& imageFile);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "match/card_table.h"
@@ -75,6 +76,40 @@ TEST(Card, MissingImageGivesNoCard) {
     EXPECT_FALSE(Card::gameSprite(15)); // no such card, so no face image
     SpriteFrameCache::shared().removeAll();
     EXPECT_FALSE(Card::gameSprite(14));
+}
+
+// A deck is made from frames looked up once for all its cards: each card must still get its own
+// face, and a deck made after the atlas is loaded again must draw from the new frames.
+TEST(Card, DeckCardsDrawTheirOwnFramesFromTheLoadedAtlas) {
+    MatchFixture f;
+    auto table = f.runScene();
+    auto expectFramesOfTheCache = [&] {
+        auto& cache = SpriteFrameCache::shared();
+        ASSERT_EQ(table->getCardAllList().size(), 48u);
+        for (const auto& card : table->getCardAllList()) {
+            const int id = card->getCardIdNo();
+            char face[32];
+            std::snprintf(face, sizeof face, "card_%02d_%d.png", id / 10, id % 10);
+            SCOPED_TRACE(face);
+            ASSERT_TRUE(cache.getSpriteFrameByName(face));
+            EXPECT_EQ(card->getFaceSprite()->getSpriteFrame(), cache.getSpriteFrameByName(face));
+            EXPECT_EQ(card->getBackSprite()->getSpriteFrame(), cache.getSpriteFrameByName("cardface.png"));
+            EXPECT_EQ(card->getWhiteSprite()->getSpriteFrame(), cache.getSpriteFrameByName("cardwhite.png"));
+            EXPECT_EQ(card->getBlackSprite()->getSpriteFrame(), cache.getSpriteFrameByName("cardblack.png"));
+        }
+    };
+    table->makeAllCard();
+    expectFramesOfTheCache();
+
+    // The old cards keep their old frames alive, so a stale frame could not pass for a new one.
+    const CardList oldDeck = table->getCardAllList();
+    table->removeAllCard();
+    SpriteFrameCache::shared().removeAll();
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("cardTexture1.plist"));
+    table->makeAllCard();
+    expectFramesOfTheCache();
+    EXPECT_NE(table->getCardAllList()[0]->getBackSprite()->getSpriteFrame(),
+              oldDeck[0]->getBackSprite()->getSpriteFrame());
 }
 
 TEST(Card, TurnsUpAndDownByHorizontalScale) {
