@@ -54,9 +54,12 @@ public:
     using ActionInterval::timeToNextEvent;
 
 private:
+    // A started part that has no target any more was stopped on reaching its end (a spawn stopped
+    // part-way stops its other parts too, but is not run again until it starts over).
+    bool finished(size_t i) const { return i < _startedCount && !_actions[i]->getTarget(); }
+
     ActionList _actions;
     size_t _startedCount = 0; // every update starts the parts in order, so the started ones lead
-    std::vector<char> _finished;
 };
 
 class Repeat : public ActionInterval {
