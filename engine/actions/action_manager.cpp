@@ -159,15 +159,20 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     _updating = true;
-    for (size_t e = 0; e < _entries.size(); ++e) {
+    // Nothing is erased until the compact after this loop; entries and actions added meanwhile
+    // come last and are all fresh, so the loops stop short of them.
+    const size_t entryCount = _entries.size();
+    for (size_t e = 0; e < entryCount; ++e) {
         Entry* entry = _entries[e].get(); // entries stay put until the compact after this loop
         if (entry->paused || !entry->target) continue;
         // An action may drop the last other hold on its own node (remove-self).
         Ptr<Node> keepAlive(entry->target);
-        for (size_t i = 0; i < entry->actions.size() && !entry->paused; ++i) {
-            if (entry->actions[i].removed || entry->actions[i].fresh) continue;
+        const size_t count = entry->actions.size();
+        for (size_t i = 0; i < count && !entry->paused; ++i) {
+            const Entry::Element& el = entry->actions[i];
+            if (el.removed || el.fresh) continue;
             // The list holds the action until the compact after this loop, even if it moves.
-            Action* action = entry->actions[i].action.get();
+            Action* action = el.action.get();
             action->step(dt);
             if (entry->actions[i].removed) continue;
             if (action->isDone()) removeElement(*entry, i);
@@ -183,21 +188,31 @@ void ActionManager::compact() {
     // here; the lists are put in order first and the actions released last.
     std::vector<Ptr<Action>> released;
     released.swap(_releaseRoom);
+    const size_t count = _entries.size();
     size_t kept = 0;
-    for (size_t e = 0; e < _entries.size(); ++e) {
+    for (size_t e = 0; e < count; ++e) {
         std::unique_ptr<Entry>& entry = _entries[e];
+        // Only a dirty entry has anything to tidy, and only one can have been left empty.
         if (entry->dirty) {
             entry->dirty = false;
-            for (auto& el : entry->actions)
-                if (el.removed) released.push_back(std::move(el.action));
-            std::erase_if(entry->actions, [](const Entry::Element& el) { return el.removed; });
-            for (auto& el : entry->actions) el.fresh = false;
-        }
-        if (entry->actions.empty()) {
-            if (entry->target) entry->target->_actionEntry = nullptr;
-            entry->target = nullptr;
-            _spare.push_back(std::move(entry));
-            continue;
+            std::vector<Entry::Element>& actions = entry->actions;
+            size_t live = 0;
+            for (Entry::Element& el : actions) {
+                if (el.removed) {
+                    released.push_back(std::move(el.action));
+                    continue;
+                }
+                el.fresh = false;
+                if (&actions[live] != &el) actions[live] = std::move(el);
+                ++live;
+            }
+            actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(live), actions.end());
+            if (live == 0) {
+                if (entry->target) entry->target->_actionEntry = nullptr;
+                entry->target = nullptr;
+                _spare.push_back(std::move(entry));
+                continue;
+            }
         }
         if (kept != e) _entries[kept] = std::move(entry);
         ++kept;

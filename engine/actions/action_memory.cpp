@@ -29,36 +29,38 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Lists {
-    FreeBlock* free[kSizes] = {};
-    std::vector<void*> chunks; // every chunk ever taken, so the memory stays reachable
-};
-
-Lists& lists() {
-    static Lists* instance = new Lists(); // never destroyed: actions may outlive static teardown
-    return *instance;
-}
+// The free lists are plain pointers set up before any code runs and never torn down, so taking
+// and giving back a block needs no guard for first use and stays valid past static teardown.
+constinit FreeBlock* freeLists[kSizes] = {};
 
 std::size_t sizeClass(std::size_t size) { return (size - 1) / kGrain; }
 
-void refill(Lists& l, std::size_t cls) {
+// Every chunk ever taken, so the memory stays reachable; never destroyed, like the lists.
+std::vector<void*>& chunks() {
+    static std::vector<void*>* instance = new std::vector<void*>();
+    return *instance;
+}
+
+// Fills an empty list from a new chunk and takes its first block. Kept out of line, so the
+// common path of allocate() stays a few instructions.
+[[gnu::noinline]] void* refillAndTake(std::size_t cls) {
     const std::size_t blockSize = (cls + 1) * kGrain;
     char* chunk = static_cast<char*>(::operator new(blockSize * kBlocksPerChunk));
-    l.chunks.push_back(chunk);
-    for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
-        l.free[cls] = new (chunk + i * blockSize) FreeBlock{l.free[cls]};
+    chunks().push_back(chunk);
+    for (std::size_t i = kBlocksPerChunk; i-- > 1;) {
+        freeLists[cls] = new (chunk + i * blockSize) FreeBlock{freeLists[cls]};
     }
+    return chunk;
 }
 
 } // namespace
 
 void* allocate(std::size_t size) {
     if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
-    Lists& l = lists();
     const std::size_t cls = sizeClass(size);
-    if (!l.free[cls]) refill(l, cls);
-    FreeBlock* block = l.free[cls];
-    l.free[cls] = block->next;
+    FreeBlock* block = freeLists[cls];
+    if (!block) return refillAndTake(cls);
+    freeLists[cls] = block->next;
     return block;
 }
 
@@ -68,9 +70,8 @@ void release(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
-    Lists& l = lists();
     const std::size_t cls = sizeClass(size);
-    l.free[cls] = new (block) FreeBlock{l.free[cls]};
+    freeLists[cls] = new (block) FreeBlock{freeLists[cls]};
 }
 
 } // namespace yume::action_memory

@@ -10,4 +10,15 @@ namespace yume::action_memory {
 void* allocate(std::size_t size);
 void release(void* block, std::size_t size);
 
+// For the short lists that belong to actions (a sequence's parts): their room comes from the same
+// blocks as the actions, which a round makes and drops as often.
+template <class T> struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U> Allocator(const Allocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(action_memory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { action_memory::release(p, n * sizeof(T)); }
+    template <class U> bool operator==(const Allocator<U>&) const { return true; }
+};
+
 } // namespace yume::action_memory

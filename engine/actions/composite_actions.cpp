@@ -72,8 +72,16 @@ void Sequence::stop() {
 }
 
 float Sequence::timeToNextEvent(float elapsed) const {
-    float start = 0; // each part begins where the one before ends
-    for (size_t i = 0; i < _actions.size(); ++i) {
+    // Each part begins where the one before ends. The parts before the current one all end by
+    // _currentStart (summed the same way, so the same float), so from there on the search may
+    // begin at the current part.
+    size_t i = 0;
+    float start = 0;
+    if (elapsed >= _currentStart) {
+        i = _current;
+        start = _currentStart;
+    }
+    for (; i < _actions.size(); ++i) {
         const float end = start + _actions[i]->getDuration();
         if (elapsed < end || (i >= _current && elapsed <= end)) {
             if (elapsed < start) return start - elapsed;
@@ -103,15 +111,14 @@ Ptr<Action> Spawn::clone() const {
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _startedCount = 0;
-    _finished.assign(_actions.size(), 0);
 }
 
 void Spawn::update(float t) {
     Ptr<Spawn> keepAlive(this);
     const float now = t * _duration;
     for (size_t i = 0; i < _actions.size() && _target; ++i) {
-        if (_finished[i]) continue;
         FiniteTimeAction* part = _actions[i];
+        if (finished(i)) continue;
         if (i >= _startedCount) {
             part->startWithTarget(_target);
             _startedCount = i + 1;
@@ -120,23 +127,20 @@ void Spawn::update(float t) {
         const float local = t >= 1 || length <= 0 ? 1.0f : std::min(1.0f, now / length);
         part->update(local);
         if (!_target) return;
-        if (local >= 1) {
-            part->stop();
-            _finished[i] = 1;
-        }
+        if (local >= 1) part->stop();
     }
 }
 
 void Spawn::stop() {
     for (size_t i = 0; i < _startedCount; ++i)
-        if (!_finished[i]) _actions[i]->stop();
+        if (!finished(i)) _actions[i]->stop();
     ActionInterval::stop();
 }
 
 float Spawn::timeToNextEvent(float elapsed) const {
     float next = _duration > elapsed ? _duration - elapsed : 0;
     for (size_t i = 0; i < _actions.size(); ++i)
-        if (i >= _finished.size() || !_finished[i]) next = std::min(next, _actions[i]->timeToNextEvent(elapsed));
+        if (!finished(i)) next = std::min(next, _actions[i]->timeToNextEvent(elapsed));
     return next;
 }
 

@@ -8,7 +8,7 @@
 
 namespace yume {
 
-using ActionList = std::vector<Ptr<FiniteTimeAction>>;
+using ActionList = std::vector<Ptr<FiniteTimeAction>, action_memory::Allocator<Ptr<FiniteTimeAction>>>;
 
 namespace detail {
 // The parts, moved into one list.
@@ -54,9 +54,12 @@ public:
     using ActionInterval::timeToNextEvent;
 
 private:
+    // A started part that has no target any more was stopped on reaching its end (a spawn stopped
+    // part-way stops its other parts too, but is not run again until it starts over).
+    bool finished(size_t i) const { return i < _startedCount && !_actions[i]->getTarget(); }
+
     ActionList _actions;
     size_t _startedCount = 0; // every update starts the parts in order, so the started ones lead
-    std::vector<char> _finished;
 };
 
 class Repeat : public ActionInterval {

@@ -97,6 +97,22 @@ TEST_F(ActionsTest, SpawnRunsPartsTogetherAndEndsWithTheLongest) {
     EXPECT_EQ(calls, (std::vector<std::string>{"done"}));
 }
 
+// A part that has ended is stopped then and never again: neither when the spawn is stopped
+// part-way, which stops only the parts still running, nor in the spawn's next-event time.
+TEST_F(ActionsTest, SpawnStopsEachPartOnceWhetherItEndsOrTheSpawnIsStopped) {
+    node->setContentSize({40, 40});
+    node->setVisible(true);
+    node->runAction(Spawn::create(Waves3D::create(0.1f, {2, 2}, 1, 1), Blink::create(1.0f, 1), DelayTime::create(2.0f)));
+    headless.advance(0.2);
+    EXPECT_EQ(node->getGrid(), nullptr); // the waves ended and took their grid
+    EXPECT_FALSE(node->isVisible());     // the first half of the blink
+    EXPECT_NEAR(Director::shared().getActionManager().timeToNextEvent(), 0.8f, 1e-4f); // the blink's end
+    node->setGrid(Grid3D::create(2, 2, node->getContentSize()));
+    node->stopAllActions();
+    EXPECT_TRUE(node->isVisible());          // the running blink was stopped and gave visibility back
+    EXPECT_NE(node->getGrid(), nullptr);     // the ended waves were not stopped a second time
+}
+
 TEST_F(ActionsTest, CallbackMayRemoveItsOwnNodeAndStartOthers) {
     Ptr<Node> other = Node::create();
     scene->addChild(other);
