@@ -19,6 +19,24 @@ unsigned nextOrderOfArrival() {
 }
 ActionManager& actions() { return Director::shared().getActionManager(); }
 Scheduler& scheduler() { return Director::shared().getScheduler(); }
+
+// Calls f on each child the node had when the walk began, in order. f may add or remove children,
+// so the walk goes over a copy, which also keeps a child that is taken away alive until the walk
+// ends. Nodes have few children, so the copy fits on the stack as a rule.
+template <class F> void forEachChildAtStart(const std::vector<Ptr<Node>>& children, F&& f) {
+    constexpr size_t kOnStack = 8;
+    const size_t n = children.size();
+    if (n == 0) return;
+    if (n > kOnStack) {
+        const std::vector<Ptr<Node>> copy = children;
+        for (const auto& c : copy) f(c.get());
+        return;
+    }
+    Ptr<Node> copy[kOnStack];
+    std::copy(children.begin(), children.end(), copy);
+    for (size_t i = 0; i < n; ++i) f(copy[i].get());
+    for (size_t i = 0; i < n; ++i) copy[i] = nullptr; // let go first to last, as a vector does
+}
 } // namespace
 
 Node::Node() = default;
@@ -231,24 +249,23 @@ void Node::resume() {
 void Node::onEnter() {
     _running = true;
     resume();
-    auto children = _children;
-    for (auto& c : children)
+    forEachChildAtStart(_children, [this](Node* c) {
         if (c->_parent == this && !c->_running) c->onEnter();
+    });
 }
 
 void Node::onExit() {
     _running = false;
     pause();
-    auto children = _children;
-    for (auto& c : children)
+    forEachChildAtStart(_children, [this](Node* c) {
         if (c->_parent == this && c->_running) c->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    auto children = _children;
-    for (auto& c : children) c->cleanup();
+    forEachChildAtStart(_children, [](Node* c) { c->cleanup(); });
 }
 
 // ---- drawing ----
