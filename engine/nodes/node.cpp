@@ -32,10 +32,11 @@ template <class F> void forEachChildAtStart(const std::vector<Ptr<Node>>& childr
         for (const auto& c : copy) f(c.get());
         return;
     }
-    Ptr<Node> copy[kOnStack];
-    std::copy(children.begin(), children.end(), copy);
-    for (size_t i = 0; i < n; ++i) f(copy[i].get());
-    for (size_t i = 0; i < n; ++i) copy[i] = nullptr; // let go first to last, as a vector does
+    // Held by hand, not by Ptr, so that only the slots in use are touched.
+    Node* copy[kOnStack];
+    for (size_t i = 0; i < n; ++i) (copy[i] = children[i].get())->retain();
+    for (size_t i = 0; i < n; ++i) f(copy[i]);
+    for (size_t i = 0; i < n; ++i) copy[i]->release(); // first to last, as a vector lets go
 }
 } // namespace
 
@@ -92,6 +93,8 @@ void Node::insertChild(Node* child, int zOrder) {
     child->_zOrder = zOrder;
     child->_orderOfArrival = nextOrderOfArrival();
     child->_parent = this;
+    // Room for a few at once: a node with children mostly has several (a card has four).
+    if (_children.capacity() == 0) _children.reserve(4);
     _children.push_back(child);
     _childrenDirty = true;
 }
