@@ -43,8 +43,9 @@ template <class F> void forEachChildAtStart(const std::vector<Ptr<Node>>& childr
 Node::Node() = default;
 
 Node::~Node() {
-    actions().forgetTarget(this);
-    scheduler().unscheduleAllForTarget(this);
+    Director& director = Director::shared();
+    director.getActionManager().forgetTarget(this);
+    director.getScheduler().unscheduleAllForTarget(this);
     for (auto& child : _children) child->_parent = nullptr;
 }
 
@@ -160,7 +161,10 @@ void Node::sortAllChildren() {
 
 AffineTransform Node::getNodeToParentTransform() const {
     const float rad = _rotation * std::numbers::pi_v<float> / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes never turn, and the sine and cosine of no turn are exact (the sine keeps the sign
+    // of a negative zero).
+    const bool turned = rad != 0;
+    const float cs = turned ? std::cos(rad) : 1.0f, sn = turned ? std::sin(rad) : rad;
     const Size size = getContentSize();
     const Vec2 ap{_anchor.x * size.width, _anchor.y * size.height};
     const Vec2 pos = _ignoreAnchor ? _position + ap : _position;
@@ -238,13 +242,15 @@ void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
 
 void Node::pause() {
-    scheduler().pauseTarget(this);
-    actions().pauseTarget(this);
+    Director& director = Director::shared();
+    director.getScheduler().pauseTarget(this);
+    director.getActionManager().pauseTarget(this);
 }
 
 void Node::resume() {
-    scheduler().resumeTarget(this);
-    actions().resumeTarget(this);
+    Director& director = Director::shared();
+    director.getScheduler().resumeTarget(this);
+    director.getActionManager().resumeTarget(this);
 }
 
 // ---- lifecycle ----
