@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/nodes/node.h"
+
 namespace yume {
 
-void Scheduler::schedule(Callback fn, Ref* target, float interval, unsigned repeat, float delay, bool paused,
+void Scheduler::schedule(Callback fn, Node* target, float interval, unsigned repeat, float delay, bool paused,
                          const std::string& key) {
     // Scheduling a key again replaces the old timer, as a node's timers are named by key.
     unschedule(key, target);
@@ -19,10 +21,10 @@ void Scheduler::schedule(Callback fn, Ref* target, float interval, unsigned repe
     t->fresh = _updating;
     _needsCompact |= _updating;
     _timers.push_back(std::move(t));
-    if (paused) _paused.insert(target);
+    if (paused) pauseTarget(target);
 }
 
-void Scheduler::scheduleUpdate(Callback fn, Ref* target, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Callback fn, Node* target, int priority, bool paused) {
     unscheduleUpdate(target);
     auto u = std::make_unique<Update>();
     u->fn = std::move(fn);
@@ -34,44 +36,53 @@ void Scheduler::scheduleUpdate(Callback fn, Ref* target, int priority, bool paus
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(u));
-    if (paused) _paused.insert(target);
+    if (paused) pauseTarget(target);
 }
 
-void Scheduler::unschedule(const std::string& key, Ref* target) {
+void Scheduler::unschedule(const std::string& key, Node* target) {
     for (auto& t : _timers)
         if (t->target == target && t->key == key) markRemoved(t->removed);
     compactIfNeeded();
 }
 
-void Scheduler::unscheduleUpdate(Ref* target) {
+void Scheduler::unscheduleUpdate(Node* target) {
     for (auto& u : _updates)
         if (u->target == target) markRemoved(u->removed);
     compactIfNeeded();
 }
 
-void Scheduler::unscheduleAllForTarget(Ref* target) {
+void Scheduler::unscheduleAllForTarget(Node* target) {
     for (auto& t : _timers)
         if (t->target == target) markRemoved(t->removed);
     for (auto& u : _updates)
         if (u->target == target) markRemoved(u->removed);
-    _paused.erase(target);
+    resumeTarget(target);
     compactIfNeeded();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& t : _timers) markRemoved(t->removed);
     for (auto& u : _updates) markRemoved(u->removed);
-    _paused.clear();
+    ++_pauseMark;
     compactIfNeeded();
 }
 
-bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
+bool Scheduler::isScheduled(const std::string& key, Node* target) const {
     return std::any_of(_timers.begin(), _timers.end(),
                        [&](auto& t) { return !t->removed && t->target == target && t->key == key; });
 }
 
-void Scheduler::pauseTarget(Ref* target) { _paused.insert(target); }
-void Scheduler::resumeTarget(Ref* target) { _paused.erase(target); }
+void Scheduler::pauseTarget(Node* target) {
+    if (target) target->_schedulerPauseMark = _pauseMark;
+}
+
+void Scheduler::resumeTarget(Node* target) {
+    if (target) target->_schedulerPauseMark = 0;
+}
+
+bool Scheduler::isTargetPaused(const Node* target) const {
+    return target && target->_schedulerPauseMark == _pauseMark;
+}
 
 // Returns true when the timer is finished.
 bool Scheduler::runTimer(Timer& t, float dt) {
@@ -101,14 +112,14 @@ void Scheduler::update(float dt) {
     _updating = true;
     for (size_t i = 0; i < _updates.size(); ++i) {
         Update& u = *_updates[i];
-        if (u.removed || u.fresh || _paused.count(u.target)) continue;
-        Ptr<Ref> keepAlive(u.target);
+        if (u.removed || u.fresh || isTargetPaused(u.target)) continue;
+        Ptr<Node> keepAlive(u.target);
         u.fn(dt); // an update that unschedules itself is only marked, so `u` stays whole
     }
     for (size_t i = 0; i < _timers.size(); ++i) {
         Timer& t = *_timers[i];
-        if (t.removed || t.fresh || _paused.count(t.target)) continue;
-        Ptr<Ref> keepAlive(t.target);
+        if (t.removed || t.fresh || isTargetPaused(t.target)) continue;
+        Ptr<Node> keepAlive(t.target);
         if (runTimer(t, dt)) markRemoved(t.removed);
     }
     _updating = false;
@@ -118,7 +129,7 @@ void Scheduler::update(float dt) {
 float Scheduler::timeToNextTimer(float frame) const {
     float next = 1e9f;
     for (auto& t : _timers) {
-        if (t->removed || _paused.count(t->target)) continue;
+        if (t->removed || isTargetPaused(t->target)) continue;
         if (t->inDelay)
             next = std::min(next, std::max(0.0f, t->delay - t->elapsed));
         else if (t->interval <= 0)

@@ -19,13 +19,33 @@ unsigned nextOrderOfArrival() {
 }
 ActionManager& actions() { return Director::shared().getActionManager(); }
 Scheduler& scheduler() { return Director::shared().getScheduler(); }
+
+// Calls f on each child the node had when the walk began, in order. f may add or remove children,
+// so the walk goes over a copy, which also keeps a child that is taken away alive until the walk
+// ends. Nodes have few children, so the copy fits on the stack as a rule.
+template <class F> void forEachChildAtStart(const std::vector<Ptr<Node>>& children, F&& f) {
+    constexpr size_t kOnStack = 8;
+    const size_t n = children.size();
+    if (n == 0) return;
+    if (n > kOnStack) {
+        const std::vector<Ptr<Node>> copy = children;
+        for (const auto& c : copy) f(c.get());
+        return;
+    }
+    // Held by hand, not by Ptr, so that only the slots in use are touched.
+    Node* copy[kOnStack];
+    for (size_t i = 0; i < n; ++i) (copy[i] = children[i].get())->retain();
+    for (size_t i = 0; i < n; ++i) f(copy[i]);
+    for (size_t i = 0; i < n; ++i) copy[i]->release(); // first to last, as a vector lets go
+}
 } // namespace
 
 Node::Node() = default;
 
 Node::~Node() {
-    actions().forgetTarget(this);
-    scheduler().unscheduleAllForTarget(this);
+    Director& director = Director::shared();
+    director.getActionManager().forgetTarget(this);
+    director.getScheduler().unscheduleAllForTarget(this);
     for (auto& child : _children) child->_parent = nullptr;
 }
 
@@ -74,6 +94,8 @@ void Node::insertChild(Node* child, int zOrder) {
     child->_zOrder = zOrder;
     child->_orderOfArrival = nextOrderOfArrival();
     child->_parent = this;
+    // Room for a few at once: a node with children mostly has several (a card has four).
+    if (_children.capacity() == 0) _children.reserve(4);
     _children.push_back(child);
     _childrenDirty = true;
 }
@@ -139,7 +161,10 @@ void Node::sortAllChildren() {
 
 AffineTransform Node::getNodeToParentTransform() const {
     const float rad = _rotation * std::numbers::pi_v<float> / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes never turn, and the sine and cosine of no turn are exact (the sine keeps the sign
+    // of a negative zero).
+    const bool turned = rad != 0;
+    const float cs = turned ? std::cos(rad) : 1.0f, sn = turned ? std::sin(rad) : rad;
     const Size size = getContentSize();
     const Vec2 ap{_anchor.x * size.width, _anchor.y * size.height};
     const Vec2 pos = _ignoreAnchor ? _position + ap : _position;
@@ -217,13 +242,15 @@ void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
 
 void Node::pause() {
-    scheduler().pauseTarget(this);
-    actions().pauseTarget(this);
+    Director& director = Director::shared();
+    director.getScheduler().pauseTarget(this);
+    director.getActionManager().pauseTarget(this);
 }
 
 void Node::resume() {
-    scheduler().resumeTarget(this);
-    actions().resumeTarget(this);
+    Director& director = Director::shared();
+    director.getScheduler().resumeTarget(this);
+    director.getActionManager().resumeTarget(this);
 }
 
 // ---- lifecycle ----
@@ -231,24 +258,23 @@ void Node::resume() {
 void Node::onEnter() {
     _running = true;
     resume();
-    auto children = _children;
-    for (auto& c : children)
+    forEachChildAtStart(_children, [this](Node* c) {
         if (c->_parent == this && !c->_running) c->onEnter();
+    });
 }
 
 void Node::onExit() {
     _running = false;
     pause();
-    auto children = _children;
-    for (auto& c : children)
+    forEachChildAtStart(_children, [this](Node* c) {
         if (c->_parent == this && c->_running) c->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    auto children = _children;
-    for (auto& c : children) c->cleanup();
+    forEachChildAtStart(_children, [](Node* c) { c->cleanup(); });
 }
 
 // ---- drawing ----

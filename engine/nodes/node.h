@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph's base object: position, anchor, size, scale, rotation, opacity, colour,
 // visibility, tag and z-order, children, actions and timers.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,7 +185,9 @@ protected:
 
 private:
     friend class ActionManager;
+    friend class Scheduler;
     ActionManager::Entry* _actionEntry = nullptr; // this node's running actions, if it has any
+    std::uint64_t _schedulerPauseMark = 0;        // its timers are paused while this is the scheduler's mark
 };
 
 } // namespace yume

@@ -54,6 +54,49 @@ TEST(Timers, StoppedFrameLoopFreezesTimeAndDropsInput) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST(Timers, ANodesTimersWaitWhileItIsPausedOrOutOfTheScene) {
+    Ptr<Node> node = Node::create();
+    {
+        Headless headless;
+        auto scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        scene->addChild(node);
+        int fired = 0;
+        // Paused with nothing scheduled yet: what is scheduled afterwards waits too.
+        node->pause();
+        node->schedule([&](float) { ++fired; }, 0.1f, "t");
+        headless.advance(0.5);
+        EXPECT_EQ(fired, 0);
+        node->resume();
+        headless.advance(0.25);
+        EXPECT_EQ(fired, 2);
+
+        // Out of the scene but not cleaned up: the timer is kept and waits until the node is back.
+        node->removeFromParentAndCleanup(false);
+        headless.advance(1.0);
+        EXPECT_EQ(fired, 2);
+        scene->addChild(node);
+        headless.advance(0.1);
+        EXPECT_EQ(fired, 3);
+
+        // A node not yet in the scene schedules paused.
+        Ptr<Node> later = Node::create();
+        int laterFired = 0;
+        later->scheduleOnce([&](float) { ++laterFired; }, 0.1f, "once");
+        headless.advance(0.5);
+        EXPECT_EQ(laterFired, 0);
+        scene->addChild(later);
+        headless.advance(0.2);
+        EXPECT_EQ(laterFired, 1);
+
+        node->removeFromParentAndCleanup(false);
+        EXPECT_TRUE(Director::shared().getScheduler().isTargetPaused(node));
+    }
+    // Resetting the director forgets every pause, also of nodes that outlive it.
+    Headless headless;
+    EXPECT_FALSE(Director::shared().getScheduler().isTargetPaused(node));
+}
+
 TEST(Frame, HttpAnswersArriveInsideTheFrameLoop) {
     Headless headless;
     bool answered = false;
