@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "engine/actions/action_memory.h"
+#include "engine/core/block_pool.h"
 #include "engine/core/ref.h"
 
 namespace yume {
@@ -18,8 +18,8 @@ public:
     static constexpr int kInvalidTag = -1;
 
     // Every action, of any kind, lives in the action memory's blocks.
-    static void* operator new(std::size_t size) { return action_memory::allocate(size); }
-    static void operator delete(void* block, std::size_t size) { action_memory::release(block, size); }
+    static void* operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { block_pool::release(block, size); }
 
     virtual void startWithTarget(Node* target);
     virtual void stop();

@@ -8,7 +8,7 @@
 
 namespace yume {
 
-using ActionList = std::vector<Ptr<FiniteTimeAction>, action_memory::Allocator<Ptr<FiniteTimeAction>>>;
+using ActionList = std::vector<Ptr<FiniteTimeAction>, block_pool::Allocator<Ptr<FiniteTimeAction>>>;
 
 namespace detail {
 // The parts, moved into one list.

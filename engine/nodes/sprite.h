@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/actions/action_memory.h"
+#include "engine/core/block_pool.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/nodes/node.h"
 #include "engine/nodes/renderer.h"
@@ -14,8 +14,8 @@ class Sprite : public Node {
 public:
     // Every round makes and drops a few hundred sprites (four for each card), so they take their
     // memory from the same lists of same-sized blocks as actions rather than the general heap.
-    static void* operator new(std::size_t size) { return action_memory::allocate(size); }
-    static void operator delete(void* block, std::size_t size) { action_memory::release(block, size); }
+    static void* operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { block_pool::release(block, size); }
 
     static Ptr<Sprite> create();
     // An image file found through the search paths; null when missing.

@@ -1,25 +1,25 @@
-#include "engine/actions/action_memory.h"
+#include "engine/core/block_pool.h"
 
 #include <new>
 #include <vector>
 
-namespace yume::action_memory {
+namespace yume::block_pool {
 
 namespace {
 
 constexpr std::size_t kGrain = 16;   // block sizes step by this much, which keeps every block aligned
-constexpr std::size_t kLargest = 256; // larger actions come from the general heap
+constexpr std::size_t kLargest = 256; // larger objects come from the general heap
 constexpr std::size_t kSizes = kLargest / kGrain;
 constexpr std::size_t kBlocksPerChunk = 64;
 
-// Under AddressSanitizer every action comes from the general heap, so the sanitizer still sees
+// Under AddressSanitizer every block comes from the general heap, so the sanitizer still sees
 // each one's life and catches a use after the end.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define YUME_ACTIONS_UNDER_ASAN 1
+#define YUME_BLOCKS_UNDER_ASAN 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(YUME_ACTIONS_UNDER_ASAN)
+#if defined(__SANITIZE_ADDRESS__) || defined(YUME_BLOCKS_UNDER_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
@@ -74,4 +74,4 @@ void release(void* block, std::size_t size) {
     freeLists[cls] = new (block) FreeBlock{freeLists[cls]};
 }
 
-} // namespace yume::action_memory
+} // namespace yume::block_pool
