@@ -124,12 +124,17 @@ const IdList& setKindCards(int kind) {
 }
 
 void shuffleList(IdList& cards, int times) {
+    Random& random = Random::shared();
+    const uint32_t size = static_cast<uint32_t>(cards.size());
+    int* const first = cards.data();
     for (int n = 0; n < times; ++n) {
-        const uint32_t i = R(static_cast<uint32_t>(cards.size()));
-        if (i >= cards.size()) continue; // an empty list still takes its draws
-        const int id = cards[i];
-        cards.erase(cards.begin() + i);
-        cards.push_back(id);
+        const uint32_t i = random.below(size);
+        if (i >= size) continue; // an empty list still takes its draws
+        // The card at i goes to the end, the ones after it move up a place; the size never changes.
+        const int id = first[i];
+        for (uint32_t j = i + 1; j < size; ++j)
+            first[j - 1] = first[j];
+        first[size - 1] = id;
     }
 }
 

@@ -1,5 +1,6 @@
 // The deck and the deal of a round.
 #include <algorithm>
+#include <numeric>
 
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
@@ -66,9 +67,16 @@ void GameScene::makeAllCard() {
 }
 
 void GameScene::shuffleAllCard() {
-    match::DealTable t = currentTable();
-    match::shuffleList(t.stock, match::kStockShuffles);
-    applyTable(t);
+    // The draws shuffle the positions of the stock, and the cards then move as those say: the
+    // same order a shuffle of their ids gives, without looking each card up again by its id.
+    match::IdList order(_cardAllList.size());
+    std::iota(order.begin(), order.end(), 0);
+    match::shuffleList(order, match::kStockShuffles);
+    CardList shuffled;
+    shuffled.reserve(order.size());
+    for (int at : order)
+        shuffled.push_back(std::move(_cardAllList[static_cast<size_t>(at)]));
+    _cardAllList = std::move(shuffled);
 }
 
 void GameScene::shuffleYourCard() {
