@@ -2,6 +2,7 @@
 // down, the experience counting with its level-up notice.
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "app/load_data.h"
@@ -49,7 +50,10 @@ CountText pt(int value) {
     return {value, " pt"};
 }
 
-void playEffect(const char* name) {
+// Played at every step of the counting, so its name is made once rather than at each step.
+const std::string kCounterSound = "se_counter.mp3";
+
+void playEffect(const std::string& name) {
     AudioEngine::shared().playEffect(name);
 }
 
@@ -106,7 +110,7 @@ void ScoreLayer::countPurse() {
     if (_purseShown > target && _purseShown > 0) {
         --_purseShown;
         setText(_countedPurse, mon(_purseShown));
-        playEffect("se_counter.mp3");
+        playEffect(kCounterSound);
         after(kCountStep, [this] { countPurse(); });
         return;
     }
@@ -153,7 +157,7 @@ void ScoreLayer::countExperience() {
     }
     setText(_expEarnedLabel, pt(_expShown));
     setText(_expRemainLabel, pt(_remainShown));
-    playEffect("se_counter.mp3");
+    playEffect(kCounterSound);
     after(kCountStep, [this] { countExperience(); });
 }
 
