@@ -121,7 +121,7 @@ void ScoreLayer::after(float seconds, std::function<void()> fn) {
     runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(fn))));
 }
 
-Label* ScoreLayer::addText(const std::string& text, float x, float y, int tag) {
+Label* ScoreLayer::addText(std::string_view text, float x, float y, int tag) {
     Ptr<Label> label = Label::createWithTTF(text, "", kFontSize);
     if (!label) return nullptr;
     label->setColor(Color3B::white());

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
@@ -102,7 +103,7 @@ class ScoreLayer : public yume::LayerColor {
 
     // ---- helpers ----
     void after(float seconds, std::function<void()> fn);
-    yume::Label* addText(const std::string& text, float x, float y, int tag = yume::Node::kInvalidTag);
+    yume::Label* addText(std::string_view text, float x, float y, int tag = yume::Node::kInvalidTag);
     float rowY(int row) const;
 
     RoundResultSource* _source = nullptr;

@@ -2,6 +2,7 @@
 // down, the experience counting with its level-up notice.
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "app/load_data.h"
@@ -26,28 +27,37 @@ constexpr int kNoticeZ = 200;
 constexpr float kCloseButtonRaise = 50;
 
 // A count with its unit ("12文", "12 pt"). The counting rewrites these a hundred times a
-// round, so they are put together without printf.
-std::string withUnit(int value, std::string_view unit) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    std::string text(digits, end);
-    text += unit;
-    return text;
+// round, so they are put together in place, without printf or a string of their own.
+class CountText {
+  public:
+    CountText(int value, std::string_view unit) {
+        char* end = std::to_chars(_chars, _chars + kDigits, value).ptr;
+        _size = static_cast<size_t>(end - _chars) + unit.copy(end, kUnit);
+    }
+    operator std::string_view() const { return {_chars, _size}; }
+
+  private:
+    static constexpr size_t kDigits = 11, kUnit = 8; // "-2147483648", and room for any unit here
+    char _chars[kDigits + kUnit];
+    size_t _size;
+};
+
+CountText mon(int value) {
+    return {value, "文"};
 }
 
-std::string mon(int value) {
-    return withUnit(value, "文");
+CountText pt(int value) {
+    return {value, " pt"};
 }
 
-std::string pt(int value) {
-    return withUnit(value, " pt");
-}
+// Played at every step of the counting, so its name is made once rather than at each step.
+const std::string kCounterSound = "se_counter.mp3";
 
-void playEffect(const char* name) {
+void playEffect(const std::string& name) {
     AudioEngine::shared().playEffect(name);
 }
 
-void setText(Label* label, const std::string& text) {
+void setText(Label* label, std::string_view text) {
     if (label) label->setString(text);
 }
 
@@ -100,7 +110,7 @@ void ScoreLayer::countPurse() {
     if (_purseShown > target && _purseShown > 0) {
         --_purseShown;
         setText(_countedPurse, mon(_purseShown));
-        playEffect("se_counter.mp3");
+        playEffect(kCounterSound);
         after(kCountStep, [this] { countPurse(); });
         return;
     }
@@ -147,7 +157,7 @@ void ScoreLayer::countExperience() {
     }
     setText(_expEarnedLabel, pt(_expShown));
     setText(_expRemainLabel, pt(_remainShown));
-    playEffect("se_counter.mp3");
+    playEffect(kCounterSound);
     after(kCountStep, [this] { countExperience(); });
 }
 

@@ -11,12 +11,12 @@
 
 namespace yume {
 
-Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+Ptr<Label> Label::createWithTTF(std::string_view text, const std::string& fontFile, float fontSize,
                                 Size dimensions, TextHAlignment h, TextVAlignment v) {
     return makeInit<Label>(text, fontFile, fontSize, dimensions, h, v);
 }
 
-bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+bool Label::init(std::string_view text, const std::string& fontFile, float fontSize, Size dimensions,
                  TextHAlignment h, TextVAlignment v) {
     _anchor = {0.5f, 0.5f};
     takeText(text);
@@ -29,14 +29,18 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     return true;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setString(std::string_view text) {
     if (takeText(text)) textChanged();
 }
 
-bool Label::takeText(const std::string& text) {
+bool Label::takeText(std::string_view text) {
     if (text.size() <= kMaxTextBytes) {
         if (text == _text) return false;
-        _text = text;
+        // A counter's next text is mostly as long as its last: overwrite it in place.
+        if (text.size() == _text.size())
+            text.copy(_text.data(), text.size());
+        else
+            _text.assign(text);
         return true;
     }
     const std::string_view cut = utf8::prefix(text, kMaxTextBytes);

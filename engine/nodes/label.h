@@ -1,6 +1,7 @@
 #pragma once
 // Text in a TrueType font, sized by the font's real metrics.
 #include <string>
+#include <string_view>
 
 #include "engine/assets/texture.h"
 #include "engine/nodes/node.h"
@@ -19,13 +20,13 @@ public:
 
     // `fontFile` empty: the default Japanese font. `dimensions.width` > 0 wraps the text to that
     // box; `dimensions.height` > 0 fixes the height.
-    static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+    static Ptr<Label> createWithTTF(std::string_view text, const std::string& fontFile, float fontSize,
                                     Size dimensions = {}, TextHAlignment h = TextHAlignment::Left,
                                     TextVAlignment v = TextVAlignment::Top);
-    bool init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+    bool init(std::string_view text, const std::string& fontFile, float fontSize, Size dimensions,
               TextHAlignment h, TextVAlignment v);
 
-    void setString(const std::string& text);
+    void setString(std::string_view text);
     const std::string& getString() const { return _text; }
     void setFontSize(float size);
     float getFontSize() const { return _fontSize; }
@@ -50,7 +51,7 @@ protected:
 private:
     void textChanged();
     // Keeps the text, cut to kMaxTextBytes; whether it differs from the one shown before.
-    bool takeText(const std::string& text);
+    bool takeText(std::string_view text);
     Texture* texture();
 
     std::string _text, _font;

@@ -166,6 +166,9 @@ TEST(Nodes, ALabelRewrittenManyTimesShowsItsLastText) {
     auto counter = made("250 pt");
     counter->setPosition(200, 300);
     for (int shown = 250; shown >= 0; --shown) counter->setString(std::to_string(shown) + " pt");
+    // Most of those counts replace a text of their own length; the last one does too.
+    EXPECT_EQ(counter->getString(), "0 pt");
+    EXPECT_EQ(counter->getContentSize(), made("0 pt")->getContentSize());
     counter->setString("五光\n四光\n三光");
     auto fresh = made("五光\n四光\n三光");
     fresh->setPosition(200, 300);
