@@ -21,9 +21,23 @@ inline constexpr int cardMonth(int id) {
 inline constexpr int cardIndex(int id) {
     return id % 10;
 }
-bool isCardId(int id);
-// 20, 10, 5 or 1; 0 for an id that names no card.
-int cardRank(int id);
+inline constexpr bool isCardId(int id) {
+    const int month = cardMonth(id), index = cardIndex(id);
+    return id > 0 && month >= 1 && month <= 12 && index >= 1 && index <= 4;
+}
+
+namespace detail {
+// Rank by month (row) and index (column).
+inline constexpr int kRanks[12][4] = {
+    {1, 1, 5, 20}, {1, 1, 5, 10},  {1, 1, 5, 20}, {1, 1, 5, 10}, {1, 1, 5, 10},  {1, 1, 5, 10},
+    {1, 1, 5, 10}, {1, 1, 10, 20}, {1, 1, 5, 10}, {1, 1, 5, 10}, {1, 5, 10, 20}, {1, 1, 1, 20},
+};
+} // namespace detail
+
+// 20, 10, 5 or 1; 0 for an id that names no card. Asked for often, so worked out in place.
+inline constexpr int cardRank(int id) {
+    return isCardId(id) ? detail::kRanks[cardMonth(id) - 1][cardIndex(id) - 1] : 0;
+}
 // Members of the named set yaku, the rain man excepted.
 bool isYakuMember(int id);
 

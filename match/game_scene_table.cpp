@@ -1,4 +1,8 @@
 // Where the cards lie: hand positions, field slots, the free slot, the re-layout and the veil.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
@@ -14,6 +18,7 @@ namespace {
 
 PositionList toPositions(const std::vector<Vec2>& points) {
     PositionList list;
+    list.reserve(points.size());
     for (Vec2 p : points)
         list.push_back(FieldPosition::create(p));
     return list;
@@ -53,11 +58,16 @@ void GameScene::generateFieldCardPoint() {
 }
 
 void GameScene::searchFieldAkiPosition() {
+    // Each card's box is worked out once rather than once per slot; the field never holds more
+    // than the 48 cards.
+    std::array<Rect, match::kCardCount> boxes;
+    const size_t count = std::min(_cardFieldList.size(), boxes.size());
+    for (size_t i = 0; i < count; ++i)
+        boxes[i] = _cardFieldList[i]->getBoundingBox();
     for (const auto& slot : _fieldPosisionList) {
         const Vec2 centre = slot->getPoint();
-        const bool covered = std::ranges::any_of(_cardFieldList, [centre](const Ptr<Card>& card) {
-            return card->getBoundingBox().containsPoint(centre);
-        });
+        const bool covered = std::any_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(count),
+                                         [centre](const Rect& box) { return box.containsPoint(centre); });
         if (!covered) {
             _akiPosition = centre;
             return;
@@ -74,13 +84,17 @@ void GameScene::refreshCardList() {
     _zOrderCounter = kZOrderCounterStart;
     AudioEngine::shared().playEffect("se_syu.mp3");
 
-    const std::vector<Vec2> yours = yourCardPoints(static_cast<int>(_cardYourList.size()));
-    const std::vector<Vec2> enemies = enemyCardPoints(static_cast<int>(_cardEnemyList.size()));
-    log("#### refreshCardList %d", static_cast<int>(_cardYourList.size()));
-    for (size_t i = 0; i < _cardYourList.size(); ++i)
-        _cardYourList[i]->runAction(MoveTo::create(0.1f, yours[i]));
-    for (size_t i = 0; i < _cardEnemyList.size(); ++i)
-        _cardEnemyList[i]->runAction(MoveTo::create(0.1f, enemies[i]));
+    // The hands' points are taken one by one from their rows, with no lists built for them.
+    const int yourCount = static_cast<int>(_cardYourList.size());
+    const int enemyCount = static_cast<int>(_cardEnemyList.size());
+    logHandSpacing(yourCount, match::kYourHandSpan);
+    logHandSpacing(enemyCount, match::kEnemyHandSpan);
+    const match::YourHandRow yours = match::yourHandRow(yourCount, _winW);
+    log("#### refreshCardList %d", yourCount);
+    for (int i = 0; i < yourCount; ++i)
+        _cardYourList[static_cast<size_t>(i)]->runAction(MoveTo::create(0.1f, yours.point(i)));
+    for (int i = 0; i < enemyCount; ++i)
+        _cardEnemyList[static_cast<size_t>(i)]->runAction(MoveTo::create(0.1f, match::enemyHandPoint(i, _winH)));
 
     for (bool your : {true, false}) {
         const float y = your ? match::yourPileY(_winH) : match::enemyPileY(_winH);

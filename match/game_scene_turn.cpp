@@ -58,7 +58,10 @@ void GameScene::startGame() {
 void GameScene::searchYourCard() {
     downMask();
     for (const auto& card : _cardYourList) {
-        if (searchAvailableCard(match::cardMonth(card->getCardIdNo())).empty()) continue;
+        const int month = match::cardMonth(card->getCardIdNo());
+        const bool playable = std::ranges::any_of(
+            _cardFieldList, [month](const Ptr<Card>& f) { return match::cardMonth(f->getCardIdNo()) == month; });
+        if (!playable) continue;
         card->startBlink();
         card->runAction(MoveBy::create(0.2f, {0, kHintRise}));
     }

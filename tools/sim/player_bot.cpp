@@ -100,9 +100,11 @@ bool PlayerBot::playHandCard(Headless& headless, GameScene& scene) {
             for (size_t i = 1; i < hand.size(); ++i)
                 if (rankOf(hand[i]) < rankOf(hand[chosen])) chosen = i;
     }
+    const Card* card = hand[chosen].get();
+    if (!stillSinceLastLook(card)) return false;
     std::vector<const Card*> before;
     for (size_t i = 0; i < chosen; ++i) before.push_back(hand[i].get());
-    return touchWhenStill(headless, hand[chosen].get(), before);
+    return touchClear(headless, card, before);
 }
 
 bool PlayerBot::takeFieldCard(Headless& headless, GameScene& scene) {
@@ -122,18 +124,22 @@ bool PlayerBot::takeFieldCard(Headless& headless, GameScene& scene) {
         for (size_t i = 1; i < candidates.size(); ++i)
             if (rankOf(candidates[i]) > rankOf(candidates[chosen])) chosen = i;
     }
+    if (!stillSinceLastLook(candidates[chosen])) return false;
     std::erase(others, candidates[chosen]);
-    return touchWhenStill(headless, candidates[chosen], others);
+    return touchClear(headless, candidates[chosen], others);
 }
 
 // Cards may still be sliding into place when the table starts waiting; a touch is aimed only
 // once the chosen card stood still since the last look, so it lands where it was aimed.
-bool PlayerBot::touchWhenStill(Headless& headless, const Card* card, const std::vector<const Card*>& over) {
+bool PlayerBot::stillSinceLastLook(const Card* card) {
     const Rect box = card->getWorldBoundingBox();
     const bool still = card->getCardIdNo() == _lastAimed && box == _lastAimedBox;
     _lastAimed = card->getCardIdNo();
     _lastAimedBox = box;
-    if (!still) return false;
+    return still;
+}
+
+bool PlayerBot::touchClear(Headless& headless, const Card* card, const std::vector<const Card*>& over) {
     auto p = pointOn(card, over);
     if (!p) return false;
     headless.tap(*p);

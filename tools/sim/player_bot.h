@@ -27,7 +27,10 @@ private:
     bool playHandCard(yume::Headless& headless, GameScene& scene);
     bool takeFieldCard(yume::Headless& headless, GameScene& scene);
     bool answerOverlays(yume::Headless& headless, GameScene& scene);
-    bool touchWhenStill(yume::Headless& headless, const Card* card, const std::vector<const Card*>& over);
+    // Whether `card` stands where it stood at the last look; remembers where it stands now.
+    bool stillSinceLastLook(const Card* card);
+    // Taps a point of `card` that none of `over` covers; false when there is none.
+    bool touchClear(yume::Headless& headless, const Card* card, const std::vector<const Card*>& over);
     size_t pick(size_t count);
 
     PlayerKind _kind;
