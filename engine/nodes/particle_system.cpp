@@ -159,18 +159,20 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::emit() {
-    Particle p;
-    _random.takeWords(p.draws.data(), 1);
-    p.life = spreadBy(_d.life, _d.lifeVar, MersenneTwister32::temper(p.draws[0]));
-    if (p.life < kShortestLife) return;
+    uint32_t lifeWord;
+    _random.takeWords(&lifeWord, 1);
+    const float life = spreadBy(_d.life, _d.lifeVar, MersenneTwister32::temper(lifeWord));
+    if (life < kShortestLife) return;
+    if (_particles.size() == _particles.capacity()) dropDeadParticles();
+    Particle& p = _particles.emplace_back();
+    ++_liveCount;
+    p.life = life;
     p.firstPendingStep = static_cast<uint32_t>(_pendingSteps.size());
     p.startPos = _position;
     // The rest of its draws are taken now, in their order, but made into numbers only once the
     // particle is moved: a system that is never drawn only counts lives down.
+    p.draws[0] = lifeWord;
     _random.takeWords(p.draws.data() + 1, _drawsPerParticle - 1);
-    if (_particles.size() == _particles.capacity()) dropDeadParticles();
-    _particles.push_back(p);
-    ++_liveCount;
 }
 
 void ParticleSystem::makeParticle(Particle& p) const {
