@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -81,10 +82,13 @@ float clampSize(float size) { return std::clamp(size, 0.0f, kLargestSize); }
 // A number in [-1, 1) from one 32-bit draw, bit for bit what std::uniform_real_distribution<float>
 // (-1, 1) makes of it, without the library's general loop for engines of any width.
 float signedUnit(uint32_t bits) {
-    float unit = static_cast<float>(bits) / 4294967296.0f;
-    if (unit >= 1.0f) unit = std::nextafter(1.0f, 0.0f);
+    // Draws near the top round up to 1, which the library holds just below it: a min does the same.
+    constexpr float kBelowOne = 0x1.fffffep-1f;
+    float unit = std::min(static_cast<float>(bits) / 4294967296.0f, kBelowOne);
     return unit * 2.0f + -1.0f;
 }
+
+float spreadBy(float value, float variance, uint32_t draw) { return value + variance * signedUnit(draw); }
 
 unsigned nextSeed() {
     static unsigned seed = 20240611;
@@ -119,6 +123,10 @@ bool ParticleSystem::init(const ParticleDescription& d) {
     _random.seed(nextSeed());
     _anchor = {0, 0};
     _d = d.numbers;
+    // Its life (1), where it starts (2), its start and end colours (8), start size (1) and end size
+    // unless it keeps its size, spin (2), angle (1), then speed and accelerations (3) or radius and
+    // turn (2).
+    _drawsPerParticle = 1 + 2 + 8 + 1 + (_d.endSize < 0 ? 0 : 1) + 2 + 1 + (_d.emitterType == 0 ? 3 : 2);
     if (!d.textureFileName.empty()) {
         _texture = TextureCache::shared().addImage(d.textureBesideFile);
         if (!_texture) _texture = TextureCache::shared().addImage(d.textureFileName);
@@ -128,10 +136,6 @@ bool ParticleSystem::init(const ParticleDescription& d) {
     // Room for the dead slots beside the living, so packing them is needed only now and then.
     _particles.reserve(2 * static_cast<size_t>(_d.maxParticles));
     return true;
-}
-
-inline float ParticleSystem::spread(float value, float variance) {
-    return value + variance * signedUnit(_random());
 }
 
 void ParticleSystem::stopSystem() {
@@ -155,24 +159,42 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::emit() {
-    Particle p;
-    p.life = spread(_d.life, _d.lifeVar);
-    if (p.life < kShortestLife) return;
+    uint32_t lifeWord;
+    _random.takeWords(&lifeWord, 1);
+    const float life = spreadBy(_d.life, _d.lifeVar, MersenneTwister32::temper(lifeWord));
+    if (life < kShortestLife) return;
+    if (_particles.size() == _particles.capacity()) dropDeadParticles();
+    Particle& p = _particles.emplace_back();
+    ++_liveCount;
+    p.life = life;
     p.firstPendingStep = static_cast<uint32_t>(_pendingSteps.size());
-    p.pos = {spread(0, _d.sourceVar.x), spread(0, _d.sourceVar.y)};
     p.startPos = _position;
+    // The rest of its draws are taken now, in their order, but made into numbers only once the
+    // particle is moved: a system that is never drawn only counts lives down.
+    p.draws[0] = lifeWord;
+    _random.takeWords(p.draws.data() + 1, _drawsPerParticle - 1);
+}
+
+void ParticleSystem::makeParticle(Particle& p) const {
+    const uint32_t* draw = p.draws.data();
+    auto spread = [&draw](float value, float variance) {
+        return spreadBy(value, variance, MersenneTwister32::temper(*draw++));
+    };
+    // Its life as it was when it was emitted, before any frame counted it down.
+    const float life = spread(_d.life, _d.lifeVar);
+    p.pos = {spread(0, _d.sourceVar.x), spread(0, _d.sourceVar.y)};
     Color4F start = clamp01({spread(_d.startColor.r, _d.startColorVar.r), spread(_d.startColor.g, _d.startColorVar.g),
                              spread(_d.startColor.b, _d.startColorVar.b), spread(_d.startColor.a, _d.startColorVar.a)});
     Color4F end = clamp01({spread(_d.endColor.r, _d.endColorVar.r), spread(_d.endColor.g, _d.endColorVar.g),
                            spread(_d.endColor.b, _d.endColorVar.b), spread(_d.endColor.a, _d.endColorVar.a)});
     p.color = start;
-    p.deltaColor = {(end.r - start.r) / p.life, (end.g - start.g) / p.life, (end.b - start.b) / p.life,
-                    (end.a - start.a) / p.life};
+    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                    (end.a - start.a) / life};
     p.size = clampSize(spread(_d.startSize, _d.startSizeVar));
     float endSize = _d.endSize < 0 ? p.size : clampSize(spread(_d.endSize, _d.endSizeVar));
-    p.deltaSize = (endSize - p.size) / p.life;
+    p.deltaSize = (endSize - p.size) / life;
     p.rotation = spread(_d.startSpin, _d.startSpinVar);
-    p.deltaRotation = (spread(_d.endSpin, _d.endSpinVar) - p.rotation) / p.life;
+    p.deltaRotation = (spread(_d.endSpin, _d.endSpinVar) - p.rotation) / life;
     float a = spread(_d.angle, _d.angleVar) * kDegToRad;
     if (_d.emitterType == 0) {
         float speed = spread(_d.speed, _d.speedVar);
@@ -181,13 +203,12 @@ void ParticleSystem::emit() {
         p.tangentialAccel = spread(_d.tangentialAccel, _d.tangentialAccelVar);
     } else {
         p.radius = spread(_d.maxRadius, _d.maxRadiusVar);
-        p.deltaRadius = (_d.minRadius - p.radius) / p.life;
+        p.deltaRadius = (_d.minRadius - p.radius) / life;
         p.angle = a;
         p.degreesPerSecond = spread(_d.rotatePerSecond, _d.rotatePerSecondVar) * kDegToRad;
     }
-    if (_particles.size() == _particles.capacity()) dropDeadParticles();
-    _particles.push_back(p);
-    ++_liveCount;
+    assert(draw == p.draws.data() + _drawsPerParticle);
+    p.made = true;
 }
 
 void ParticleSystem::emitParticles(float dt) {
@@ -243,9 +264,9 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 }
 
 void ParticleSystem::catchUpMotion() {
-    if (_pendingSteps.empty()) return;
     for (Particle& p : living()) {
         if (p.life <= 0) continue;
+        if (!p.made) makeParticle(p);
         for (size_t i = p.firstPendingStep; i < _pendingSteps.size(); ++i) moveParticle(p, _pendingSteps[i]);
         p.firstPendingStep = 0;
     }

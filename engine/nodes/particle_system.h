@@ -6,7 +6,10 @@
 // same frame whether it is drawn or not. Where the particles are, their colour, size and spin
 // only matter once they are drawn: the frame lengths since the last drawing are kept, and the
 // particles are moved through exactly those steps when they are next drawn (or when that list
-// grows long), giving the very same numbers as moving them every frame.
+// grows long), giving the very same numbers as moving them every frame. In the same way a new
+// particle takes all its draws when it is emitted but makes them into numbers only when it is
+// first moved.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,10 +49,16 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToScene, uint8_t opacity, Color3B color) override;
 
 private:
+    // The draws a particle takes: its life, where it starts, its colours, size, spin and way.
+    static constexpr size_t kMostDrawsPerParticle = 19;
     struct Particle {
         float life = 0; // a slot whose life ran out is dead and waits to be reused
         // The first of the kept frame steps this particle has not been moved through.
         uint32_t firstPendingStep = 0;
+        // Its draws (as generator words), taken when it was emitted and made into the numbers
+        // below when it is first moved: until then only its life counts.
+        bool made = false;
+        std::array<uint32_t, kMostDrawsPerParticle> draws{};
         Vec2 pos, startPos;
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0, rotation = 0, deltaRotation = 0;
@@ -57,9 +66,9 @@ private:
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
-    float spread(float value, float variance);
     void emitParticles(float dt);
     void emit();
+    void makeParticle(Particle& p) const;
     void countDownLives(float dt);
     void dropDeadParticles();
     void moveParticle(Particle& p, float dt) const;
@@ -76,6 +85,8 @@ private:
     // The frame lengths the particles have not been moved through yet.
     std::vector<float> _pendingSteps;
     std::vector<Vertex> _vertices;
+    // How many of Particle::draws this system's particles take: fixed by its numbers.
+    size_t _drawsPerParticle = 0;
     Ptr<Texture> _texture;
     bool _active = true, _autoRemove = false;
     float _elapsed = 0, _emitCounter = 0;

@@ -297,6 +297,28 @@ TEST(Nodes, ParticlesFromNonFiniteNumbersDrawFinite) {
     }
 }
 
+// The particles' generator is std::mt19937's sequence, however it is seeded, and words taken to be
+// tempered later are the same draws, also across a refill of the state.
+TEST(Nodes, ParticleGeneratorGivesTheStandardSequence) {
+    using Standard = std::mersenne_twister_engine<uint32_t, 32, 624, 397, 31, 0x9908b0df, 11, 0xffffffff, 7,
+                                                  0x9d2c5680, 15, 0xefc60000, 18, 1812433253>;
+    for (uint32_t seed : {0u, 1u, 5489u, 20240611u, 0xffffffffu}) {
+        SCOPED_TRACE(seed);
+        Standard standard(seed);
+        MersenneTwister32 ours(seed);
+        for (int i = 0; i < 700; ++i) ASSERT_EQ(ours(), standard()) << "draw " << i;
+        uint32_t words[1300];
+        ours.takeWords(words, 1); // one alone, then a run over the next refill
+        ours.takeWords(words + 1, std::size(words) - 1);
+        for (size_t i = 0; i < std::size(words); ++i)
+            ASSERT_EQ(MersenneTwister32::temper(words[i]), standard()) << "word " << i;
+        std::seed_seq a{seed, ~seed}, b{seed, ~seed};
+        standard.seed(a);
+        ours.seed(b);
+        for (int i = 0; i < 700; ++i) ASSERT_EQ(ours(), standard()) << "draw after seed_seq " << i;
+    }
+}
+
 // Particles not drawn are moved through the frames they missed once they are drawn: two systems
 // with the same draws, one drawn every frame and one drawn seldom (once after more frames than
 // are kept), draw exactly the same.
