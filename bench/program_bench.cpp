@@ -48,8 +48,9 @@ void BM_SimulatorRoundsOverEveryCore(benchmark::State& state) {
     state.counters["jobs"] = jobs;
 }
 
-// A fresh writable directory each time, so every launch starts a new match as a first launch does.
-void BM_DesktopLaunchToFirstFrame(benchmark::State& state) {
+// A fresh writable directory each time, so every launch is a first launch. `startArgs` pick the
+// first scene: none for the title a player gets, or a match straight away.
+void launchToFirstFrame(benchmark::State& state, const std::string& startArgs) {
     if (runProgram("command -v xvfb-run >/dev/null && echo yes").empty()) {
         state.SkipWithError("xvfb-run is not installed");
         return;
@@ -62,7 +63,7 @@ void BM_DesktopLaunchToFirstFrame(benchmark::State& state) {
         const std::string out = runProgram(
             "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' " +
             std::string(YUME_DESKTOP_PROGRAM) + " --resources " + YUME_CONTENT_DIR + " --writable " + writable +
-            " --match 101 3 --quit-after 2 --report-startup 2>/dev/null");
+            startArgs + " --quit-after 2 --report-startup 2>/dev/null");
         firstFrame = valueOf(out, "first_frame_ms");
         peak = valueOf(out, "peak_rss_mb");
         if (firstFrame < 0 || peak < 0) {
@@ -75,7 +76,12 @@ void BM_DesktopLaunchToFirstFrame(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak;
 }
 
+void BM_DesktopLaunchToFirstFrame(benchmark::State& state) { launchToFirstFrame(state, " --match 101 3"); }
+
+void BM_DesktopTitleLaunchToFirstFrame(benchmark::State& state) { launchToFirstFrame(state, ""); }
+
 } // namespace
 
 BENCHMARK(BM_SimulatorRoundsOverEveryCore)->Arg(6000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopTitleLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);

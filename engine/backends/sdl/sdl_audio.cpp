@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kEffectChannels = 16;
 bool deviceOpen = false; // SDL_mixer has one device per process
+// After a device failed to open, SDL's audio stays up until SDL_Quit: shutting it down waits for
+// SDL's device watcher to wake, up to a tenth of a second of start-up spent on no sound at all.
+bool audioLeftUp = false;
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
@@ -41,7 +44,9 @@ std::unique_ptr<SdlAudio> SdlAudio::create() {
         log("#### audio device already open; not opening another");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const bool alreadyUp = audioLeftUp && SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    audioLeftUp = false;
+    if (!alreadyUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("#### no audio device: %s; sound is off", SDL_GetError());
         return nullptr;
     }
@@ -49,7 +54,7 @@ std::unique_ptr<SdlAudio> SdlAudio::create() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         log("#### cannot open the audio device: %s; sound is off", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioLeftUp = true;
         return nullptr;
     }
     Mix_AllocateChannels(kEffectChannels);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/assets/texture_decoding.h"
 #include "engine/backends/sdl/surface_files.h"
@@ -16,12 +17,25 @@ double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Whether this machine has a graphics device at all. Without one (a virtual display on a server)
+// OpenGL is itself drawn in software, and starting it costs a tenth of a second and some seventy
+// megabytes before the first frame, only to draw what SDL's own software renderer draws.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window) {
     // When we draw in software, the window's own pixels go to the screen as they are. Left to
     // itself SDL would start an OpenGL context only to copy them into a texture each frame, which
     // costs a quarter of a second and tens of megabytes at start-up for nothing (an environment
-    // setting of the same name still wins).
+    // setting of the same name still wins, as SDL_RENDER_DRIVER does for the renderer).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!hasGraphicsDevice()) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_Renderer* r = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (r) return r;
