@@ -30,23 +30,31 @@ double valueOf(const std::string& out, const std::string& key) {
     return std::strtod(out.c_str() + at + key.size() + 1, nullptr);
 }
 
-void BM_SimulatorRoundsOverEveryCore(benchmark::State& state) {
-    const std::string command = std::string(YUME_SIM_PROGRAM) + " --resources " + YUME_CONTENT_DIR +
-                                " --rounds " + std::to_string(state.range(0)) +
-                                " --level 5 --seed 3 --step event --jobs 0";
-    double perSecond = 0, jobs = 0;
+// The simulator's own figure for `rounds` rounds at the fastest step, as its summary line gives it.
+void simulatorRounds(benchmark::State& state, const std::string& prefix, const std::string& jobs) {
+    const std::string command = prefix + YUME_SIM_PROGRAM + " --resources " + YUME_CONTENT_DIR + " --rounds " +
+                                std::to_string(state.range(0)) + " --level 5 --seed 3 --step event" + jobs;
+    double perSecond = 0, jobCount = 1;
     for (auto _ : state) {
         const std::string out = runProgram(command);
         perSecond = valueOf(out, "rounds_per_s");
-        jobs = valueOf(out, "jobs");
+        if (!jobs.empty()) jobCount = valueOf(out, "jobs");
         if (perSecond < 0) {
             state.SkipWithError("the simulator failed");
             return;
         }
     }
     state.counters["rounds_per_s"] = perSecond;
-    state.counters["jobs"] = jobs;
+    state.counters["jobs"] = jobCount;
 }
+
+// One process held to one core: the figure the one over every core is compared with.
+void BM_SimulatorRoundsOnOneCore(benchmark::State& state) {
+    const bool pinned = !runProgram("command -v taskset >/dev/null && echo yes").empty();
+    simulatorRounds(state, pinned ? "taskset -c 1 " : "", "");
+}
+
+void BM_SimulatorRoundsOverEveryCore(benchmark::State& state) { simulatorRounds(state, "", " --jobs 0"); }
 
 // A fresh writable directory each time, so every launch is a first launch. `startArgs` pick the
 // first scene: none for the title a player gets, or a match straight away.
@@ -82,6 +90,7 @@ void BM_DesktopTitleLaunchToFirstFrame(benchmark::State& state) { launchToFirstF
 
 } // namespace
 
-BENCHMARK(BM_SimulatorRoundsOverEveryCore)->Arg(6000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatorRoundsOnOneCore)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatorRoundsOverEveryCore)->Arg(60000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopTitleLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
