@@ -132,8 +132,7 @@ void shuffleList(IdList& cards, int times) {
         if (i >= size) continue; // an empty list still takes its draws
         // The card at i goes to the end, the ones after it move up a place; the size never changes.
         const int id = first[i];
-        for (uint32_t j = i + 1; j < size; ++j)
-            first[j - 1] = first[j];
+        std::copy(first + i + 1, first + size, first + i);
         first[size - 1] = id;
     }
 }

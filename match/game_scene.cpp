@@ -75,10 +75,15 @@ CardList GameScene::*GameScene::pileMember(bool your, int rank) {
 
 match::IdList GameScene::idsOf(const CardList& cards) {
     match::IdList ids;
+    idsOf(cards, ids);
+    return ids;
+}
+
+void GameScene::idsOf(const CardList& cards, match::IdList& ids) {
+    ids.clear();
     ids.reserve(cards.size());
     for (const auto& card : cards)
         ids.push_back(card->getCardIdNo());
-    return ids;
 }
 
 match::DealTable GameScene::currentTable() const {

@@ -143,6 +143,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void searchYourCard();
     // The field cards of the month, in field order.
     CardList searchAvailableCard(int month) const;
+    // Whether searchAvailableCard(month) would find any.
+    bool hasAvailableCard(int month) const;
     void stopAllBlinkYourCard();
     void stopAllBlinkFieldCard();
     void allBlack();
@@ -335,6 +337,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void clearRoundLists();
     // The round's cards as ids, and back.
     static match::IdList idsOf(const CardList& cards);
+    // The same into `ids`, which keeps its room.
+    static void idsOf(const CardList& cards, match::IdList& ids);
     // Rebuilds the stock, hands and field from a deal table, reusing this round's cards.
     void applyTable(const match::DealTable& table);
     match::DealTable currentTable() const;

@@ -26,11 +26,8 @@ void GameScene::saveCardList() {
     // of turn.
     static thread_local match::SavedRound round;
     const auto lists = savedLists();
-    for (size_t i = 0; i < lists.size(); ++i) {
-        match::IdList& ids = round.lists[i];
-        ids.clear();
-        for (const auto& card : *lists[i]) ids.push_back(card->getCardIdNo());
-    }
+    for (size_t i = 0; i < lists.size(); ++i)
+        idsOf(*lists[i], round.lists[i]);
     const std::string path = match::saveFilePath();
     if (match::writeSaveFile(path, round))
         log("save Success:%s", path.c_str());

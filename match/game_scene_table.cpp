@@ -84,17 +84,13 @@ void GameScene::refreshCardList() {
     _zOrderCounter = kZOrderCounterStart;
     AudioEngine::shared().playEffect("se_syu.mp3");
 
-    // The hands' points are taken one by one from their rows, with no lists built for them.
-    const int yourCount = static_cast<int>(_cardYourList.size());
-    const int enemyCount = static_cast<int>(_cardEnemyList.size());
-    logHandSpacing(yourCount, match::kYourHandSpan);
-    logHandSpacing(enemyCount, match::kEnemyHandSpan);
-    const match::YourHandRow yours = match::yourHandRow(yourCount, _winW);
-    log("#### refreshCardList %d", yourCount);
-    for (int i = 0; i < yourCount; ++i)
-        _cardYourList[static_cast<size_t>(i)]->runAction(MoveTo::create(0.1f, yours.point(i)));
-    for (int i = 0; i < enemyCount; ++i)
-        _cardEnemyList[static_cast<size_t>(i)]->runAction(MoveTo::create(0.1f, match::enemyHandPoint(i, _winH)));
+    const std::vector<Vec2> yours = yourCardPoints(static_cast<int>(_cardYourList.size()));
+    const std::vector<Vec2> enemies = enemyCardPoints(static_cast<int>(_cardEnemyList.size()));
+    log("#### refreshCardList %d", static_cast<int>(_cardYourList.size()));
+    for (size_t i = 0; i < _cardYourList.size(); ++i)
+        _cardYourList[i]->runAction(MoveTo::create(0.1f, yours[i]));
+    for (size_t i = 0; i < _cardEnemyList.size(); ++i)
+        _cardEnemyList[i]->runAction(MoveTo::create(0.1f, enemies[i]));
 
     for (bool your : {true, false}) {
         const float y = your ? match::yourPileY(_winH) : match::enemyPileY(_winH);

@@ -58,14 +58,16 @@ void GameScene::startGame() {
 void GameScene::searchYourCard() {
     downMask();
     for (const auto& card : _cardYourList) {
-        const int month = match::cardMonth(card->getCardIdNo());
-        const bool playable = std::ranges::any_of(
-            _cardFieldList, [month](const Ptr<Card>& f) { return match::cardMonth(f->getCardIdNo()) == month; });
-        if (!playable) continue;
+        if (!hasAvailableCard(match::cardMonth(card->getCardIdNo()))) continue;
         card->startBlink();
         card->runAction(MoveBy::create(0.2f, {0, kHintRise}));
     }
     _turn_phase = 1;
+}
+
+bool GameScene::hasAvailableCard(int month) const {
+    return std::ranges::any_of(_cardFieldList,
+                               [month](const Ptr<Card>& card) { return match::cardMonth(card->getCardIdNo()) == month; });
 }
 
 CardList GameScene::searchAvailableCard(int month) const {

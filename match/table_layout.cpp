@@ -1,7 +1,5 @@
 #include "match/table_layout.h"
 
-#include <algorithm>
-
 #include "match/card_table.h"
 
 namespace match {
@@ -13,27 +11,21 @@ HandSpacing handSpacing(int n, float span) {
     return {share, spacing};
 }
 
-YourHandRow yourHandRow(int n, float W) {
-    if (n <= 0) return {W * 0.5f, 0};
-    const float w = handSpacing(n, kYourHandSpan).spacing;
-    return {W * 0.5f - (static_cast<float>(n) * 0.5f) * w, w};
-}
-
 std::vector<yume::Vec2> yourHandPoints(int n, float W) {
     std::vector<yume::Vec2> points;
     if (n <= 0) return points;
-    const YourHandRow row = yourHandRow(n, W);
+    const float w = handSpacing(n, kYourHandSpan).spacing;
+    const float x0 = W * 0.5f - (static_cast<float>(n) * 0.5f) * w;
     points.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        points.push_back(row.point(i));
+        points.push_back({x0 + w * static_cast<float>(i) + w * 0.5f, kYourHandY});
     return points;
 }
 
 std::vector<yume::Vec2> enemyHandPoints(int n, float H) {
     std::vector<yume::Vec2> points;
-    points.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
-        points.push_back(enemyHandPoint(i, H));
+        points.push_back({10 + 15 * static_cast<float>(i), H});
     return points;
 }
 

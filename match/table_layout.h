@@ -33,20 +33,9 @@ HandSpacing handSpacing(int n, float span);
 inline constexpr float kYourHandSpan = 300;
 inline constexpr float kEnemyHandSpan = 120;
 
-// The row of n player's cards centred on W/2 at y = 100: card i lies at point(i).
-struct YourHandRow {
-    float x0;
-    float w;
-    yume::Vec2 point(int i) const { return {x0 + w * static_cast<float>(i) + w * 0.5f, kYourHandY}; }
-};
-YourHandRow yourHandRow(int n, float W);
-// Card i of the computer's hand, overlapping the others along the top edge.
-inline yume::Vec2 enemyHandPoint(int i, float H) {
-    return {10 + 15 * static_cast<float>(i), H};
-}
-
-// The same rows as lists of n positions.
+// n positions centred on W/2 at y = 100.
 std::vector<yume::Vec2> yourHandPoints(int n, float W);
+// n overlapping positions along the top edge.
 std::vector<yume::Vec2> enemyHandPoints(int n, float H);
 // Slot 0 upper right, slot 1 lower right, then column by column to the left.
 yume::Vec2 fieldSlotPoint(int slot, float W, float H);

@@ -43,9 +43,8 @@ template <class F> void forEachChildAtStart(const std::vector<Ptr<Node>>& childr
 Node::Node() = default;
 
 Node::~Node() {
-    Director& director = Director::shared();
-    director.getActionManager().forgetTarget(this);
-    director.getScheduler().unscheduleAllForTarget(this);
+    actions().forgetTarget(this);
+    scheduler().unscheduleAllForTarget(this);
     for (auto& child : _children) child->_parent = nullptr;
 }
 
@@ -242,15 +241,13 @@ void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
 
 void Node::pause() {
-    Director& director = Director::shared();
-    director.getScheduler().pauseTarget(this);
-    director.getActionManager().pauseTarget(this);
+    scheduler().pauseTarget(this);
+    actions().pauseTarget(this);
 }
 
 void Node::resume() {
-    Director& director = Director::shared();
-    director.getScheduler().resumeTarget(this);
-    director.getActionManager().resumeTarget(this);
+    scheduler().resumeTarget(this);
+    actions().resumeTarget(this);
 }
 
 // ---- lifecycle ----
