@@ -11,9 +11,9 @@
 #include "engine/services/files.h"
 #include "engine/services/random.h"
 #include "engine/services/settings_store.h"
-#include "match/deal.h"
+#include "match/round/deal.h"
 #include "match/game_scene.h"
-#include "match/yaku.h"
+#include "match/round/yaku.h"
 #include "progress/new_match.h"
 #include "tools/sim/sim_runner.h"
 
@@ -58,8 +58,8 @@ static void BM_Deal(benchmark::State& state) {
     for (auto _ : state) {
         match::DealTable table;
         table.stock = all;
-        match::shuffleList(table.stock, 2);
-        benchmark::DoNotOptimize(match::deal(table, setup));
+        match::shuffleList(table.stock, 2, Random::shared());
+        benchmark::DoNotOptimize(match::deal(table, setup, Random::shared()));
     }
 }
 BENCHMARK(BM_Deal);

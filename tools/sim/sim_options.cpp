@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace sim {
 
@@ -28,7 +30,7 @@ std::string usage() {
     return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--server URL]\n"
-           "    [--app] [--jobs N]\n";
+           "    [--app] [--jobs N] [--engine rules|scene]\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
@@ -125,6 +127,14 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
                 r.error = name + ": expected seconds between 0 and 1, or event, got '" + text + "'";
                 return r;
             }
+        } else if (name == "--engine") {
+            if (!value(text)) return r;
+            if (text == "scene") o.engine = Engine::Scene;
+            else if (text == "rules") o.engine = Engine::Rules;
+            else {
+                r.error = name + ": expected rules or scene, got '" + text + "'";
+                return r;
+            }
         } else if (name == "--jobs") {
             if (!number(0, 1024, n)) return r;
             o.jobs = static_cast<int>(n);
@@ -136,6 +146,14 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
         }
     }
     if (sawRounds && sawMatches) r.error = "--rounds and --matches: give one of them";
+    if (o.engine == Engine::Rules) {
+        // The rules engine plays matches alone, in memory: nothing of the application or its files.
+        for (auto [given, option] : {std::pair{o.app, "--app"}, std::pair{o.resume, "--resume"},
+                                     std::pair{!o.writable.empty(), "--writable"},
+                                     std::pair{!o.dumpSaves.empty(), "--dump-saves"},
+                                     std::pair{!o.server.empty(), "--server"}})
+            if (given) r.error = std::string(option) + ": not with --engine rules";
+    }
     if (sawRounds) o.matches = 0;
     return r;
 }
