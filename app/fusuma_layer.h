@@ -24,7 +24,6 @@ public:
     // From now on the doors take every touch, ahead of anything else: the scene is being left
     // (a scene starts this before the wait that precedes the closing).
     void holdTouches();
-    bool holdsTouches() const { return isTouchEnabled(); }
     bool isOpen() const { return _isOpen; }
     bool onTouchBegan(yume::Touch*) override { return true; }
     yume::Sprite* leftDoor() const { return _leftDoor.get(); }
