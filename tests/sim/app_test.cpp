@@ -172,7 +172,6 @@ TEST(AppSimulation, AMatchKilledOnItsLastResultIsNotChargedOnTheNextLaunch) {
     o.matches = 1;
     o.seed = 3;
     o.writable = dir.string();
-    o.resume = true; // keeps the prepared store
     AppRun run = runApp(o, dir);
     ASSERT_EQ(run.status, 0) << run.out;
     int roundsLost = 0;
