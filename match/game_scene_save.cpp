@@ -60,19 +60,22 @@ void GameScene::continueGame() {
     _zOrderCounter = kZOrderCounterStart;
     generateFieldCardPoint();
 
-    // Where each list's cards lie and how; the get lists only count, with cards off the table.
+    // Where each list's cards lie and how; the get lists only count, with cards off the table. A
+    // hand is stacked as the deal stacks it, each card over its right neighbour (z − index), so
+    // the card a touch finds first from the left is the card drawn on top.
     struct Placement {
         bool faceUp;
         int zOrder;
+        bool stacked = false;
     };
     auto placementOf = [](size_t list) -> Placement {
         switch (list) {
         case match::kSavedStock:
             return {false, 100};
         case match::kSavedYourHand:
-            return {true, kYourHandZ};
+            return {true, kYourHandZ, true};
         case match::kSavedEnemyHand:
-            return {false, kEnemyHandZ};
+            return {false, kEnemyHandZ, true};
         case match::kSavedField:
             return {true, kFieldZ};
         default:
@@ -82,8 +85,9 @@ void GameScene::continueGame() {
     _round.restore(loaded.round.lists);
     for (size_t i = 0; i < match::kSavedTableLists; ++i) {
         const Placement place = placementOf(i);
-        for (int id : state().lists[i])
-            restoreCard(id, place.faceUp, place.zOrder);
+        const match::IdList& ids = state().lists[i];
+        for (size_t at = 0; at < ids.size(); ++at)
+            restoreCard(ids[at], place.faceUp, place.zOrder - (place.stacked ? static_cast<int>(at) : 0));
     }
     for (size_t i = match::kSavedTableLists; i < match::kSavedListCount; ++i)
         for (int id : state().lists[i])
