@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/game_scenes.h"
+#include "program/game_scenes.h"
 #include "app/load_data.h"
 #include "app/scene_manager.h"
 #include "engine/backends/headless/headless.h"
