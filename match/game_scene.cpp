@@ -27,6 +27,17 @@ Ptr<GameScene> GameScene::create() {
     return layer;
 }
 
+namespace {
+match::Helps& helpsOfNewMatches() {
+    static match::Helps helps;
+    return helps;
+}
+} // namespace
+
+void GameScene::setHelps(const match::Helps& helps) {
+    helpsOfNewMatches() = helps;
+}
+
 bool GameScene::init() {
     if (!Layer::init()) return false;
     const Size visible = Director::shared().getVisibleSize();
@@ -36,6 +47,7 @@ bool GameScene::init() {
 
     // The match as chosen on the title.
     _zOrderCounter = kZOrderCounterStart;
+    roundState().helps = helpsOfNewMatches();
     _round.startMatch(progress::get(keys::kEnemyLevel), progress::get(keys::kCharNo),
                       progress::get(keys::kMissionRenshou), 0);
     return true;

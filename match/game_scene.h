@@ -184,6 +184,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // result has settled it. The simulator counts rounds with it.
     using RoundEndListener = std::function<void(GameScene& scene, int result)>;
     static void setRoundEndListener(RoundEndListener listener);
+    // The helps of either side in the matches built from now on: all of them in the game; balance
+    // runs leave some out.
+    static void setHelps(const match::Helps& helps);
     const CardList& getCardAllList() const { return _cardAllList; }
     const CardList& getCardYourList() const { return _cardYourList; }
     const CardList& getCardEnemyList() const { return _cardEnemyList; }

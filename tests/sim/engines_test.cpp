@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,5 +80,40 @@ TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
                 ASSERT_EQ(scene.lines[i], rules.lines[i]) << "line " << i + 1;
             EXPECT_EQ(scene.summary, rules.summary);
         }
+    }
+}
+
+// A help left out with --without never comes up, in either engine, on a seed where it does.
+TEST(Engines, HelpsLeftOutNeverComeUp) {
+    struct Case {
+        const char* help;
+        void (*leaveOut)(match::Helps&);
+        std::vector<const char*> fields; // what the JSON lines show of it: all 0 without it
+    };
+    const Case cases[] = {
+        {"rigged-deal", [](match::Helps& h) { h.riggedDeal = false; }, {"deal_player_brights", "deal_computer_handicap"}},
+        {"favoured-draws", [](match::Helps& h) { h.favouredDraws = false; },
+         {"favoured_draws_computer", "favoured_draws_player"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        sim::Options o;
+        o.rounds = 200;
+        o.matches = 0;
+        o.level = 9;
+        o.seed = 5;
+        auto shown = [&c](const EngineRun& run) {
+            int n = 0;
+            for (const std::string& line : run.lines) {
+                const auto j = nlohmann::json::parse(line);
+                for (const char* field : c.fields) n += j[field].get<int>();
+            }
+            return n;
+        };
+        EXPECT_GT(shown(play(o, sim::Engine::Rules, false)), 0);
+        c.leaveOut(o.helps);
+        const EngineRun rules = play(o, sim::Engine::Rules, false);
+        EXPECT_EQ(shown(rules), 0);
+        EXPECT_EQ(play(o, sim::Engine::Scene, true).lines, rules.lines);
     }
 }

@@ -31,7 +31,9 @@ namespace {
 class RulesSimulation {
 public:
     RulesSimulation(const Options& o, uint64_t seed, std::ostream& out)
-        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, botSeed(seed)) {}
+        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, botSeed(seed)) {
+        _round.state().helps = o.helps;
+    }
 
     int run();
 

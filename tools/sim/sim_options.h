@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "match/round/round_state.h"
+
 namespace sim {
 
 enum class PlayerKind { Greedy, Random };
@@ -38,6 +40,8 @@ struct Options {
     bool eventStep = false; // jump between due timers and action ends
     bool app = false;       // the whole application, title to ending, played by taps
     Engine engine = Engine::Scene;
+    // The helps of either side left out of the rules (--without), for balancing.
+    match::Helps helps;
     int jobs = 1;           // simulations at once, one process each; 0: one per core
     int jobIndex = -1;      // set for each of them: tags its JSON lines
     bool help = false;

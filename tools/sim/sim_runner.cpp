@@ -105,6 +105,7 @@ void Simulation::startEnvironment() {
 
 void Simulation::registerScenes() {
     GameScene::setRoundEndListener([this](GameScene& scene, int result) { onRoundEnd(scene, result); });
+    GameScene::setHelps(_o.helps);
     if (_o.app) {
         registerGameScenes();
         return;
@@ -255,6 +256,7 @@ int Simulation::run() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     setFileWriteListener(nullptr);
     GameScene::setRoundEndListener(nullptr);
+    GameScene::setHelps({});
     Director::shared().reset();
     UserDefault::shared().flush();
     HttpClient::shared().shutdown();
