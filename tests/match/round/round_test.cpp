@@ -32,6 +32,22 @@ struct Table {
     }
 };
 
+// A round of a new match, dealt from the rules' generator seeded with `seed`.
+struct Dealt {
+    yume::Random random;
+    Round round{random};
+
+    Dealt(uint64_t seed, int level, int renshou, match::Helps helps = {}, int heroHp = 10, int playerHp = 20) {
+        random.seed(seed);
+        round.state().helps = helps;
+        round.startMatch(level, 101, renshou, 0);
+        round.beginRound(0, 0);
+        round.setPurses(heroHp, playerHp);
+        round.shuffleDeck();
+        round.deal();
+    }
+};
+
 size_t cardsOnTable(const RoundState& s) {
     size_t n = 0;
     for (size_t i = 0; i < match::kSavedTableLists; ++i)
@@ -198,14 +214,9 @@ TEST(Round, WholeRoundsKeepEveryCardAndDrawOnlyFromTheRulesGenerator) {
     yume::Random::shared().seed(1);
     std::set<int> results;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
-        yume::Random rules;
-        rules.seed(seed);
-        Round round(rules);
+        Dealt dealt(seed, 1 + static_cast<int>(seed % 9), 0);
+        Round& round = dealt.round;
         RoundState& s = round.state();
-        round.startMatch(1 + static_cast<int>(seed % 9), 101, 0, 0);
-        round.beginRound(0, 0);
-        round.shuffleDeck();
-        round.deal();
         ASSERT_EQ(cardsOnTable(s), 48u);
         ASSERT_EQ(s.stock().size(), 24u);
         int result = -1;
@@ -272,15 +283,10 @@ TEST(Round, EachHelpCanBeSwitchedOff) {
     {
         // A level-1 deal hands the player two brights; without the rigged deal it does not.
         for (bool rigged : {true, false}) {
-            yume::Random rules;
-            rules.seed(4);
-            Round round(rules);
-            round.state().helps.riggedDeal = rigged;
-            round.startMatch(1, 101, 1, 0);
-            round.beginRound(0, 0);
-            round.shuffleDeck();
-            round.deal();
-            EXPECT_EQ(round.state().deal.brights, rigged ? 2 : 0);
+            match::Helps helps;
+            helps.riggedDeal = rigged;
+            const Dealt dealt(4, 1, 1, helps);
+            EXPECT_EQ(dealt.round.state().deal.brights, rigged ? 2 : 0);
         }
     }
     {
@@ -322,17 +328,11 @@ TEST(Round, EachHelpCanBeSwitchedOff) {
     {
         // Behind in mon at level 7 the computer plays catch-up, unless it is off.
         for (bool catchUp : {true, false}) {
-            yume::Random rules;
-            rules.seed(4);
-            Round round(rules);
-            round.state().helps.catchUp = catchUp;
-            round.startMatch(7, 101, 1, 0);
-            round.beginRound(0, 0);
-            round.setPurses(10, 20);
-            round.shuffleDeck();
-            round.deal();
-            EXPECT_EQ(round.state().catchUp, catchUp);
-            EXPECT_EQ(round.state().deal.penalty, catchUp ? 1 : 0);
+            match::Helps helps;
+            helps.catchUp = catchUp;
+            const Dealt dealt(4, 7, 1, helps, 10, 20);
+            EXPECT_EQ(dealt.round.state().catchUp, catchUp);
+            EXPECT_EQ(dealt.round.state().deal.penalty, catchUp ? 1 : 0);
         }
     }
 }
