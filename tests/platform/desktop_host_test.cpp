@@ -11,6 +11,7 @@
 #include "engine/services/files.h"
 #include "platform/desktop_host.h"
 #include "platform/host_pages.h"
+#include "tests/support/recording_opener.h"
 
 namespace yume {
 namespace {
@@ -25,39 +26,20 @@ class DesktopHostTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         FileUtils::shared().setWritablePath(dir.string());
-        // Stands in for the browser opener: writes its arguments, one a line, then renames the
-        // file into place so the test never reads it half written.
-        opener = dir / "opener.sh";
-        std::ofstream(opener) << "#!/bin/sh\n"
-                              << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                              << (dir / "argv.tmp").string() << "'\nmv '" << (dir / "argv.tmp").string()
-                              << "' '" << argvFile().string() << "'\n";
-        fs::permissions(opener, fs::perms::owner_all);
+        opener = std::make_unique<fixture::RecordingOpener>(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    fs::path argvFile() const { return dir / "argv.txt"; }
+    std::vector<std::string> openedWith() { return opener->openedWith(); }
 
     static std::string readFile(const fs::path& path) {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // The arguments of the next opener run (bounded wait), consumed.
-    std::vector<std::string> openedWith() {
-        for (int i = 0; i < 1000 && !fs::exists(argvFile()); ++i)
-            std::this_thread::sleep_for(5ms);
-        std::vector<std::string> args;
-        std::ifstream in(argvFile());
-        for (std::string line; std::getline(in, line);)
-            args.push_back(line);
-        fs::remove(argvFile());
-        return args;
-    }
-
     DesktopHost hostWithOpener() {
         DesktopHost::Options options;
-        options.opener = {opener.string(), "--new-window"};
+        options.opener = {opener->program(), "--new-window"};
         return DesktopHost(options);
     }
 
@@ -67,7 +49,7 @@ class DesktopHostTest : public ::testing::Test {
     }
 
     fs::path dir;
-    fs::path opener;
+    std::unique_ptr<fixture::RecordingOpener> opener;
 };
 
 TEST_F(DesktopHostTest, OpensTheStorePageAndTheShareWithoutAShell) {
@@ -183,7 +165,7 @@ TEST_F(DesktopHostTest, APageThatCannotBeWrittenIsLoggedAndNotOpened) {
     host.showGamefeatWallAd();
     EXPECT_TRUE(log.contains("PL: DesktopHost cannot write " + (dir / "wall.html").string()));
     std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(fs::exists(argvFile()));
+    EXPECT_TRUE(opener->nothingOpened());
 }
 
 TEST(HtmlEscape, ReplacesEveryCharacterWithAMeaningInHtml) {
@@ -207,7 +189,7 @@ TEST_F(DesktopHostTest, VibrationAndReadinessOnlyLog) {
     host.vibe();
     host.standBy();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"PL: DesktopHost vibe", "PL: DesktopHost standBy"}));
-    EXPECT_FALSE(fs::exists(argvFile()));
+    EXPECT_TRUE(opener->nothingOpened());
 }
 
 } // namespace
