@@ -58,8 +58,8 @@ constexpr float kPageBand = 72, kPageHeadingPx = 34;
 constexpr float kPageLeft = 36, kPageWidth = 528, kPageTop = 92;
 constexpr int kPageBodyPx = 26;
 constexpr float kPageLine = 38, kPageGap = 14;
-constexpr int kCaptionPx = 19;
-constexpr float kCaptionLine = 22;
+constexpr int kCaptionPx = 21;
+constexpr float kCaptionLine = 24;
 constexpr float kCardGap = 12, kMaxCardWidth = 96, kRowGap = 10;
 constexpr float kMonthLabelWidth = 100;
 
