@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_cpus.h"
+
 namespace {
 
 // The program's output, or empty when it could not be run or failed.
@@ -48,12 +50,11 @@ void simulatorRounds(benchmark::State& state, const std::string& prefix, const s
     state.counters["jobs"] = jobCount;
 }
 
-// One process held to one core: the figure the one over every core is compared with.
-void BM_SimulatorRoundsOnOneCore(benchmark::State& state) {
-    const bool pinned = !runProgram("command -v taskset >/dev/null && echo yes").empty();
-    simulatorRounds(state, pinned ? "taskset -c 1 " : "", "");
-}
+// One process held to the first of the cores this benchmark was given: the figure the one over
+// every core is compared with.
+void BM_SimulatorRoundsOnOneCore(benchmark::State& state) { simulatorRounds(state, bench::pinToOneCorePrefix(), ""); }
 
+// One job per core given (the simulator's --jobs 0 counts the affinity it inherits).
 void BM_SimulatorRoundsOverEveryCore(benchmark::State& state) { simulatorRounds(state, "", " --jobs 0"); }
 
 // A fresh writable directory each time, so every launch is a first launch. `startArgs` pick the
