@@ -24,17 +24,15 @@ constexpr int kBarActionTag = 77;
 } // namespace
 
 void DownloadLayer::checkDownload() {
-    const std::vector<std::string>& seasons = DLObject::shared().getDownloadList();
-    if (seasons.empty()) {
-        finish();
-        return;
+    DLObject& list = DLObject::shared();
+    std::optional<int> season;
+    while (!list.getDownloadList().empty() && !(season = online::seasonNumberOf(list.getDownloadList().front()))) {
+        log("#### DownloadLayer: \"%.40s\" is not a season from 1 to %d; skipped",
+            list.getDownloadList().front().c_str(), online::kLastSeason);
+        list.popFront();
     }
-    std::optional<int> season = online::seasonNumberOf(seasons.front());
     if (!season) {
-        log("#### DownloadLayer: \"%.40s\" is not a season from 1 to %d; skipped", seasons.front().c_str(),
-            online::kLastSeason);
-        DLObject::shared().popFront();
-        checkDownload();
+        finish();
         return;
     }
     _season = *season;
