@@ -12,9 +12,9 @@
 #include "engine/services/audio.h"
 #include "engine/services/random.h"
 #include "match/game_scene.h"
+#include "match/new_match_purses.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
-#include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "results/round_settlement.h"
 
@@ -113,7 +113,7 @@ bool GameScene::setUpMatch() {
         koikoi = progress::get(keys::kKoikoiFlg);
     }
     _round.startMatch(level, progress::get(keys::kCharNo), progress::get(keys::kMissionRenshou), koikoi);
-    if (newMatch) progress::set(keys::kHeroHp, progress::saturated(int64_t{level} * 10 + 10));
+    if (newMatch) match::storeNewMatchPurses(level);
 
     char music[32];
     std::snprintf(music, sizeof music, "bgm_game_%u.mp3", Random::shared().next() & 1u);
@@ -121,10 +121,7 @@ bool GameScene::setUpMatch() {
     // The rules draw from their own generator; the first match of a run seeds it from this one.
     match::seedRulesRandomFrom(Random::shared());
 
-    if (newMatch) {
-        progress::set(keys::kPlayerHp, progress::saturatingAdd(progress::get(keys::kPlayerLevel), 19));
-        progress::flush();
-    }
+    if (newMatch) progress::flush();
 
     const Vec2 centre{_winW / 2, _winH / 2};
     _background = LoadData::shared().spriteOrEmpty("background_premire.jpg");

@@ -9,11 +9,11 @@
 #include "engine/services/random.h"
 #include "match/round/round.h"
 #include "match/round/rules_random.h"
+#include "match/new_match_purses.h"
 #include "match/yaku_records.h"
 #include "online/season_data.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
-#include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "results/round_settlement.h"
 #include "tools/sim/bot_choices.h"
@@ -69,8 +69,7 @@ void RulesSimulation::startMatch() {
     progress::set(keys::kKoikoiFlg, 0);
     progress::flush();
     _round.startMatch(level, progress::get(keys::kCharNo), progress::get(keys::kMissionRenshou), 0);
-    progress::set(keys::kHeroHp, progress::saturated(int64_t{level} * 10 + 10));
-    progress::set(keys::kPlayerHp, progress::saturatingAdd(progress::get(keys::kPlayerLevel), 19));
+    match::storeNewMatchPurses(level);
     progress::flush();
     _matchOver = false;
     _tally.roundInMatch = 0;
