@@ -144,7 +144,10 @@ void shuffleList(IdList& cards, int times, Random& random) {
     for (int n = 0; n < times; ++n) {
         const uint32_t i = random.below(size);
         const uint8_t id = block[i];
-        std::memmove(block + i, block + i + 1, kShuffleBlock);
+        // Through a copy of fixed size: both copies become a few vector moves.
+        uint8_t moved[kShuffleBlock];
+        std::memcpy(moved, block + i + 1, kShuffleBlock);
+        std::memcpy(block + i, moved, kShuffleBlock);
         block[size - 1] = id;
     }
     std::copy(block, block + size, cards.begin());
