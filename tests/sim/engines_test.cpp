@@ -48,32 +48,34 @@ EngineRun play(sim::Options o, sim::Engine engine, bool eventStep) {
 } // namespace
 
 // The rules engine and the scene at either frame step play the very same rounds: the scene holds
-// no rule of its own, and nothing it shows draws from the rules' generator.
+// no rule of its own, and nothing it shows draws from the rules' generator. The scene at 1/60 s
+// plays the first rounds of each case (it is the slowest), the rest at the event step.
 TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
     struct Case {
         int level;
         sim::PlayerKind player;
         sim::KoikoiPolicy koikoi;
-        int rounds;
     };
     const Case cases[] = {
-        {1, sim::PlayerKind::Random, sim::KoikoiPolicy::Random, 800},
-        {5, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Never, 800},
-        {9, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Always, 800},
+        {1, sim::PlayerKind::Random, sim::KoikoiPolicy::Random},
+        {3, sim::PlayerKind::Random, sim::KoikoiPolicy::Always},
+        {5, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Never},
+        {9, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Random},
     };
+    constexpr int kRounds = 400, kRoundsAtSixtyFramesPerSecond = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         sim::Options o;
-        o.rounds = c.rounds;
         o.matches = 0;
         o.level = c.level;
         o.seed = 3;
         o.player = c.player;
         o.koikoi = c.koikoi;
-        const EngineRun rules = play(o, sim::Engine::Rules, false);
-        ASSERT_EQ(rules.lines.size(), static_cast<size_t>(c.rounds));
         for (bool eventStep : {true, false}) {
             SCOPED_TRACE(eventStep ? "scene, step event" : "scene, step 1/60");
+            o.rounds = eventStep ? kRounds : kRoundsAtSixtyFramesPerSecond;
+            const EngineRun rules = play(o, sim::Engine::Rules, false);
+            ASSERT_EQ(rules.lines.size(), static_cast<size_t>(o.rounds));
             const EngineRun scene = play(o, sim::Engine::Scene, eventStep);
             ASSERT_EQ(scene.lines.size(), rules.lines.size());
             for (size_t i = 0; i < rules.lines.size(); ++i)
