@@ -41,6 +41,7 @@ struct DealResult {
     int setKind = 0; // K: 0 brights, 1 boar-deer-butterflies, 2 poem ribbons, 3 blue ribbons
     bool catchUp = false;
     HandOrder order = HandOrder::Dealt;
+    bool operator==(const DealResult&) const = default;
 };
 
 // The cards of set kind K that go first in the computer's hand.

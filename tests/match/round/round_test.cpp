@@ -336,3 +336,11 @@ TEST(Round, EachHelpCanBeSwitchedOff) {
         }
     }
 }
+
+// The round is its state and its generator: the same seed deals the same round, another seed
+// another one.
+TEST(Round, TheSameSeedDealsTheSameRound) {
+    yume::Log::shared().setEcho(false);
+    EXPECT_EQ(Dealt(7, 5, 0).round.state(), Dealt(7, 5, 0).round.state());
+    EXPECT_NE(Dealt(7, 5, 0).round.state(), Dealt(8, 5, 0).round.state());
+}
