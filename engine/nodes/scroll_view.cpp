@@ -68,14 +68,22 @@ bool ScrollView::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void ScrollView::onTouchMoved(Touch* touch) {
-    if (!_dragging) return;
-    // The finger's movement in the view's own coordinates; only the vertical part scrolls.
-    Vec2 now = convertToNodeSpace(touch->getLocation());
-    Vec2 before = convertToNodeSpace(touch->getPreviousLocation());
-    float dy = now.y - before.y;
+void ScrollView::scrollAlong(Vec2 sceneFrom, Vec2 sceneTo) {
+    // The movement in the view's own coordinates; only the vertical part scrolls.
+    float dy = convertToNodeSpace(sceneTo).y - convertToNodeSpace(sceneFrom).y;
     Vec2 o = getContentOffset();
     setContentOffset({o.x, o.y + dy});
+}
+
+void ScrollView::onTouchMoved(Touch* touch) {
+    if (!_dragging) return;
+    scrollAlong(touch->getPreviousLocation(), touch->getLocation());
+}
+
+bool ScrollView::onWheel(const Wheel& wheel) {
+    if (!isVisibleInTree() || !getViewRect().containsPoint(wheel.location)) return false;
+    scrollAlong(wheel.location, wheel.location + Vec2(0, wheel.dy));
+    return true;
 }
 
 void ScrollView::onTouchEnded(Touch* touch) {
