@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_layer.h"
 #include "engine/core/value.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
@@ -15,7 +16,7 @@
 #include "engine/services/http_client.h"
 #include "online/version_check_host.h"
 
-class DownloadLayer : public yume::LayerColor {
+class DownloadLayer : public DialogLayer {
 public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kMenuPriority = -130;
