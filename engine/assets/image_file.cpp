@@ -44,11 +44,13 @@ bool jpegSize(std::string_view b, uint32_t& w, uint32_t& h) {
             i += 2;
             continue;
         }
-        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || marker == 0x00) return false; // no frame first
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || marker == 0x00)
+            return false; // no frame first
         if (i + 3 >= n) return false;
         const size_t len = (size_t(p[i + 2]) << 8) | p[i + 3];
         if (len < 2) return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             if (i + 8 >= n) return false;
             h = (uint32_t(p[i + 5]) << 8) | p[i + 6];
@@ -87,7 +89,7 @@ bool readImageSize(std::string_view bytes, int& width, int& height) {
 ImageHeader checkImageHeader(std::string_view bytes, int& width, int& height) {
     if (!readImageSize(bytes, width, height)) return ImageHeader::NotAnImage;
     return withinBounds(static_cast<uint32_t>(width), static_cast<uint32_t>(height)) ? ImageHeader::Ok
-                                                                                        : ImageHeader::TooLarge;
+                                                                                     : ImageHeader::TooLarge;
 }
 
 bool isJpegStart(std::string_view bytes) {

@@ -1,6 +1,5 @@
 #include "engine/assets/texture.h"
 
-
 #include <algorithm>
 
 #include "engine/assets/texture_decoding.h"

@@ -20,20 +20,22 @@ using namespace yume;
 namespace {
 
 std::string be32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 // The signature and IHDR chunk of a PNG, as a decoder reads them first.
 std::string pngHeader(uint32_t w, uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5) +
-           be32(0);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\0\0\0", 5) + be32(0);
 }
 
 // A JPEG up to its frame header, behind an APP0 segment and `before` (markers without a length).
 std::string jpegHeader(uint16_t w, uint16_t h, const std::string& before = {}) {
     auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v)}; };
-    return std::string("\xFF\xD8", 2) + "\xFF\xE0" + u16(16) + std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14) + before +
-           "\xFF\xC0" + u16(17) + "\x08" + u16(h) + u16(w) + std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
+    return std::string("\xFF\xD8", 2) + "\xFF\xE0" + u16(16) + std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14) +
+           before + "\xFF\xC0" + u16(17) + "\x08" + u16(h) + u16(w) +
+           std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
 }
 
 std::string readAll(const std::filesystem::path& p) {
@@ -58,7 +60,8 @@ TEST(ImageFile, TheHeaderDecidesBeforeAnyPixelIsDecoded) {
         {"JPEG", jpegHeader(640, 480), ImageHeader::Ok, 640, 480},
         {"JPEG 16000 x 16000", jpegHeader(16000, 16000), ImageHeader::TooLarge, 16000, 16000},
         // A restart marker has no length: reading one as if it had would skip the real header.
-        {"JPEG with a restart marker first", jpegHeader(16000, 16000, "\xFF\xD0"), ImageHeader::TooLarge, 16000, 16000},
+        {"JPEG with a restart marker first", jpegHeader(16000, 16000, "\xFF\xD0"), ImageHeader::TooLarge,
+         16000, 16000},
         {"PNG without IHDR first", pngHeader(10, 10).replace(12, 4, "IDAT"), ImageHeader::NotAnImage, 0, 0},
         {"JPEG cut before its frame", jpegHeader(10, 10).substr(0, 22), ImageHeader::NotAnImage, 0, 0},
         {"GIF", "GIF89a\x10\0\x10\0", ImageHeader::NotAnImage, 0, 0},
