@@ -36,9 +36,9 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 
 // Painters that read the entry's own name draw a different picture per name.
 bool drawsFromName(std::string_view look) {
-    static const std::set<std::string_view> kLooks = {"portrait", "nametag", "profile", "picture",
+    static const std::set<std::string_view> kLooks = {"portrait", "nametag", "profile",  "picture",
                                                       "item",     "page",    "backdrop", "stain",
-                                                      "burst",    "stroke",  "branch",  "card"};
+                                                      "burst",    "stroke",  "branch",   "card"};
     return kLooks.count(look) > 0;
 }
 
@@ -101,7 +101,8 @@ class Generator {
         _cardArt.load(_o.sourceDir + "/cards", errors);
         for (const ManifestEntry& e : _manifest.entries)
             if (isCardPicture(e) && !_cardArt.has(e.name))
-                errors.push_back(e.name + ": no group \"" + artId(e.name) + "\" in " + _o.sourceDir + "/cards");
+                errors.push_back(e.name + ": no group \"" + artId(e.name) + "\" in " + _o.sourceDir +
+                                 "/cards");
         for (auto& e : errors)
             yume::log("assetgen: %s", e.c_str());
         return errors.empty();

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         }
     }
     if (options.outputDir.empty()) {
-        std::fprintf(stderr, "usage: yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--manifest FILE] [--font FILE] [--contact-sheet PNG]\n");
+        std::fprintf(stderr, "usage: yumegatari-assetgen OUTPUT_DIR [--source CONTENT_DIR] [--manifest FILE] "
+                             "[--font FILE] [--contact-sheet PNG]\n");
         return 2;
     }
     return assetgen::generateContent(options) ? 0 : 1;
