@@ -9,6 +9,8 @@
 #include <fstream>
 #include <set>
 
+#include "engine/assets/sprite_frame.h"
+#include "engine/services/plist.h"
 #include "tests/content/content_pack.h"
 
 namespace {
@@ -118,14 +120,24 @@ TEST_F(CardSources, DrawsEachCardFromItsOutlineAndWritesTheSheet) {
         const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };
-    auto plist = content::readFile((_dir / "pack" / "img" / "cards.plist").string());
-    EXPECT_NE(plist.find("card_01_1.png"), std::string::npos);
-    std::set<std::vector<int>> corners;
-    for (int y : {0, 171, 172, 343})
-        for (int x : {0, 107})
-            corners.insert(pixel(x, y));
+    auto root = yume::plist::parse(content::readFile((_dir / "pack" / "img" / "cards.plist").string()));
+    ASSERT_TRUE(root.has_value());
+    std::set<std::vector<int>> colours;
+    for (const auto& [name, value] : yume::valueAt(root->asValueMap(), "frames").asValueMap()) {
+        yume::Rect r;
+        ASSERT_TRUE(yume::parseRect(yume::valueAt(value.asValueMap(), "frame").asString(), r)) << name;
+        int x0 = static_cast<int>(r.origin.x), y0 = static_cast<int>(r.origin.y);
+        EXPECT_EQ(static_cast<int>(r.size.width), 108) << name;
+        EXPECT_EQ(static_cast<int>(r.size.height), 172) << name;
+        std::set<std::vector<int>> own;
+        for (int y : {y0, y0 + 171})
+            for (int x : {x0, x0 + 107})
+                own.insert(pixel(x, y));
+        EXPECT_EQ(own.size(), 1u) << name;
+        colours.insert(own.begin(), own.end());
+    }
     SDL_FreeSurface(rgba);
-    EXPECT_EQ(corners.size(), 2u); // one colour per card, over the whole frame
+    EXPECT_EQ(colours.size(), 2u); // one colour per card, over the whole frame
     SDL_Surface* sheetPng = IMG_Load((_dir / "sheet.png").c_str());
     ASSERT_NE(sheetPng, nullptr);
     EXPECT_EQ(sheetPng->w, 8 + 108 + 8);
