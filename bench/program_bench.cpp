@@ -1,6 +1,10 @@
-// Whole programs measured from outside: the simulator over every core, and the desktop
-// program's launch to first frame and peak memory under a virtual display.
+// Whole programs measured from outside: the simulator over every core and its peak memory over
+// short and long runs, and the desktop program's launch to first frame and peak memory under a
+// virtual display.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +12,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "bench/bench_cpus.h"
 
 namespace {
 
@@ -48,13 +55,41 @@ void simulatorRounds(benchmark::State& state, const std::string& prefix, const s
     state.counters["jobs"] = jobCount;
 }
 
-// One process held to one core: the figure the one over every core is compared with.
-void BM_SimulatorRoundsOnOneCore(benchmark::State& state) {
-    const bool pinned = !runProgram("command -v taskset >/dev/null && echo yes").empty();
-    simulatorRounds(state, pinned ? "taskset -c 1 " : "", "");
-}
+// One process held to the first of the cores this benchmark was given: the figure the one over
+// every core is compared with.
+void BM_SimulatorRoundsOnOneCore(benchmark::State& state) { simulatorRounds(state, bench::pinToOneCorePrefix(), ""); }
 
+// One job per core given (the simulator's --jobs 0 counts the affinity it inherits).
 void BM_SimulatorRoundsOverEveryCore(benchmark::State& state) { simulatorRounds(state, "", " --jobs 0"); }
+
+// The simulator's peak resident memory over a run of `rounds` rounds: a long run must stay as
+// small as a short one, whatever it records along the way.
+void BM_SimulatorPeakMemory(benchmark::State& state) {
+    const std::string rounds = std::to_string(state.range(0));
+    std::vector<std::string> args = {YUME_SIM_PROGRAM, "--resources", YUME_CONTENT_DIR, "--rounds", rounds,
+                                     "--level", "5", "--seed", "3", "--step", "event"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    double peakMb = 0;
+    for (auto _ : state) {
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        rusage usage{};
+        if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the simulator failed");
+            return;
+        }
+        peakMb = static_cast<double>(usage.ru_maxrss) / 1024; // kilobytes on Linux
+    }
+    state.counters["peak_rss_mb"] = peakMb;
+}
 
 // A fresh writable directory each time, so every launch is a first launch. `startArgs` pick the
 // first scene: none for the title a player gets, or a match straight away.
@@ -92,5 +127,6 @@ void BM_DesktopTitleLaunchToFirstFrame(benchmark::State& state) { launchToFirstF
 
 BENCHMARK(BM_SimulatorRoundsOnOneCore)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulatorRoundsOverEveryCore)->Arg(60000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatorPeakMemory)->Arg(2000)->Arg(64000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopTitleLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);

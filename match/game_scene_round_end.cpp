@@ -88,11 +88,13 @@ void GameScene::restart() {
     removeAllCard();
     _currentCard = nullptr;
     _targetCard = nullptr;
-    startGame();
+    // The call of the round before is cleared on disk before the new round's first save, so a
+    // resume of the new round never finds a koi-koi call in force.
     _koikoi_flg = 0;
     _koikoi_next_card_player_flg = false;
     progress::set(keys::kKoikoiFlg, 0);
     progress::flush();
+    startGame();
 }
 
 void GameScene::finishGame() {

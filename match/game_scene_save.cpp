@@ -66,19 +66,22 @@ void GameScene::continueGame() {
     _zOrderCounter = kZOrderCounterStart;
     generateFieldCardPoint();
 
-    // Where each list's cards lie and how; the get lists only count, they stay off the table.
+    // Where each list's cards lie and how; the get lists only count, they stay off the table. A
+    // hand is stacked as the deal stacks it, each card over its right neighbour (z − index), so
+    // the card a touch finds first from the left is the card drawn on top.
     struct Placement {
         bool onTable, faceUp;
         int zOrder;
+        bool stacked = false;
     };
     auto placementOf = [](size_t list) -> Placement {
         switch (list) {
         case match::kSavedStock:
             return {true, false, 100};
         case match::kSavedYourHand:
-            return {true, true, kYourHandZ};
+            return {true, true, kYourHandZ, true};
         case match::kSavedEnemyHand:
-            return {true, false, kEnemyHandZ};
+            return {true, false, kEnemyHandZ, true};
         case match::kSavedField:
             return {true, true, kFieldZ};
         case match::kSavedNowGet:
@@ -93,8 +96,8 @@ void GameScene::continueGame() {
     for (size_t i = 0; i < lists.size(); ++i) {
         const Placement place = placementOf(i);
         for (int id : loaded.round.lists[i]) {
-            Ptr<Card> card =
-                place.onTable ? restoreCard(id, place.faceUp, place.zOrder) : Card::gameSprite(id);
+            const int z = place.zOrder - (place.stacked ? static_cast<int>(lists[i]->size()) : 0);
+            Ptr<Card> card = place.onTable ? restoreCard(id, place.faceUp, z) : Card::gameSprite(id);
             if (card) lists[i]->push_back(card);
         }
     }

@@ -1,6 +1,8 @@
 #include "platform/recording_host.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace yume {
 
@@ -12,25 +14,33 @@ RecordingHost& RecordingHost::installNew() {
 }
 
 void RecordingHost::rateAndReviewApp(const std::string& storeUrl) {
-    _calls.push_back({"rateAndReviewApp", {storeUrl}});
+    record({"rateAndReviewApp", {storeUrl}});
 }
 
 void RecordingHost::postToTwitter(const std::string& text, const std::string& imagePath) {
-    _calls.push_back({"postToTwitter", {text, imagePath}});
+    record({"postToTwitter", {text, imagePath}});
 }
 
 void RecordingHost::postHighScore(int board, int score) {
-    _calls.push_back({"postHighScore", {std::to_string(board), std::to_string(score)}});
+    record({"postHighScore", {std::to_string(board), std::to_string(score)}});
 }
 
 void RecordingHost::openRanking() {
-    _calls.push_back({"openRanking", {}});
+    record({"openRanking", {}});
 }
 void RecordingHost::vibe() {
-    _calls.push_back({"vibe", {}});
+    record({"vibe", {}});
 }
 void RecordingHost::standBy() {
-    _calls.push_back({"standBy", {}});
+    record({"standBy", {}});
+}
+
+void RecordingHost::record(HostCall call) {
+    // The older half goes at once when the record is full, so a call costs the same on average
+    // however long the run.
+    if (_calls.size() >= 2 * kKeptCalls)
+        _calls.erase(_calls.begin(), _calls.begin() + static_cast<std::ptrdiff_t>(_calls.size() - kKeptCalls));
+    _calls.push_back(std::move(call));
 }
 
 int RecordingHost::count(const std::string& method) const {

@@ -1,6 +1,6 @@
 #pragma once
 // A host that only remembers what it was asked, in order: the default host, and the one tests
-// inspect.
+// inspect. It remembers the latest calls only, so a long simulation does not grow with them.
 #include <string>
 #include <vector>
 
@@ -29,11 +29,17 @@ class RecordingHost : public Host {
     void vibe() override;
     void standBy() override;
 
+    // At least this many of the latest calls are kept, at most twice as many.
+    static constexpr size_t kKeptCalls = 512;
+
+    // The calls kept, oldest first.
     const std::vector<HostCall>& calls() const { return _calls; }
     int count(const std::string& method) const;
     void clear() { _calls.clear(); }
 
   private:
+    void record(HostCall call);
+
     std::vector<HostCall> _calls;
 };
 

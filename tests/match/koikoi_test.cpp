@@ -5,6 +5,7 @@
 #include "app/dimension_utils.h"
 #include "app/scene_manager.h"
 #include "match/draw_rules.h"
+#include "match/save_file.h"
 #include "turn_fixture.h"
 
 using namespace yume;
@@ -192,6 +193,7 @@ TEST(RoundEnd, DrawAfterACallRestartsWithTheCallCleared) {
     f.scene->_koikoi_next_card_player_flg = true;
     f.scene->_koikoi_next_card_enemy_flg = true;
     progress::set(keys::kKoikoiFlg, 1);
+    progress::flush();
     f.lay({51, 52, 53}, {11}, {121}, {31});
     f.scene->_turn_phase = 4;
     f.scene->turnChange();
@@ -201,7 +203,16 @@ TEST(RoundEnd, DrawAfterACallRestartsWithTheCallCleared) {
     EXPECT_EQ(f.scene->_moodBackground->getOpacity(), 0);
     EXPECT_EQ(f.scene->child<ScoreLayer>(), nullptr);
 
+    // What a resume would find on disk the moment the new round is first saved.
+    const std::string settings = UserDefault::shared().path();
+    std::vector<int> storedAtSave;
+    setFileWriteListener([&](const std::string& path) {
+        if (path == match::saveFilePath()) storedAtSave.push_back(UserDefault(settings).getIntegerForKey("koikoi_flg", -1));
+    });
     f.headless.advance(0.65); // the banner's 1.3 s
+    setFileWriteListener(nullptr);
+    ASSERT_FALSE(storedAtSave.empty()) << "the new round was not saved";
+    EXPECT_EQ(storedAtSave.front(), 0) << "the new round's first save finds the call of the round before";
     EXPECT_EQ(f.scene->_koikoi_flg, 0);
     EXPECT_EQ(progress::get(keys::kKoikoiFlg), 0);
     EXPECT_FALSE(f.scene->_koikoi_next_card_player_flg);

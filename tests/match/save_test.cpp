@@ -288,6 +288,44 @@ TEST(Resume, ASaveAtThePlayersTurnResumesWithThePlayerToMove) {
     }
 }
 
+// Neighbouring hand cards overlap. A tap where two of them do plays the card drawn over the
+// other, the one the player sees, for every pair of the resumed hand.
+TEST(Resume, ATapOnTheResumedHandPlaysTheCardThePlayerSees) {
+    SetupFixture s;
+    {
+        auto first = s.build();
+        ASSERT_TRUE(first);
+    }
+    for (size_t left = 0; left + 1 < 8; ++left) {
+        SCOPED_TRACE("the hand's cards " + std::to_string(left) + " and " + std::to_string(left + 1));
+        UserDefault::reset();
+        auto scene = s.build();
+        ASSERT_TRUE(scene);
+        s.f.headless.advance(0.5); // the re-layout and the raised hints settle
+        ASSERT_EQ(scene->getTurnPhase(), 1);
+        const CardList hand = scene->getCardYourList();
+        ASSERT_EQ(hand.size(), 8u);
+        const Rect a = hand[left]->getWorldBoundingBox(), b = hand[left + 1]->getWorldBoundingBox();
+        const float x0 = std::max(a.getMinX(), b.getMinX()), x1 = std::min(a.getMaxX(), b.getMaxX());
+        const float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
+        ASSERT_LT(x0, x1);
+        ASSERT_LT(y0, y1);
+        // The one drawn later is on top.
+        scene->sortAllChildren();
+        const auto& drawn = scene->getChildren();
+        auto drawnAt = [&drawn](const Card* card) {
+            return std::ranges::find_if(drawn, [card](const Ptr<Node>& n) { return n.get() == card; }) - drawn.begin();
+        };
+        const Card* seen = drawnAt(hand[left]) > drawnAt(hand[left + 1]) ? hand[left].get() : hand[left + 1].get();
+
+        s.f.headless.tap({(x0 + x1) / 2, (y0 + y1) / 2});
+        const CardList& rest = scene->getCardYourList();
+        ASSERT_EQ(rest.size(), 7u);
+        EXPECT_EQ(std::ranges::find(rest, seen, &Ptr<Card>::get), rest.end())
+            << "card " << seen->getCardIdNo() << " is seen but another was played";
+    }
+}
+
 // Tables whose 48 cards are all there once but that no deal and no legal turns can reach: they
 // used to be played, some of them for ever.
 TEST(SaveFile, RefusesTablesNoDealCanReach) {

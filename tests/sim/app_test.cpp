@@ -106,7 +106,6 @@ TEST(AppSimulation, WinningTheTopLevelPlaysTheEndingToItsEnd) {
     o.matches = 1;
     o.seed = 5;
     o.writable = dir.string();
-    o.resume = true; // keeps the prepared store
     AppRun run = runApp(o, dir);
     ASSERT_EQ(run.status, 0) << run.out;
     for (const auto& j : lines(run.jsonl)) EXPECT_EQ(j["level"], 9);
@@ -131,7 +130,6 @@ TEST(AppSimulation, DownloadsTheNextSeasonFromTheServerAndPlaysItsOpponent) {
     o.charNo = 203;
     o.seed = 4;
     o.writable = dir.string();
-    o.resume = true; // keeps the prepared store
     o.server = content.baseUrl();
     AppRun run = runApp(o, dir);
     ASSERT_EQ(run.status, 0) << run.out;

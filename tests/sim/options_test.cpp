@@ -14,9 +14,10 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_FALSE(r.options.seed);
     EXPECT_EQ(r.options.resources, "/content");
     EXPECT_EQ(r.options.server, "") << "no server: the version check stays offline";
+    EXPECT_FALSE(r.options.fresh) << "a run starts from the store its directory holds";
 
     r = parseOptions({"--rounds", "500", "--level", "9", "--seed", "7", "--player", "random", "--koikoi", "always",
-                      "--char", "104", "--writable", "/w", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
+                      "--char", "104", "--writable", "/w", "--fresh", "--resume", "--trace", "--dump-saves", "/d", "--jsonl",
                       "/j.jsonl", "--step", "event", "--resources", "/r", "--app", "--jobs", "0"},
                      "/content");
     ASSERT_EQ(r.error, "");
@@ -27,7 +28,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.player, PlayerKind::Random);
     EXPECT_EQ(r.options.koikoi, KoikoiPolicy::Always);
     EXPECT_EQ(r.options.charNo, 104);
-    EXPECT_TRUE(r.options.resume && r.options.trace && r.options.eventStep && r.options.app);
+    EXPECT_TRUE(r.options.fresh && r.options.resume && r.options.trace && r.options.eventStep && r.options.app);
     EXPECT_EQ(r.options.dumpSaves, "/d");
     EXPECT_EQ(r.options.jsonl, "/j.jsonl");
     EXPECT_EQ(r.options.resources, "/r");

@@ -27,7 +27,7 @@ bool toDouble(const std::string& text, double& out) {
 std::string usage() {
     return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
-           "    [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--server URL]\n"
+           "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--server URL]\n"
            "    [--app] [--jobs N]\n";
 }
 
@@ -110,6 +110,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
             o.app = true;
         } else if (name == "--resume") {
             o.resume = true;
+        } else if (name == "--fresh") {
+            o.fresh = true;
         } else if (name == "--server") {
             if (!value(o.server)) return r;
         } else if (name == "--trace") {

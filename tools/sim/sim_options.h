@@ -20,6 +20,10 @@ struct Options {
     KoikoiPolicy koikoi = KoikoiPolicy::Never;
     std::string resources;
     std::string writable; // empty: a fresh temporary directory
+    // Clear the store and the saved round in `writable` first; without it a run starts from what
+    // the directory holds.
+    bool fresh = false;
+    // Go on with the match the store holds instead of a new one against charNo at level.
     bool resume = false;
     // The content server's base address; without it the version check sends nothing and takes
     // the offline path at once.

@@ -140,7 +140,9 @@ void Simulation::registerScenes() {
 
 bool Simulation::runFirstScene() {
     if (_o.app) return _application.runTitle();
-    if (!_o.resume) new_match::storeChoice(_o.charNo, _o.level);
+    // A resume goes on with the match the store holds; with none under way (nothing saved, or
+    // the last match over) it plays the opponent and level asked for, as a new run does.
+    if (!_o.resume || progress::get(keys::kSaikai) < 1) new_match::storeChoice(_o.charNo, _o.level);
     Ptr<Scene> first = GameScene::scene();
     if (!first) return false;
     SceneManager::shared().runWithScene(first, SceneManager::kMatch);
@@ -233,8 +235,9 @@ int Simulation::run() {
     }
     std::error_code ec;
     fs::create_directories(_writable, ec);
-    if (!_o.resume) {
-        // A fresh start: no earlier progress or saved round.
+    // A directory given by --writable may be a player's data or a designer's prepared store: a run
+    // starts from what it holds, and clears it only when asked.
+    if (_o.fresh) {
         fs::remove(fs::path(_writable) / "UserDefault.plist", ec);
         fs::remove(fs::path(_writable) / "savadata.svd", ec);
     }
