@@ -4,7 +4,6 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -20,6 +19,48 @@ constexpr std::uintmax_t kMaxSourceBytes = 4u << 20;
 
 uint8_t unpremultiply(uint32_t channel, uint32_t alpha) {
     return static_cast<uint8_t>(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// Draws the group `id` so that its outline "<id>-frame" covers the whole surface. Returns what
+// went wrong, or nothing.
+std::string drawFitted(RsvgHandle* handle, const std::string& id, cairo_surface_t* surface) {
+    double docW = 0, docH = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &docW, &docH) || docW <= 0 || docH <= 0)
+        return "the sheet has no width and height";
+    RsvgRectangle document{0, 0, docW, docH}, outline{}, logical{};
+    std::string group = "#" + id, frame = group + "-frame";
+    GError* error = nullptr;
+    bool ok =
+        rsvg_handle_get_geometry_for_layer(handle, frame.c_str(), &document, &outline, &logical, &error) &&
+        outline.width > 0 && outline.height > 0;
+    if (ok) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, cairo_image_surface_get_width(surface) / outline.width,
+                    cairo_image_surface_get_height(surface) / outline.height);
+        cairo_translate(cr, -outline.x, -outline.y);
+        ok = rsvg_handle_render_layer(handle, cr, group.c_str(), &document, &error);
+        cairo_destroy(cr);
+    }
+    std::string problem = ok ? "" : error ? error->message : "its outline is empty";
+    if (error) g_error_free(error);
+    return problem;
+}
+
+// Cairo keeps premultiplied native-endian ARGB; the canvas straight RGBA.
+void blendPremultiplied(Canvas& canvas, cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < canvas.height(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < canvas.width(); ++x) {
+            uint32_t p = row[x], a = p >> 24;
+            if (a == 0) continue;
+            canvas.blend(x, y,
+                         {unpremultiply((p >> 16) & 0xff, a), unpremultiply((p >> 8) & 0xff, a),
+                          unpremultiply(p & 0xff, a), static_cast<uint8_t>(a)});
+        }
+    }
 }
 
 } // namespace
@@ -82,49 +123,17 @@ bool CardArt::render(Canvas& canvas, const std::string& frameName) const {
     std::string id = artId(frameName);
     const Source* source = find(id);
     if (!source || !canvas.valid()) return false;
-    int w = canvas.width(), h = canvas.height();
-    // The card's outline in the document decides where the card lies and how it scales.
-    double docW = 0, docH = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(source->handle, &docW, &docH)) docW = docH = 0;
-    RsvgRectangle document{0, 0, docW, docH}, outline{}, logical{};
-    std::string group = "#" + id, frame = group + "-frame";
-    GError* error = nullptr;
-    bool ok = docW > 0 && docH > 0 &&
-              rsvg_handle_get_geometry_for_layer(source->handle, frame.c_str(), &document, &outline, &logical,
-                                                 &error) &&
-              outline.width > 0 && outline.height > 0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    if (ok) {
-        cairo_scale(cr, w / outline.width, h / outline.height);
-        cairo_translate(cr, -outline.x, -outline.y);
-        ok = rsvg_handle_render_layer(source->handle, cr, group.c_str(), &document, &error);
-    }
-    if (!ok) {
-        yume::log("assetgen: %s: cannot draw %s: %s", source->path.c_str(), id.c_str(),
-                  error ? error->message : "no size or outline");
-        if (error) g_error_free(error);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (ok) {
-        // Cairo keeps premultiplied native-endian ARGB; the canvas straight RGBA.
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-            for (int x = 0; x < w; ++x) {
-                uint32_t p = row[x];
-                uint32_t a = p >> 24;
-                if (a == 0) continue;
-                Rgba c{unpremultiply((p >> 16) & 0xff, a), unpremultiply((p >> 8) & 0xff, a),
-                       unpremultiply(p & 0xff, a), static_cast<uint8_t>(a)};
-                canvas.blend(x, y, c);
-            }
-        }
-    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width(), canvas.height());
+    std::string problem = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
+                              ? drawFitted(source->handle, id, surface)
+                              : "no room for the picture";
+    if (problem.empty())
+        blendPremultiplied(canvas, surface);
+    else
+        yume::log("assetgen: %s: cannot draw %s: %s", source->path.c_str(), id.c_str(), problem.c_str());
     cairo_surface_destroy(surface);
-    return ok;
+    return problem.empty();
 }
 
 } // namespace assetgen
