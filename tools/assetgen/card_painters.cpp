@@ -55,8 +55,8 @@ void drawArt(Canvas& c, const ManifestEntry& e, PaintContext& ctx, Rgba fill, Rg
 // whichever way the neighbouring cards overlap this one.
 void cornerIndex(Canvas& c, const CardCaption& cap, PaintContext& ctx) {
     float w = W(c), h = H(c);
-    float columnW = w * 0.24f, margin = w * 0.045f;
-    float numberH = h * 0.12f, chipH = h * 0.1f;
+    float columnW = w * 0.26f, margin = w * 0.04f;
+    float numberH = h * 0.135f, chipH = h * 0.1f;
     TextStyle number;
     number.colour = kInk;
     number.outline = kInk;
