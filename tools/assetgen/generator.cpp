@@ -133,7 +133,7 @@ class Generator {
                  " picture for " + e.name);
             return nullptr;
         }
-        PaintContext ctx{_fonts, _roster, _cardArt};
+        PaintContext ctx{_fonts, _roster, _cardArt, &_manifest};
         painter(*canvas, e, ctx);
         if (shared) _rendered.emplace(key, canvas);
         return canvas;

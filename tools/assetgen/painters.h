@@ -14,6 +14,8 @@ struct PaintContext {
     Fonts& fonts;
     const Roster& roster;
     const CardArt& cardArt;
+    // The whole manifest, for pictures made of other entries' pictures (the help pages' cards).
+    const Manifest* manifest = nullptr;
 };
 
 using Painter = void (*)(Canvas&, const ManifestEntry&, PaintContext&);
