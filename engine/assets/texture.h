@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/image_file.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 
@@ -17,7 +18,8 @@ class ParallelDecoding;
 
 class Texture : public Ref {
 public:
-    // Null when the file is missing or not an image we can read.
+    // Null when the file is missing, not a PNG or JPEG, or its header declares more pixels than
+    // kMaxImagePixels (with a log line): nothing is decoded yet.
     static Ptr<Texture> createFromFile(const std::string& fullPath);
     // Takes ownership of the surface (converted to RGBA).
     static Ptr<Texture> createFromSurface(SDL_Surface* surface);
@@ -56,9 +58,6 @@ private:
     bool _decodeFailed = false;
     unsigned _version = 1;
 };
-
-// Reads the pixel size from a PNG or JPEG header; false when it is neither.
-bool readImageSize(const std::string& bytes, int& width, int& height);
 
 class TextureCache {
 public:

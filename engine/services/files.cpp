@@ -2,17 +2,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -44,11 +44,16 @@ bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) return false;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
 }
+
+} // namespace
 
 // A directory in memory (tmpfs, ramfs) has no disk to reach: a sync there waits for nothing and
 // keeps nothing past a power cut, so its writes skip it. Asked once per directory.
@@ -60,9 +65,10 @@ bool keptOnlyInMemory(const std::string& dir) {
     auto known = answers.find(dir);
     if (known != answers.end()) return known->second;
     struct statfs info {};
-    const bool inMemory = ::statfs(dir.c_str(), &info) == 0 &&
-                          (static_cast<unsigned long>(info.f_type) == TMPFS_MAGIC ||
-                           static_cast<unsigned long>(info.f_type) == RAMFS_MAGIC);
+    // A directory not made yet is asked again once it is.
+    if (::statfs(dir.c_str(), &info) != 0) return false;
+    const bool inMemory = static_cast<unsigned long>(info.f_type) == TMPFS_MAGIC ||
+                          static_cast<unsigned long>(info.f_type) == RAMFS_MAGIC;
     answers.emplace(dir, inMemory);
     return inMemory;
 #else
@@ -70,6 +76,8 @@ bool keptOnlyInMemory(const std::string& dir) {
     return false;
 #endif
 }
+
+namespace {
 
 // Puts the finished temporary file in the place of the old one, atomically. In memory the two
 // trade names instead: the next write reuses the old file rather than making one and dropping
@@ -81,6 +89,81 @@ bool putInPlace(const std::string& tmp, const std::string& path, bool inMemory) 
     (void)inMemory;
 #endif
     return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+// Reads a regular file, `limit` bytes at most, or one byte more when the whole file is wanted:
+// that byte tells a file that is too large from one that just fits, whatever size the file
+// claims (a file in /proc claims none). Touches nothing shared and logs nothing, so decoders on
+// worker threads read through it too.
+FileBytes readBounded(const std::string& path, size_t limit, bool wholeFile) {
+    FileBytes out;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        out.status = errno == ENOENT || errno == ENOTDIR ? FileBytes::Status::Missing : FileBytes::Status::Unreadable;
+        return out;
+    }
+    // A FIFO would block the read until a writer came, a device would stream without end.
+    if (!S_ISREG(info.st_mode)) {
+        out.status = FileBytes::Status::NotRegular;
+        return out;
+    }
+    // Without waiting, should the name have become a FIFO since; checked again once open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.status = errno == ENOENT ? FileBytes::Status::Missing : FileBytes::Status::Unreadable;
+        return out;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        out.status = FileBytes::Status::NotRegular;
+        return out;
+    }
+    const size_t wanted = wholeFile ? limit + 1 : limit;
+    // The recorded size only sizes the first room; one byte beyond it finds the end in one read.
+    const size_t recorded = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    out.bytes.resize(std::min(wanted, std::max<size_t>(recorded + 1, 4096)));
+    size_t got = 0;
+    while (got < wanted) {
+        if (got == out.bytes.size()) out.bytes.resize(std::min(wanted, out.bytes.size() * 2));
+        const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return FileBytes{FileBytes::Status::Unreadable, {}};
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (wholeFile && got > limit) return FileBytes{FileBytes::Status::TooLarge, {}};
+    out.bytes.resize(got);
+    out.status = FileBytes::Status::Ok;
+    return out;
+}
+
+// The temporary file of a write, empty and ready; -1 with errno set when it cannot be had. A
+// name held by something that is neither a regular file nor a directory (a FIFO, which would
+// block the open until a reader came; a link; a device) is removed and made anew: the open
+// neither follows a link nor waits, and what it opened is checked to be a file. (O_NONBLOCK
+// changes nothing for the writes to a regular file.) A directory there makes the write fail.
+int openTemporary(const std::string& tmp) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(tmp.c_str(), kFlags, 0644);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != ENXIO) {
+            return -1; // a missing directory (ENOENT), a directory in the way, no right to write...
+        }
+        if (attempt > 0 || ::unlink(tmp.c_str()) != 0) {
+            log("#### %s is not a regular file and cannot be removed", tmp.c_str());
+            errno = EEXIST;
+            return -1;
+        }
+        log("#### %s was not a regular file; removed", tmp.c_str());
+    }
 }
 
 std::function<void(const std::string&)>& writeListener() {
@@ -101,39 +184,56 @@ std::string_view directoryOf(std::string_view path) {
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    // The directory nearly always exists (the save is written every turn): it is made only when
-    // the file cannot be created without it, which saves a lookup on every write.
-    int fd = ::open(tmp.c_str(), kFlags, 0644);
-    const std::string dir(directoryOf(path));
-    if (fd < 0 && errno == ENOENT) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        fd = ::open(tmp.c_str(), kFlags, 0644);
-    }
-    if (fd < 0) {
-        log("#### cannot write %s", path.c_str());
-        return false;
-    }
-    const bool sync = !keptOnlyInMemory(dir);
+bool writeFileContents(const std::string& path, const std::string& bytes, bool sync) {
+    const int fd = openTemporary(path);
+    if (fd < 0) return false;
     bool ok = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
-    if (!ok || !putInPlace(tmp, path, !sync)) {
+    return ok;
+}
+
+bool syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void syncDirectory(const std::string& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    ::fsync(dfd);
+    ::close(dfd);
+}
+
+void noteFileWritten(const std::string& path) {
+    // A file just written (a downloaded season, a save) must be found at once.
+    FileUtils::shared().forgetLookupsFor(path);
+    if (writeListener()) writeListener()(path);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string tmp = path + ".tmp";
+    const std::string dir(directoryOf(path));
+    bool sync = !keptOnlyInMemory(dir);
+    // The directory nearly always exists (the save is written every turn): it is made only when
+    // the file cannot be created without it, which saves a lookup on every write.
+    bool written = writeFileContents(tmp, bytes, sync);
+    if (!written && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        sync = !keptOnlyInMemory(dir);
+        written = writeFileContents(tmp, bytes, sync);
+    }
+    if (!written || !putInPlace(tmp, path, !sync)) {
         ::unlink(tmp.c_str());
         log("#### cannot write %s", path.c_str());
         return false;
     }
     // Make the rename itself durable.
-    int dfd = sync ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    // A file just written (a downloaded season, a save) must be found at once.
-    FileUtils::shared().forgetLookupsFor(path);
-    if (writeListener()) writeListener()(path);
+    if (sync) syncDirectory(dir);
+    noteFileWritten(path);
     return true;
 }
 
@@ -231,14 +331,34 @@ bool FileUtils::isFileExist(const std::string& nameOrPath) const {
     return !fullPathForFilename(nameOrPath).empty();
 }
 
-std::optional<std::string> FileUtils::getContents(const std::string& nameOrPath) const {
+std::string FileBytes::problem(size_t limit) const {
+    switch (status) {
+    case Status::Ok: return "was read";
+    case Status::Missing: return "is missing";
+    case Status::NotRegular: return "is not a regular file";
+    case Status::TooLarge: return "holds more than " + std::to_string(limit) + " bytes";
+    case Status::Unreadable: return "cannot be read";
+    }
+    return {};
+}
+
+FileBytes readRegularFile(const std::string& path, size_t maxBytes) {
+    return readBounded(path, maxBytes, true);
+}
+
+FileBytes readFileStart(const std::string& path, size_t count) {
+    return readBounded(path, count, false);
+}
+
+std::optional<std::string> FileUtils::getContents(const std::string& nameOrPath, size_t maxBytes) const {
     std::string path = fullPathForFilename(nameOrPath);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    FileBytes file = readRegularFile(path, maxBytes);
+    if (!file.ok()) {
+        log("#### %s %s; not read", path.c_str(), file.problem(maxBytes).c_str());
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
 }
 
 bool FileUtils::writeStringToFile(const std::string& bytes, const std::string& path) const {
@@ -248,16 +368,15 @@ bool FileUtils::writeStringToFile(const std::string& bytes, const std::string& p
 std::optional<std::string> FileUtils::getDictionaryText(const std::string& nameOrPath) const {
     std::string path = fullPathForFilename(nameOrPath);
     if (path.empty()) return std::nullopt;
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size > kMaxDictionaryFileBytes) {
-        const bool downloaded = !_writablePath.empty() && path.rfind(_writablePath, 0) == 0;
-        const std::string aside = downloaded ? keepFileAside(path) : std::string();
-        log("#### %s is %ju bytes, too large for a dictionary file; not read%s%s", nameOrPath.c_str(),
-            static_cast<uintmax_t>(size), aside.empty() ? "" : ", kept as ", aside.c_str());
-        return std::nullopt;
-    }
-    return getContents(path);
+    FileBytes file = readRegularFile(path, kMaxDictionaryFileBytes);
+    if (file.ok()) return std::move(file.bytes);
+    const bool downloaded = !_writablePath.empty() && path.rfind(_writablePath, 0) == 0;
+    const bool setAside = downloaded && file.status == FileBytes::Status::TooLarge;
+    const std::string aside = setAside ? keepFileAside(path) : std::string();
+    if (setAside) forgetLookupsFor(path);
+    log("#### %s %s, not a dictionary file; not read%s%s", nameOrPath.c_str(),
+        file.problem(kMaxDictionaryFileBytes).c_str(), aside.empty() ? "" : ", kept as ", aside.c_str());
+    return std::nullopt;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {

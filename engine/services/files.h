@@ -14,6 +14,17 @@ namespace yume {
 // one, never a torn one. Creates missing parent directories.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
+// The pieces of a durable write, for writes that are made durable together (FileBatch).
+// `bytes` into `path` in place of what it held, synced to the disk only when `sync` is set.
+bool writeFileContents(const std::string& path, const std::string& bytes, bool sync);
+bool syncFile(const std::string& path);
+void syncDirectory(const std::string& dir);
+// True for a directory kept only in memory (tmpfs), where a sync waits for nothing and keeps
+// nothing past a power cut, so durable writes skip it.
+bool keptOnlyInMemory(const std::string& dir);
+// Tells the lookups and the write listener that a durable write of `path` is complete.
+void noteFileWritten(const std::string& path);
+
 // A bad file is never overwritten by whoever writes that name next: it is renamed to the first
 // free "<name>.corrupt-N", so whatever it holds can still be recovered by hand. The new name, or
 // empty when it could not be moved (and a log line says so).
@@ -22,6 +33,24 @@ std::string keepFileAside(const std::string& path);
 // Dictionary and array files (season files, config, atlases, particles) are a few kilobytes;
 // anything far larger is not one and is never read whole.
 inline constexpr size_t kMaxDictionaryFileBytes = 4u << 20;
+// Any other file read whole (a font is the largest, a few megabytes).
+inline constexpr size_t kMaxContentFileBytes = 64u << 20;
+
+// What reading a file from the disk gave. Only a regular file is read, and never more than its
+// limit: a FIFO, a device, a directory or a link to one of them is refused before it is opened
+// for reading, so nothing blocks or streams for ever.
+struct FileBytes {
+    enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes; // the contents, when Ok
+    bool ok() const { return status == Status::Ok; }
+    // For log lines: "is not a regular file", "is larger than N bytes", ...
+    std::string problem(size_t limit) const;
+};
+// The whole file, when it holds at most `maxBytes`.
+FileBytes readRegularFile(const std::string& path, size_t maxBytes);
+// Its first `count` bytes (all of it when shorter): a header.
+FileBytes readFileStart(const std::string& path, size_t count);
 
 // Called with the path after every successful atomic write (the simulator copies saves with it).
 void setFileWriteListener(std::function<void(const std::string& path)> listener);
@@ -57,7 +86,9 @@ public:
     void forgetLookupsFor(const std::string& path) const;
     bool isFileExist(const std::string& nameOrPath) const;
 
-    std::optional<std::string> getContents(const std::string& nameOrPath) const;
+    // The bytes of a regular file found through the search paths; nullopt when there is none or
+    // it holds more than `maxBytes` (with a log line).
+    std::optional<std::string> getContents(const std::string& nameOrPath, size_t maxBytes = kMaxContentFileBytes) const;
     bool writeStringToFile(const std::string& bytes, const std::string& path) const;
 
     // Empty dictionary or array when the file is missing or not a property list of that kind.
