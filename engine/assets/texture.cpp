@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/assets/pixel_decoding.h"
 #include "engine/assets/texture_decoding.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -109,16 +110,20 @@ SDL_Surface* Texture::getSurface() {
 bool Texture::decodePixels() {
     if (_surface) return true;
     if (_decodeFailed || _path.empty()) return false;
-    SDL_Surface* raw = IMG_Load(_path.c_str());
-    if (raw && raw->format->format == SDL_PIXELFORMAT_RGBA32) {
-        // Already in the engine's format: no second copy while converting.
-        _surface = raw;
-    } else if (raw) {
-        _surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(_pixelSize.width),
+                                                         static_cast<int>(_pixelSize.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (pixels && decodeInto(pixels->pixels, pixels->pitch)) {
+        _surface = pixels;
+        return true;
     }
-    if (!_surface) _decodeFailed = true;
-    return _surface != nullptr;
+    if (pixels) SDL_FreeSurface(pixels);
+    _decodeFailed = true;
+    return false;
+}
+
+bool Texture::decodeInto(void* pixels, int pitch) const {
+    return isFromFile() && decodeImageInto(_path, static_cast<int>(_pixelSize.width),
+                                           static_cast<int>(_pixelSize.height), pixels, pitch);
 }
 
 void Texture::releasePixels() {

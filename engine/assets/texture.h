@@ -34,6 +34,10 @@ public:
     // when the pixels are there. Touches nothing but this texture and logs nothing, so worker
     // threads may decode different textures at once.
     bool decodePixels();
+    // Decodes the file's pixels as RGBA32 straight into `pixels` (rows `pitch` bytes apart, room
+    // for the pixel size), leaving this texture as it is; false when the file cannot be decoded
+    // to its size. Reads only what never changes (the path and size), so any thread may call it.
+    bool decodeInto(void* pixels, int pitch) const;
     // Once a copy of the pixels lives elsewhere (uploaded to the graphics card), an image read
     // from a file lets go of its own; getSurface() decodes the file again if ever asked. Pictures
     // made in memory (text) keep theirs, having nothing to decode them from.

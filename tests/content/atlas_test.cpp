@@ -1,5 +1,6 @@
 // The nine atlases: readable TexturePacker lists whose frames lie on their pages, one atlas per frame.
 #include <gtest/gtest.h>
+#include <SDL_image.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -126,18 +127,32 @@ uint32_t bigEndian(const std::string& b, size_t at) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-// The PNG pages are written for the game's start-up, which waits for them: rows left unfiltered
-// (nothing to undo row by row) and still the very pixels the engine decodes.
-TEST(ContentAtlases, PngPagesAreUnfilteredAndDecodeToTheirRows) {
+// The pages are decoded for the game's start-up, which waits for them: the PNG ones are written
+// with their rows left unfiltered (nothing to undo row by row) and decode to those very rows, the
+// JPEG ones to the pixels SDL_image gives.
+TEST(ContentAtlases, PagesDecodeToTheirOwnPixelsAndPngRowsAreUnfiltered) {
     content::useGameSearchPaths();
     int pngPages = 0;
     for (const char* atlas : kGameAtlases) {
         SCOPED_TRACE(atlas);
         const std::string page = yume::valueAt(yume::valueAt(content::readPlist(atlas), "metadata").asValueMap(),
                                                "textureFileName").asString();
-        if (page.size() < 4 || page.compare(page.size() - 4, 4, ".png") != 0) continue;
-        ++pngPages;
         const std::string path = yume::FileUtils::shared().fullPathForFilename(page);
+        if (page.size() < 4 || page.compare(page.size() - 4, 4, ".png") != 0) {
+            // JPEG pages decode to what SDL_image makes of them.
+            SDL_Surface* loaded = IMG_Load(path.c_str());
+            ASSERT_TRUE(loaded);
+            SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            yume::Ptr<yume::Texture> texture = yume::Texture::createFromFile(path);
+            ASSERT_TRUE(texture && texture->getSurface() && expected);
+            EXPECT_EQ(std::memcmp(texture->getSurface()->pixels, expected->pixels,
+                                  static_cast<size_t>(expected->pitch) * static_cast<size_t>(expected->h)),
+                      0);
+            SDL_FreeSurface(expected);
+            continue;
+        }
+        ++pngPages;
         const std::string bytes = content::readFile(path);
         ASSERT_GT(bytes.size(), 33u);
         const uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
