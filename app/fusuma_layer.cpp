@@ -51,6 +51,8 @@ bool FusumaLayer::initWithFlg(bool open) {
     addChild(_leftDoor, 10);
     addChild(_rightDoor, 10);
     _isOpen = open;
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
     return true;
 }
 
@@ -65,6 +67,7 @@ void FusumaLayer::fusumaOpen() {
     AudioEngine::shared().playEffect("se_fusuma_open.mp3");
     moveDoors({0, _visible.height / 2}, {_visible.width, _visible.height / 2});
     _isOpen = true;
+    setTouchEnabled(false);
 }
 
 void FusumaLayer::fusumaClose() {
@@ -72,4 +75,9 @@ void FusumaLayer::fusumaClose() {
     Vec2 middle{_visible.width / 2, _visible.height / 2};
     moveDoors(middle, middle);
     _isOpen = false;
+    holdTouches();
+}
+
+void FusumaLayer::holdTouches() {
+    setTouchEnabled(true);
 }

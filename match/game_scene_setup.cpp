@@ -202,7 +202,7 @@ bool GameScene::setUpMatch() {
 }
 
 bool GameScene::matchAlreadyOver() const {
-    return progress::get(keys::kHeroHp) < 1 || progress::get(keys::kPlayerHp) < 1;
+    return results::matchOver(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
 }
 
 void GameScene::onEnter() {

@@ -12,4 +12,10 @@ bool isPlainFileName(const std::string& name);
 // named anywhere after the first character. Other names are fetched but not kept.
 bool isContentFileName(const std::string& name);
 
+// A file the application writes or configures itself in the writable directory: the settings
+// store, the running-round save, the leaderboard, the screenshots, the configuration (which the
+// writable directory would shadow), and the temporaries and set-aside copies of any file. Letters
+// are compared without regard to case, as a file system may do. A download never takes such a name.
+bool isApplicationFileName(const std::string& name);
+
 } // namespace online

@@ -5,7 +5,6 @@
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
 #include "engine/core/log.h"
-#include "engine/nodes/director.h"
 #include "engine/services/audio.h"
 #include "engine/services/random.h"
 #include "online/dl_object.h"
@@ -39,12 +38,9 @@ std::string DownloadLayer::fileListPath(int season) {
 Ptr<DownloadLayer> DownloadLayer::create(VersionCheckHost& host) { return makeInit<DownloadLayer>(host); }
 
 bool DownloadLayer::init(VersionCheckHost& host) {
-    Size visible = Director::shared().getVisibleSize();
-    if (!LayerColor::init({0, 0, 0, 200}, visible.width, visible.height)) return false;
+    // Nothing behind the dialog takes a touch.
+    if (!initDialog({0, 0, 0, 200}, kTouchPriority)) return false;
     _host = &host;
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
 
     buildTerms();
 

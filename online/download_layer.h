@@ -4,9 +4,11 @@
 // rotating term; at the end it offers to start the title, after a failure to retry or skip.
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/dialog_layer.h"
 #include "engine/core/value.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
@@ -15,7 +17,7 @@
 #include "engine/services/http_client.h"
 #include "online/version_check_host.h"
 
-class DownloadLayer : public yume::LayerColor {
+class DownloadLayer : public DialogLayer {
 public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kMenuPriority = -130;
@@ -62,6 +64,8 @@ private:
     void takeFileList(const std::string& body);
     // False when a content file could not be written.
     bool keepFile(const std::string& name, const std::string& bytes);
+    // Into the writable directory, in place of any file of that name.
+    bool writeFile(const std::string& name, const std::string& bytes);
     void completeSeason();
     void advanceBar();
     void finish();
@@ -78,6 +82,8 @@ private:
     std::vector<std::string> _remaining;
     size_t _fileCount = 0;
     std::string _baseUrl;
+    // The season's own "season_%d.plist", once it has arrived: written when the rest is in.
+    std::optional<std::string> _seasonFile;
     float _share = 0, _total = 0;
     yume::ValueVector _words, _wordDescs;
     int _termIndex = -1;

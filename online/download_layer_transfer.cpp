@@ -1,6 +1,8 @@
 // The download dialog's transfer: one season at a time, its file list and then its files, from
-// the end of the list; a season's stamp is stored only once all its files are in.
+// the end of the list. A season shows only once all its files are in: its own "season_%d.plist"
+// is held back and written last, just before its stamp is stored.
 #include "engine/actions/interval_actions.h"
+#include "engine/assets/texture.h"
 #include "engine/core/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
@@ -8,6 +10,8 @@
 #include "online/content_file_name.h"
 #include "online/dl_object.h"
 #include "online/download_layer.h"
+#include "online/season_data.h"
+#include "online/season_number.h"
 #include "online/server_address.h"
 #include "progress/keys.h"
 
@@ -20,12 +24,18 @@ constexpr int kBarActionTag = 77;
 } // namespace
 
 void DownloadLayer::checkDownload() {
-    const std::vector<std::string>& seasons = DLObject::shared().getDownloadList();
-    if (seasons.empty()) {
+    DLObject& list = DLObject::shared();
+    std::optional<int> season;
+    while (!list.getDownloadList().empty() && !(season = online::seasonNumberOf(list.getDownloadList().front()))) {
+        log("#### DownloadLayer: \"%.40s\" is not a season from 1 to %d; skipped",
+            list.getDownloadList().front().c_str(), online::kLastSeason);
+        list.popFront();
+    }
+    if (!season) {
         finish();
         return;
     }
-    _season = std::atoi(seasons.front().c_str());
+    _season = *season;
     startDownload();
 }
 
@@ -110,15 +120,36 @@ bool DownloadLayer::keepFile(const std::string& name, const std::string& bytes) 
         log("#### DownloadLayer: %s is not season content; not written", name.c_str());
         return true;
     }
+    if (online::isApplicationFileName(name)) {
+        log("#### DownloadLayer: %s is a file of the application's own; not written", name.c_str());
+        return true;
+    }
+    if (name == season_data::seasonFileName(_season)) {
+        // Written last: the season must not show with its pictures half in.
+        _seasonFile = bytes;
+        return true;
+    }
+    return writeFile(name, bytes);
+}
+
+bool DownloadLayer::writeFile(const std::string& name, const std::string& bytes) {
     auto& files = FileUtils::shared();
-    if (!files.writeStringToFile(bytes, files.getWritablePath() + name)) {
+    const std::string path = files.getWritablePath() + name;
+    if (!files.writeStringToFile(bytes, path)) {
         log("#### DownloadLayer: cannot write %s", name.c_str());
         return false;
     }
+    // A picture drawn before shows its new version from now on.
+    TextureCache::shared().replaceImage(path);
     return true;
 }
 
 void DownloadLayer::completeSeason() {
+    if (_seasonFile && !writeFile(season_data::seasonFileName(_season), *_seasonFile)) {
+        fail(kMessageWriteFailed);
+        return;
+    }
+    _seasonFile.reset();
     // An empty list moves the bar by the season's whole share.
     if (_fileCount == 0) {
         _total += _share;
@@ -154,6 +185,7 @@ void DownloadLayer::finish() {
 }
 
 void DownloadLayer::fail(const char* message) {
+    _seasonFile.reset();
     if (_message) _message->setString(message);
     if (_bar) {
         _bar->stopActionByTag(kBarActionTag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/files.h"
+#include "online/season_number.h"
 #include "progress/shared_object.h"
 
 using namespace yume;
@@ -15,7 +16,7 @@ std::string seasonWordFileName(int season) { return "season_" + std::to_string(s
 int checkSeason() {
     auto& files = FileUtils::shared();
     int last = 1;
-    for (int i = 2; i <= 99; ++i) {
+    for (int i = 2; i <= online::kLastSeason; ++i) {
         if (!files.isFileExist(files.getWritablePath() + seasonFileName(i))) break;
         last = i;
     }

@@ -2,7 +2,6 @@
 
 #include "app/dimension_utils.h"
 #include "engine/core/log.h"
-#include "engine/nodes/director.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "progress/shared_object.h"
@@ -18,12 +17,8 @@ constexpr float kMessageFontSize = 14;
 Ptr<UpdateLayer> UpdateLayer::create() { return makeInit<UpdateLayer>(); }
 
 bool UpdateLayer::init() {
-    Size visible = Director::shared().getVisibleSize();
-    if (!LayerColor::init({0, 0, 0, 200}, visible.width, visible.height)) return false;
     // Nothing behind the prompt takes a touch.
-    setTouchPriority(kMenuPriority + 1);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    if (!initDialog({0, 0, 0, 200}, kMenuPriority)) return false;
 
     if (auto message = Label::createWithTTF(kMessage, "", kMessageFontSize)) {
         message->setAnchorPoint({0.5f, 1});

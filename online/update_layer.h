@@ -1,8 +1,8 @@
 #pragma once
 // The blocking prompt shown when the server offers a newer application: one button, to the store.
-#include "engine/nodes/scene.h"
+#include "app/dialog_layer.h"
 
-class UpdateLayer : public yume::LayerColor {
+class UpdateLayer : public DialogLayer {
 public:
     static constexpr int kMenuPriority = -1001;
     static constexpr const char* kMessage = "最新バージョンにアップデートしてください";

@@ -32,13 +32,15 @@ void VersionCheck::start(VersionCheckHost& host) {
     log("#### version check: GET %s", url.c_str());
     std::weak_ptr<int> alive = check->_alive;
     VersionCheck* self = check.get();
-    HttpClient::shared().send({url, "update.json", [alive, self](const HttpResponse& response) {
-                                   if (alive.expired()) return;
-                                   Ptr<VersionCheck> keep(self);
-                                   VersionCheckHost& owner = *self->_host;
-                                   self->removeFromParent();
-                                   onHttpRequestCompleted(owner, response);
-                               }});
+    HttpRequest request{url, "update.json", [alive, self](const HttpResponse& response) {
+                            if (alive.expired()) return;
+                            Ptr<VersionCheck> keep(self);
+                            VersionCheckHost& owner = *self->_host;
+                            self->removeFromParent();
+                            onHttpRequestCompleted(owner, response);
+                        }};
+    request.maxBodyBytes = online::kMaxVersionFileBytes;
+    HttpClient::shared().send(std::move(request));
 }
 
 void VersionCheck::onHttpRequestCompleted(VersionCheckHost& host, const HttpResponse& response) {

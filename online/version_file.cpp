@@ -1,11 +1,14 @@
 #include "online/version_file.h"
 
+#include <bitset>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
 #include "online/season_data.h"
+#include "online/season_number.h"
 #include "progress/keys.h"
 
 using namespace yume;
@@ -15,15 +18,11 @@ namespace online {
 
 namespace {
 
-std::vector<std::string> strings(const JsonValue& array) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < array.size(); ++i)
-        out.push_back(array.at(i).asString());
-    return out;
-}
+// A few lines name what is skipped; a hostile file of millions of entries gets one more line.
+constexpr size_t kSkippedEntriesLogged = 5;
 
-// The whole number a text starts with; 0 for none. Stamps and season numbers stay in 32 bits.
-int integerOf(const std::string& text) {
+// The whole number a text starts with; 0 for none. Stamps stay in 32 bits.
+int stampOf(const std::string& text) {
     long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
@@ -46,22 +45,31 @@ VersionVerdict judgeVersionFile(const std::string& body) {
         verdict.kind = VersionVerdict::Kind::UpdateApp;
         return verdict;
     }
-    std::vector<std::string> names = strings(root.get("key_name")), versions = strings(root.get("version"));
+    JsonValue names = root.get("key_name"), versions = root.get("version");
     if (names.size() != versions.size()) {
         log("#### version file: %zu seasons but %zu stamps; starting with the seasons present", names.size(),
             versions.size());
         return verdict;
     }
+    // Each season is judged once, by its first entry: at most kLastSeason of them.
+    std::bitset<kLastSeason + 1> judged;
+    size_t skipped = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        int season = integerOf(names[i]);
-        if (season < 1) {
-            log("#### version file: \"%s\" is not a season number", names[i].c_str());
+        std::string name = names.at(i).asString();
+        std::optional<int> season = seasonNumberOf(name);
+        if (!season) {
+            if (++skipped <= kSkippedEntriesLogged)
+                log("#### version file: \"%.40s\" is not a season from 1 to %d; skipped", name.c_str(), kLastSeason);
             continue;
         }
-        int stamp = integerOf(versions[i]);
-        if (stamp > progress::get(keys::kSeasonDownloaded, season) || !seasonFilePresent(season))
-            verdict.seasons.push_back(names[i]);
+        if (judged[static_cast<size_t>(*season)]) continue;
+        judged[static_cast<size_t>(*season)] = true;
+        int stamp = stampOf(versions.at(i).asString());
+        if (stamp > progress::get(keys::kSeasonDownloaded, *season) || !seasonFilePresent(*season))
+            verdict.seasons.push_back(name);
     }
+    if (skipped > kSkippedEntriesLogged)
+        log("#### version file: %zu more entries skipped", skipped - kSkippedEntriesLogged);
     if (!verdict.seasons.empty()) verdict.kind = VersionVerdict::Kind::DownloadSeasons;
     return verdict;
 }

@@ -1,19 +1,18 @@
 #include "platform/desktop_host.h"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/log.h"
 #include "engine/services/files.h"
+#include "platform/host_pages.h"
 #include "platform/process.h"
+#include "platform/store_address.h"
 
 namespace yume {
 
 namespace {
-
-bool isWebAddress(const std::string& address) {
-    return address.starts_with("https://") || address.starts_with("http://");
-}
 
 std::optional<int> boardNumber(const std::string& key) {
     int board = 0;
@@ -48,13 +47,14 @@ DesktopHost::DesktopHost(Options options) : _options(std::move(options)) {}
 
 void DesktopHost::rateAndReviewApp(const std::string& storeUrl) {
     log("PL: DesktopHost rateAndReviewApp %s", storeUrl.c_str());
-    // The address comes from data files: anything but a web address (a local path, another
-    // scheme, something that looks like an option) is not handed to the opener.
-    if (!isWebAddress(storeUrl)) {
+    // The address comes from data files: only a web address, or the phone's store address turned
+    // into the store's web page, is handed to the opener.
+    std::optional<std::string> address = storeBrowserAddress(storeUrl);
+    if (!address) {
         log("PL: DesktopHost not a web address, not opened: %s", storeUrl.c_str());
         return;
     }
-    openAddress(storeUrl);
+    openAddress(*address);
 }
 
 void DesktopHost::postToTwitter(const std::string& text, const std::string& imagePath) {
@@ -63,7 +63,7 @@ void DesktopHost::postToTwitter(const std::string& text, const std::string& imag
 }
 
 void DesktopHost::postHighScore(int board, int score) {
-    const std::string path = scorePath();
+    const std::string path = writablePath(_options.scoreFile);
     FileUtils& files = FileUtils::shared();
     ValueMap scores = files.getValueMapFromFile(path);
     if (scores.empty() && files.isFileExist(path)) {
@@ -82,8 +82,15 @@ void DesktopHost::postHighScore(int board, int score) {
 
 void DesktopHost::openRanking() {
     log("PL: DesktopHost openRanking");
-    for (const auto& [board, best] : bestScores())
-        log("PL: DesktopHost board %d best %d", board, best);
+    std::map<int, int> best = bestScores();
+    for (const auto& [board, score] : best)
+        log("PL: DesktopHost board %d best %d", board, score);
+    openPage(_options.rankingFile, rankingPage(best));
+}
+
+void DesktopHost::showGamefeatWallAd() {
+    log("PL: DesktopHost showGamefeatWallAd");
+    openPage(_options.wallFile, wallPage());
 }
 
 void DesktopHost::vibe() {
@@ -96,7 +103,7 @@ void DesktopHost::standBy() {
 
 std::map<int, int> DesktopHost::bestScores() const {
     std::map<int, int> best;
-    for (const auto& [key, value] : FileUtils::shared().getValueMapFromFile(scorePath())) {
+    for (const auto& [key, value] : FileUtils::shared().getValueMapFromFile(writablePath(_options.scoreFile))) {
         if (auto board = boardNumber(key)) best[*board] = value.asInt();
     }
     return best;
@@ -111,8 +118,19 @@ void DesktopHost::openAddress(const std::string& address) {
     }
 }
 
-std::string DesktopHost::scorePath() const {
-    return FileUtils::shared().getWritablePath() + _options.scoreFile;
+void DesktopHost::openPage(const std::string& file, const std::string& html) {
+    // Absolute, so the opener never takes the name for one of its options.
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(writablePath(file), ec).string();
+    if (ec || !writeFileAtomically(path, html)) {
+        log("PL: DesktopHost cannot write %s", writablePath(file).c_str());
+        return;
+    }
+    openAddress(path);
+}
+
+std::string DesktopHost::writablePath(const std::string& file) const {
+    return FileUtils::shared().getWritablePath() + file;
 }
 
 } // namespace yume

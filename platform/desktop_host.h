@@ -1,7 +1,8 @@
 #pragma once
 // The host on a desktop: the store page and the share open in the user's browser, scores are kept
-// per board in a dictionary file in the writable directory, vibration does nothing, and every
-// call is logged.
+// per board in a dictionary file in the writable directory, the leaderboards and the advertisement
+// wall are small pages written beside it and opened the same way, vibration does nothing, and
+// every call is logged.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class DesktopHost : public Host {
         std::string shareAddress{"https://twitter.com/intent/tweet?text="};
         // In the writable directory.
         std::string scoreFile{"leaderboard.plist"};
+        std::string rankingFile{"ranking.html"};
+        std::string wallFile{"wall.html"};
     };
 
     DesktopHost();
@@ -30,13 +33,16 @@ class DesktopHost : public Host {
     void openRanking() override;
     void vibe() override;
     void standBy() override;
+    void showGamefeatWallAd() override;
 
     // The best score kept for each board, read from the score file.
     std::map<int, int> bestScores() const;
 
   private:
     void openAddress(const std::string& address);
-    std::string scorePath() const;
+    // Writes the page into the writable directory and opens it.
+    void openPage(const std::string& file, const std::string& html);
+    std::string writablePath(const std::string& file) const;
 
     Options _options;
 };

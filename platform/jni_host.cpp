@@ -24,5 +24,8 @@ void JniHost::vibe() {
 void JniHost::standBy() {
     JNICall::standBy();
 }
+void JniHost::showGamefeatWallAd() {
+    JNICall::showGamefeatWallAd();
+}
 
 } // namespace yume

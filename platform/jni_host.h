@@ -12,6 +12,7 @@ class JniHost : public Host {
     void openRanking() override;
     void vibe() override;
     void standBy() override;
+    void showGamefeatWallAd() override;
 };
 
 } // namespace yume

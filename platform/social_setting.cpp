@@ -24,5 +24,8 @@ void SocialSetting::vibe() {
 void SocialSetting::standBy() {
     Host::current().standBy();
 }
+void SocialSetting::showGamefeatWallAd() {
+    Host::current().showGamefeatWallAd();
+}
 
 } // namespace yume

@@ -15,6 +15,8 @@ class SocialSetting {
     static void vibe();
     // Once at the end of start-up, after the settings and configuration have been read.
     static void standBy();
+    // The advertisement wall (もっと遊ぶ).
+    static void showGamefeatWallAd();
 };
 
 } // namespace yume

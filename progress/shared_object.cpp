@@ -4,7 +4,6 @@
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
-#include "platform/jni_call.h"
 #include "platform/social_setting.h"
 #include "progress/keys.h"
 
@@ -82,7 +81,7 @@ void SharedObject::buttonGamefeat(Ref*) {
     playTap();
     progress::set(keys::kLastTap, static_cast<int>(Clock::shared().now()));
     progress::flush();
-    JNICall::showGamefeatWallAd();
+    SocialSetting::showGamefeatWallAd();
 }
 
 void SharedObject::buttonReview(Ref*) {

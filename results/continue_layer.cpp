@@ -2,7 +2,6 @@
 
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
-#include "engine/nodes/director.h"
 #include "engine/nodes/label.h"
 #include "engine/services/audio.h"
 #include "progress/keys.h"
@@ -31,8 +30,7 @@ Ptr<ContinueLayer> ContinueLayer::create(Answers answers) {
 }
 
 bool ContinueLayer::init(Answers answers) {
-    const Size visible = Director::shared().getVisibleSize();
-    if (!LayerColor::init({0, 0, 0, kDimOpacity}, visible.width, visible.height)) return false;
+    if (!initDialog({0, 0, 0, kDimOpacity}, kMenuPriority)) return false;
     _answers = std::move(answers);
     const Color3B white{255, 255, 255};
     addChild(text("対局の途中です。", 28, white, 0.8f), kTextZ);
@@ -61,9 +59,11 @@ void ContinueLayer::answerYes() {
     progress::add(keys::kLoseCount, 1);
     progress::set(keys::kBonusPlayFlg, 0);
     progress::set(keys::kMissionRenshou, 0);
-    progress::flush();
     Ptr<ContinueLayer> keep(this);
     if (_answers.onDiscard) _answers.onDiscard();
+    // One write for the discard and the new match: a flush between them would leave, to a crash,
+    // a loss counted for a match still marked resumable, to be discarded and counted again.
+    progress::flush();
     removeFromParent();
 }
 

@@ -3,15 +3,17 @@
 // away as a loss and starts the new one; no goes back to the choice.
 #include <functional>
 
+#include "app/dialog_layer.h"
 #include "engine/nodes/menu.h"
-#include "engine/nodes/scene.h"
 
-class ContinueLayer : public yume::LayerColor {
+class ContinueLayer : public DialogLayer {
   public:
     static constexpr int kMenuPriority = -1001;
 
     struct Answers {
-        std::function<void()> onDiscard; // after the loss is stored: start the new match
+        // Starts the new match: stores its choice ("saikai" 0 among it). The loss is set before and
+        // goes to the disk in the same flush, so no crash can leave a discarded match resumable.
+        std::function<void()> onDiscard;
         std::function<void()> onKeep;    // the title's touch back on
     };
     static yume::Ptr<ContinueLayer> create(Answers answers);

@@ -34,8 +34,7 @@ Ptr<ReviewLayer> ReviewLayer::create(std::function<void()> onClose) {
 }
 
 bool ReviewLayer::init(std::function<void()> onClose) {
-    const Size visible = Director::shared().getVisibleSize();
-    if (!LayerColor::init({0, 0, 0, kDimOpacity}, visible.width, visible.height)) return false;
+    if (!initDialog({0, 0, 0, kDimOpacity}, kMenuPriority)) return false;
     _onClose = std::move(onClose);
     _neverAgain = false;
     AudioEngine::shared().playEffect("se_yaku.mp3");

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_layer.h"
 #include "engine/nodes/menu.h"
-#include "engine/nodes/scene.h"
 #include "engine/nodes/sprite.h"
 
-class ReviewLayer : public yume::LayerColor {
+class ReviewLayer : public DialogLayer {
   public:
     static constexpr int kMenuPriority = -1001;
     static constexpr int kConfettiZ = 201;

@@ -18,6 +18,14 @@ constexpr int kGameWon = 1, kGameLost = 2;
 
 } // namespace
 
+bool matchOver(int heroPurse, int playerPurse) {
+    return heroPurse < 1 || playerPurse < 1;
+}
+
+bool RoundSettlement::matchOver() const {
+    return results::matchOver(heroAfter, playerAfter);
+}
+
 int gameResultFor(int heroPurse) {
     return heroPurse <= 0 ? kGameWon : kGameLost;
 }

@@ -29,8 +29,13 @@ struct RoundSettlement {
     bool purseRefilled = false; // a level-up refilled the player's purse
     ExperienceGain experience;
 
-    bool matchOver() const { return heroAfter < 1 || playerAfter < 1; }
+    bool matchOver() const;
 };
+
+// A match is over once either purse is empty: the round that emptied it settled the match, even
+// if the program ended before the match left its scene. Nothing of it can be resumed, and it is
+// no match to discard.
+bool matchOver(int heroPurse, int playerPurse);
 
 // "game_result" of a finished match: 1 when the opponent's purse is empty, else 2.
 int gameResultFor(int heroPurse);

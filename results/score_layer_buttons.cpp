@@ -123,7 +123,8 @@ void ScoreLayer::menuFinish(Ref*) {
     progress::set(keys::kGameResult, results::gameResultFor(_settlement.heroAfter));
     progress::flush();
     _source->setMatchTouchEnabled(true);
-    setTouchEnabled(false);
+    // The layer keeps taking every touch until it goes: the match is being left, and nothing of
+    // it (the table, the menu button) may answer before the doors close over it.
     _source->finishGame();
     runAction(Sequence::create(DelayTime::create(kRemoveAfterFinish), RemoveSelf::create()));
 }

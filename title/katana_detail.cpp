@@ -18,17 +18,22 @@ struct ItemText {
     std::string name, description;
 };
 
-// The entry of `item` in its season's "item_list"; empty texts when there is none.
+// The first entry of `item` in its season's "item_list"; empty texts when there is none. The
+// whole list is walked, each entry logged.
 ItemText itemText(int item) {
     const ValueMap& seasonFile =
         valueAt(SharedObject::shared().getSeasonTable(), numbered("season_%d.plist", item / 100)).asValueMap();
+    ItemText found;
+    bool matched = false;
     for (const Value& entry : valueAt(seasonFile, "item_list").asValueVector()) {
         const ValueMap& fields = entry.asValueMap();
         const int number = valueAt(fields, "item_no").asInt();
         log("item_no %d", number);
-        if (number == item) return {valueAt(fields, "item_name").asString(), valueAt(fields, "item_desc").asString()};
+        if (matched || number != item) continue;
+        matched = true;
+        found = {valueAt(fields, "item_name").asString(), valueAt(fields, "item_desc").asString()};
     }
-    return {};
+    return found;
 }
 
 } // namespace

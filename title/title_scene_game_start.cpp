@@ -47,6 +47,9 @@ void TitleScene::startGame() {
 }
 
 void TitleScene::gameStart() {
+    // From the tap that leaves on, nothing of the title answers: not the level panel still open
+    // behind the doors, not a second level or plate that would start (and charge) it again.
+    if (_fusuma) _fusuma->holdTouches();
     runAction(
         Sequence::create(DelayTime::create(kDoorsCloseAfter), CallFunc::create([this] { fusumaClose(); }),
                          DelayTime::create(kSceneAfterDoors), CallFunc::create([this] { replaceScene(); })));

@@ -161,4 +161,15 @@ Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
     return t;
 }
 
+void TextureCache::replaceImage(const std::string& fullPath) {
+    auto it = _textures.find(fullPath);
+    if (it == _textures.end()) return;
+    Ptr<Texture> fresh = Texture::createFromFile(fullPath);
+    if (fresh) {
+        it->second = fresh;
+    } else {
+        _textures.erase(it);
+    }
+}
+
 } // namespace yume

@@ -69,6 +69,10 @@ public:
     static TextureCache& shared();
     // Finds the file through the search paths; null when missing.
     Ptr<Texture> addImage(const std::string& nameOrPath);
+    // The file at `fullPath` was written anew: an image loaded from it before is read again, so
+    // sprites made from now on show the new picture (those made before keep the one they have).
+    // An image never loaded stays unloaded; one that no longer reads is forgotten.
+    void replaceImage(const std::string& fullPath);
     void removeAll() { _textures.clear(); }
     // Every image loaded so far (the atlases after launch), largest first.
     std::vector<Ptr<Texture>> allBySize() const;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -94,7 +95,7 @@ struct HttpClient::Transfer {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
         if (result == CURLE_OK) {
             response.body = std::move(body);
-            response.succeeded = response.statusCode >= 200 && response.statusCode < 400;
+            response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
             if (!response.succeeded) response.error = "HTTP status " + std::to_string(response.statusCode);
         } else if (overCap || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "body larger than " + std::to_string(maxBodyBytes) + " bytes";
@@ -200,7 +201,8 @@ void HttpClient::send(HttpRequest request) {
     transfer->request = std::move(request);
     transfer->connectTimeout = _connectTimeout;
     transfer->totalTimeout = _totalTimeout;
-    transfer->maxBodyBytes = _maxBodyBytes;
+    transfer->maxBodyBytes = transfer->request.maxBodyBytes ? std::min(transfer->request.maxBodyBytes, _maxBodyBytes)
+                                                            : _maxBodyBytes;
     _worker->incoming.push_back(std::move(transfer));
     curl_multi_wakeup(_worker->multi);
 }

@@ -20,7 +20,8 @@ bool isWebAddress(std::string_view url);
 
 struct HttpResponse {
     std::string tag;
-    // True only for a finished transfer with a 2xx or 3xx status.
+    // True only for a finished transfer whose final answer, after any redirects, has a 2xx
+    // status: a 3xx left at the end (no Location, or one not followed) is a failure.
     bool succeeded = false;
     // 0 when no answer arrived (refused, timed out, bad address).
     long statusCode = 0;
@@ -34,6 +35,8 @@ struct HttpRequest {
     std::string url;
     std::string tag;
     std::function<void(const HttpResponse&)> onDone;
+    // A tighter cap on the body than the client's for this request; 0 keeps the client's.
+    std::size_t maxBodyBytes = 0;
 };
 
 class HttpClient {

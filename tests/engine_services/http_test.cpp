@@ -31,6 +31,11 @@ class LoopbackServer {
         _server.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
         _server.Get("/moved",
                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        // A 3xx with nowhere to go: the last answer of the transfer.
+        _server.Get("/choices", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 300;
+            res.set_content("pick one", "text/plain");
+        });
         _server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'x'), "text/plain");
         });
@@ -132,7 +137,7 @@ TEST_F(HttpClientTest, DeliversTheBodyOnTheCallingThreadInsideDispatch) {
     EXPECT_TRUE(client.idle());
 }
 
-TEST_F(HttpClientTest, ErrorStatusesFailAndRedirectsAreFollowed) {
+TEST_F(HttpClientTest, OnlyAFinal2xxSucceedsAndRedirectsAreFollowed) {
     LoopbackServer server;
     struct Case {
         const char* path;
@@ -140,7 +145,7 @@ TEST_F(HttpClientTest, ErrorStatusesFailAndRedirectsAreFollowed) {
         long status;
     };
     for (const Case& c : {Case{"/missing", false, 404}, Case{"/broken", false, 503},
-                          Case{"/moved", true, 200}, Case{"/nowhere", false, 404}}) {
+                          Case{"/moved", true, 200}, Case{"/nowhere", false, 404}, Case{"/choices", false, 300}}) {
         SCOPED_TRACE(c.path);
         auto got = fetch(server.url(c.path));
         ASSERT_TRUE(got);
@@ -190,6 +195,19 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
     ASSERT_TRUE(exact);
     EXPECT_TRUE(exact->succeeded);
     EXPECT_EQ(exact->body.size(), 4096u);
+
+    // One request may ask for less than the client allows, never for more.
+    for (std::size_t cap : {std::size_t{1000}, std::size_t{1} << 20}) {
+        std::optional<HttpResponse> got;
+        HttpRequest request{server.url("/big"), "t", [&](const HttpResponse& r) { got = r; }};
+        request.maxBodyBytes = cap;
+        client.setMaxBodyBytes(cap == 1000 ? 4096 : 1000);
+        client.send(std::move(request));
+        pumpUntil([&] { return got.has_value(); });
+        ASSERT_TRUE(got);
+        EXPECT_FALSE(got->succeeded) << cap;
+        EXPECT_EQ(got->error, "body larger than 1000 bytes");
+    }
 }
 
 TEST_F(HttpClientTest, NonWebAddressesFailOnTheNextDispatch) {

@@ -1,6 +1,7 @@
 // What a hostile or broken server cannot do: write outside the writable directory, keep files
 // that are not season content, exhaust memory with an endless answer, or hang the dialog.
 #include "online/content_file_name.h"
+#include "online/season_data.h"
 #include "tests/online/online_fixture.h"
 
 using namespace online_test;
@@ -33,6 +34,17 @@ TEST(ContentFileName, OnlyPlainNamesOfSeasonContentAreKept) {
     };
     for (auto& [name, expected] : content)
         EXPECT_EQ(online::isContentFileName(name), expected) << name;
+
+    const std::pair<std::string, bool> own[] = {
+        {"UserDefault.plist", true}, {"userdefault.PLIST", true}, {"savadata.svd", true},
+        {"leaderboard.plist", true}, {"screenshot.jpg", true}, {"screenshot-20261225-101500.png", true},
+        {"config.plist", true}, {"Config.plist", true}, {"season_2.plist.tmp", true},
+        {"UserDefault.plist.corrupt-1", true}, {"char_img_201.png.corrupt-12", true},
+        {"season_2.plist", false}, {"season_2_word.plist", false}, {"char_img_201.png", false},
+        {"config.plist.png", false}, {"my_config.plist", false}, {"screenshot_bg.png", false},
+    };
+    for (auto& [name, expected] : own)
+        EXPECT_EQ(online::isApplicationFileName(name), expected) << name;
 }
 
 TEST_F(OnlineTest, NamesThatAreNotSeasonContentAreRequestedButNotWritten) {
@@ -130,4 +142,92 @@ TEST_F(OnlineTest, ADialogThatGoesAwayDropsItsAnswers) {
     answerAll();
     EXPECT_FALSE(downloaded("season_2.plist"));
     EXPECT_EQ(stampOnDisk(2), kFirstRelease);
+}
+
+TEST_F(OnlineTest, ASeasonCannotReplaceTheApplicationsOwnFiles) {
+    auto& store = yume::UserDefault::shared();
+    store.setIntegerForKey("player_level", 12);
+    store.setIntegerForKey("clear_101", 7);
+    store.setIntegerForKey("win_count", 30);
+    store.flush();
+    const std::filesystem::path writable = files.getWritablePath();
+    const std::map<std::string, std::string> own = {
+        {"savadata.svd", "the running round"},
+        {"leaderboard.plist", "the best scores"},
+        {"screenshot.jpg", "the shared picture"},
+        {"screenshot-20261225-101500.png", "a picture taken with F12"},
+    };
+    for (auto& [name, bytes] : own)
+        ASSERT_TRUE(yume::writeFileAtomically((writable / name).string(), bytes));
+
+    std::vector<std::string> list = {"char_img_201.png", "season_2.plist", "UserDefault.plist", "config.plist",
+                                     "UserDefault.plist.tmp", "season_2.plist.corrupt-1"};
+    for (auto& [name, bytes] : own)
+        list.push_back(name);
+    putVersionFile("1.0", {"2"}, {"1700000000"});
+    putSeason(2, list);
+    // The season fails at its last file, so nothing of ours is written after the server's files.
+    server.failWith500("char_img_201.png");
+    runCheck();
+    ASSERT_EQ(dialog()->state(), DownloadLayer::State::Failed);
+
+    // Every name is asked for, as the list says.
+    for (auto& name : list)
+        EXPECT_NE(std::find(server.requests().begin(), server.requests().end(), name), server.requests().end()) << name;
+    yume::UserDefault fresh(store.path());
+    EXPECT_EQ(fresh.getIntegerForKey("player_level", 0), 12);
+    EXPECT_EQ(fresh.getIntegerForKey("clear_101", 0), 7);
+    EXPECT_EQ(fresh.getIntegerForKey("win_count", 0), 30);
+    for (auto& [name, bytes] : own)
+        EXPECT_EQ(files.getContents((writable / name).string()).value_or(""), bytes) << name;
+    for (const char* name : {"config.plist", "UserDefault.plist.tmp", "season_2.plist.corrupt-1"})
+        EXPECT_FALSE(downloaded(name)) << name;
+    // The configuration still comes from the resources.
+    EXPECT_EQ(files.fullPathForFilename("config.plist"), (res.dir / "config.plist").string());
+}
+
+TEST_F(OnlineTest, AFinal3xxAnswerIsAFailedDownload) {
+    for (int status : {300, 304}) {
+        SCOPED_TRACE(status);
+        title->removeAllChildren();
+        putVersionFile("1.0", {"2"}, {"1700000000"});
+        putSeason(2, {"season_2.plist"});
+        // No Location to follow: the answer is the last one.
+        server.answerWithStatus("season_2.plist", status, "<html>Multiple Choices</html>");
+        runCheck();
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(dialog()->state(), DownloadLayer::State::Failed);
+        EXPECT_EQ(messageShown(), "ダウンロードに失敗しました。");
+        EXPECT_FALSE(downloaded("season_2.plist"));
+        EXPECT_EQ(stampOnDisk(2), kFirstRelease);
+    }
+}
+
+TEST_F(OnlineTest, AFailedSeasonNeverShowsHalfDownloaded) {
+    // Files come from the end of the list: the season file arrives first, then a picture fails.
+    putVersionFile("1.0", {"2"}, {"1700000000"});
+    putSeason(2, {"char_img_201.png", "item_211.jpg", "season_2.plist"});
+    server.failWith500("char_img_201.png");
+    runCheck();
+    ASSERT_EQ(dialog()->state(), DownloadLayer::State::Failed);
+    EXPECT_FALSE(downloaded("season_2.plist"));
+    EXPECT_EQ(season_data::checkSeason(), 1);
+    EXPECT_EQ(season_data::loadSeason(2), 1);
+    EXPECT_EQ(stampOnDisk(2), kFirstRelease);
+}
+
+TEST_F(OnlineTest, TheSeasonFileIsWrittenAfterEveryOtherFileOfItsSeason) {
+    putVersionFile("1.0", {"2"}, {"1700000000"});
+    putSeason(2, {"char_img_201.png", "season_2.plist", "item_211.jpg"});
+    std::vector<std::string> written;
+    yume::setFileWriteListener(
+        [&](const std::string& path) { written.push_back(std::filesystem::path(path).filename().string()); });
+    runCheck();
+    yume::setFileWriteListener(nullptr);
+    ASSERT_EQ(dialog()->state(), DownloadLayer::State::Finished);
+    // Then the stamp, in the settings store.
+    EXPECT_EQ(written, (std::vector<std::string>{"item_211.jpg", "char_img_201.png", "season_2.plist",
+                                                 "UserDefault.plist"}));
+    EXPECT_EQ(files.getContents("season_2.plist").value_or(""), "bytes of season_2.plist");
+    EXPECT_EQ(season_data::checkSeason(), 2);
 }

@@ -1,5 +1,6 @@
 // The download dialog's flow: seasons one after another, files from the end of each list, the
 // bar, the stamps, and the finish, retry and skip buttons.
+#include "engine/assets/texture.h"
 #include "tests/online/online_fixture.h"
 
 using namespace online_test;
@@ -155,4 +156,26 @@ TEST_F(OnlineTest, TheTermChangesEverySevenSeconds) {
     headless.advance(0.2);
     EXPECT_EQ(dialog()->shownTerm(), 2);
     EXPECT_EQ(term(), "月見酒");
+}
+
+TEST_F(OnlineTest, ADownloadedPictureReplacesTheOneAlreadyLoaded) {
+    const std::filesystem::path writable = files.getWritablePath();
+    fixture::savePng(writable / "char_img_201.png", 10, 10, 0xff0000ff);
+    yume::Ptr<yume::Texture> before = yume::TextureCache::shared().addImage("char_img_201.png");
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->getPixelSize().width, 10);
+
+    fixture::savePng(res.dir / "newer.png", 20, 30, 0x00ff00ff);
+    putVersionFile("1.0", {"2"}, {"1700000000"});
+    putSeason(2, {"season_2.plist", "char_img_201.png"});
+    server.put("char_img_201.png", files.getContents((res.dir / "newer.png").string()).value_or(""));
+    runCheck();
+    ASSERT_EQ(dialog()->state(), DownloadLayer::State::Finished);
+
+    yume::Ptr<yume::Texture> after = yume::TextureCache::shared().addImage("char_img_201.png");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->getPixelSize().width, 20);
+    EXPECT_EQ(after->getPixelSize().height, 30);
+    EXPECT_EQ(after->getSurface()->w, 20);
+    yume::TextureCache::shared().removeAll();
 }

@@ -31,6 +31,7 @@
 #include "online/server_address.h"
 #include "online/update_layer.h"
 #include "online/version_check.h"
+#include "online/version_file.h"
 #include "progress/shared_object.h"
 #include "tests/support/test_resources.h"
 
@@ -65,17 +66,19 @@ public:
     void put(const std::string& path, std::string body) {
         std::lock_guard lock(_mutex);
         _bodies[path] = std::move(body);
-        _failing.erase(path);
+        _statuses.erase(path);
     }
     // The answer to every path nothing else was put under; 404 until set.
     void answerEverythingWith(std::string body) {
         std::lock_guard lock(_mutex);
         _fallback = std::move(body);
     }
-    void failWith500(const std::string& path) {
+    // That status with the body, and no Location even for a 3xx.
+    void answerWithStatus(const std::string& path, int status, std::string body = "") {
         std::lock_guard lock(_mutex);
-        _failing.insert(path);
+        _statuses[path] = {status, std::move(body)};
     }
+    void failWith500(const std::string& path) { answerWithStatus(path, 500); }
     void stall(const std::string& path) {
         std::lock_guard lock(_mutex);
         _stalling.insert(path);
@@ -112,8 +115,9 @@ private:
             });
             return;
         }
-        if (_failing.count(path)) {
-            res.status = 500;
+        if (auto status = _statuses.find(path); status != _statuses.end()) {
+            res.status = status->second.first;
+            if (!status->second.second.empty()) res.set_content(status->second.second, "application/octet-stream");
             return;
         }
         auto found = _bodies.find(path);
@@ -133,7 +137,8 @@ private:
     std::condition_variable _wake;
     bool _stopping = false;
     std::map<std::string, std::string> _bodies;
-    std::set<std::string> _failing, _stalling, _endless;
+    std::map<std::string, std::pair<int, std::string>> _statuses;
+    std::set<std::string> _stalling, _endless;
     std::vector<std::string> _requests;
     std::optional<std::string> _fallback;
 };
@@ -226,11 +231,14 @@ struct OnlineTest : ::testing::Test {
         yume::Clock::shared().useSystem();
     }
 
+    static std::string versionFile(const std::string& appver, const std::vector<std::string>& seasons,
+                                   const std::vector<std::string>& stamps) {
+        return "{\"appver\":\"" + appver + "\",\"key_name\":" + jsonStrings(seasons) +
+               ",\"version\":" + jsonStrings(stamps) + "}";
+    }
     void putVersionFile(const std::string& appver, const std::vector<std::string>& seasons,
                         const std::vector<std::string>& stamps) {
-        server.put("yumegatari/dat/dic/update.json", "{\"appver\":\"" + appver + "\",\"key_name\":" +
-                                                         jsonStrings(seasons) + ",\"version\":" + jsonStrings(stamps) +
-                                                         "}");
+        server.put(online::kVersionFilePath, versionFile(appver, seasons, stamps));
     }
     // A season's file list and each file's body (its own name, so a test can tell them apart).
     void putSeason(int season, const std::vector<std::string>& names, const std::string& host = "") {

@@ -156,3 +156,86 @@ TEST_F(OnlineTest, ATitleThatGoesAwayDropsItsAnswer) {
     answerAll();     // the answer arrives for nobody, and nothing breaks
     SUCCEED();
 }
+
+TEST_F(OnlineTest, AFinal3xxVersionFileIsNotUsed) {
+    // With a 200 this body would open the download dialog.
+    for (int status : {300, 304, 399}) {
+        SCOPED_TRACE(status);
+        title->titleStarts = 0;
+        server.answerWithStatus(online::kVersionFilePath, status, versionFile("1.0", {"2"}, {"1700000000"}));
+        title->checkVersion();
+        answerAll();
+        EXPECT_EQ(title->titleStarts, 1);
+        EXPECT_EQ(dialog(), nullptr);
+    }
+}
+
+namespace {
+
+struct SeasonNumberCase {
+    const char* name;
+    std::vector<std::string> keyNames;
+    std::vector<std::string> downloadList; // empty: the title starts
+};
+
+std::vector<std::string> seasonsFrom(int first, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(std::to_string(first + i));
+    return out;
+}
+
+} // namespace
+
+TEST_F(OnlineTest, OnlySeasonsFromOneTo99AreLookedAt) {
+    std::vector<std::string> manyBeyond = seasonsFrom(100, 5000);
+    manyBeyond.insert(manyBeyond.begin() + 2500, "3");
+    const SeasonNumberCase cases[] = {
+        {"past the int range", {"99999999999"}, {}},
+        {"wraps to 2 in 32 bits", {"4294967298"}, {}},
+        {"zero and below", {"0", "-1", "-4294967294"}, {}},
+        {"past the last season", {"100", "2147483647"}, {}},
+        {"the last season", {"99"}, {"99"}},
+        {"beside numbers out of range", {"4294967298", "2", "100"}, {"2"}},
+        {"named twice", {"2", "3", "2"}, {"2", "3"}},
+        {"among thousands beyond 99", manyBeyond, {"3"}},
+    };
+    for (const SeasonNumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        title->removeAllChildren();
+        title->titleStarts = 0;
+        DLObject::shared().clear();
+        putVersionFile("1.0", c.keyNames, std::vector<std::string>(c.keyNames.size(), "1700000000"));
+        title->checkVersion();
+        answerAll();
+        EXPECT_EQ(DLObject::shared().getDownloadList(), c.downloadList);
+        EXPECT_EQ(title->titleStarts, c.downloadList.empty() ? 1 : 0);
+        EXPECT_EQ(dialog() != nullptr, !c.downloadList.empty());
+    }
+}
+
+TEST_F(OnlineTest, AVersionFileFarLargerThanAnyRealOneIsRefused) {
+    // Half a megabyte of seasons, season 2 among them: not a version file, whatever it names.
+    std::vector<std::string> seasons = seasonsFrom(2, 40'000);
+    putVersionFile("1.0", seasons, std::vector<std::string>(seasons.size(), "1700000000"));
+    title->checkVersion();
+    answerAll();
+    EXPECT_EQ(title->titleStarts, 1);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(OnlineTest, TheDownloadReadsSeasonNumbersAsTheCheckDoes) {
+    // A list set by anyone but the check: entries out of range are passed over.
+    putSeason(2, {"season_2.plist"});
+    DLObject::shared().setDownloadList({"4294967298", "99999999999", "2", "0"});
+    auto layer = DownloadLayer::create(*title);
+    title->addChild(layer, VersionCheck::kOverlayZ);
+    headless.advance(DownloadLayer::kFirstSeasonDelay + 0.1);
+    answerAll();
+    headless.advance(1);
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{DownloadLayer::fileListPath(2), "season_2.plist"}));
+    EXPECT_EQ(dialog()->state(), DownloadLayer::State::Finished);
+    EXPECT_EQ(stampOnDisk(2), kNow);
+    EXPECT_TRUE(DLObject::shared().getDownloadList().empty());
+}

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/services/files.h"
 #include "platform/desktop_host.h"
+#include "platform/host_pages.h"
+#include "tests/support/recording_opener.h"
 
 namespace yume {
 namespace {
@@ -24,34 +26,20 @@ class DesktopHostTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         FileUtils::shared().setWritablePath(dir.string());
-        // Stands in for the browser opener: writes its arguments, one a line, then renames the
-        // file into place so the test never reads it half written.
-        opener = dir / "opener.sh";
-        std::ofstream(opener) << "#!/bin/sh\n"
-                              << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                              << (dir / "argv.tmp").string() << "'\nmv '" << (dir / "argv.tmp").string()
-                              << "' '" << argvFile().string() << "'\n";
-        fs::permissions(opener, fs::perms::owner_all);
+        opener = std::make_unique<fixture::RecordingOpener>(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    fs::path argvFile() const { return dir / "argv.txt"; }
+    std::vector<std::string> openedWith() { return opener->openedWith(); }
 
-    // The arguments of the next opener run (bounded wait), consumed.
-    std::vector<std::string> openedWith() {
-        for (int i = 0; i < 1000 && !fs::exists(argvFile()); ++i)
-            std::this_thread::sleep_for(5ms);
-        std::vector<std::string> args;
-        std::ifstream in(argvFile());
-        for (std::string line; std::getline(in, line);)
-            args.push_back(line);
-        fs::remove(argvFile());
-        return args;
+    static std::string readFile(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     DesktopHost hostWithOpener() {
         DesktopHost::Options options;
-        options.opener = {opener.string(), "--new-window"};
+        options.opener = {opener->program(), "--new-window"};
         return DesktopHost(options);
     }
 
@@ -61,7 +49,7 @@ class DesktopHostTest : public ::testing::Test {
     }
 
     fs::path dir;
-    fs::path opener;
+    std::unique_ptr<fixture::RecordingOpener> opener;
 };
 
 TEST_F(DesktopHostTest, OpensTheStorePageAndTheShareWithoutAShell) {
@@ -82,14 +70,29 @@ TEST_F(DesktopHostTest, OpensTheStorePageAndTheShareWithoutAShell) {
     EXPECT_FALSE(hasChildren());
 }
 
+TEST_F(DesktopHostTest, ThePhoneStoreAddressOpensAsTheStoreWebPage) {
+    DesktopHost host = hostWithOpener();
+    host.rateAndReviewApp("market://details?id=info.torimo.yumegatari");
+    EXPECT_EQ(openedWith(), (std::vector<std::string>{
+                                "--new-window", "https://play.google.com/store/apps/details?id=info.torimo.yumegatari"}));
+    host.rateAndReviewApp("market://details?id=com.example.Game_2");
+    EXPECT_EQ(openedWith(), (std::vector<std::string>{
+                                "--new-window", "https://play.google.com/store/apps/details?id=com.example.Game_2"}));
+}
+
 TEST_F(DesktopHostTest, StoreAddressThatIsNotAWebAddressIsNotOpened) {
     DesktopHost::Options options;
     options.opener = {(dir / "absent-opener").string()};
     DesktopHost host(options);
     LogCapture log;
-    for (const char* address : {"file:///etc/passwd", "--help", "javascript:alert(1)", "", "/usr/bin/env"}) {
+    for (const std::string& address : std::vector<std::string>{
+             "file:///etc/passwd", "--help", "javascript:alert(1)", "", "/usr/bin/env", "market://details?id=",
+          "market://details?id=yumegatari", "market://details?id=info.torimo.yumegatari&referrer=x",
+          "market://details?id=info..yumegatari", "market://details?id=info.torimo.", "market://details?id=1info.torimo",
+          "market://details?id=info.torimo/../x", "market://details?id=info.torimo yumegatari",
+          "market://search?q=info.torimo.yumegatari", "market://details?id=a." + std::string(300, 'b')}) {
         host.rateAndReviewApp(address);
-        EXPECT_TRUE(log.contains(std::string("PL: DesktopHost not a web address, not opened: ") + address));
+        EXPECT_TRUE(log.contains("PL: DesktopHost not a web address, not opened: " + address)) << address;
     }
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("could not start"), std::string::npos);
@@ -118,13 +121,56 @@ TEST_F(DesktopHostTest, KeepsTheBestScorePerBoardInTheWritableDirectory) {
     ValueMap onDisk = FileUtils::shared().getValueMapFromFile((dir / "leaderboard.plist").string());
     EXPECT_EQ(onDisk, (ValueMap{{"1", Value(110)}, {"3", Value(2)}, {"10", Value(5)}}));
 
-    DesktopHost fresh;
+    DesktopHost fresh = hostWithOpener();
     EXPECT_EQ(fresh.bestScores(), (std::map<int, int>{{1, 110}, {3, 2}, {10, 5}}));
     LogCapture log;
     fresh.openRanking();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "PL: DesktopHost openRanking", "PL: DesktopHost board 1 best 110",
                                "PL: DesktopHost board 3 best 2", "PL: DesktopHost board 10 best 5"}));
+}
+
+TEST_F(DesktopHostTest, TheRankingOpensAPageOfTheLocalBoards) {
+    // A hand-edited score file: keys that are no board number are left out of the page.
+    FileUtils::shared().writeValueMapToFile(
+        {{"1", Value(110)}, {"3", Value(2)}, {"<script>", Value(9)}}, (dir / "leaderboard.plist").string());
+    DesktopHost host = hostWithOpener();
+    host.openRanking();
+    const fs::path page = dir / "ranking.html";
+    EXPECT_EQ(openedWith(), (std::vector<std::string>{"--new-window", page.string()}));
+    std::string html = readFile(page);
+    EXPECT_NE(html.find("<tr><td>週間ポイント</td><td class=\"score\">110</td></tr>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<tr><td>五光成立回数</td><td class=\"score\">2</td></tr>"), std::string::npos);
+    EXPECT_EQ(html.find("script"), std::string::npos);
+
+    fs::remove(dir / "leaderboard.plist");
+    host.openRanking();
+    EXPECT_EQ(openedWith(), (std::vector<std::string>{"--new-window", page.string()}));
+    EXPECT_NE(readFile(page).find("まだ記録がありません。"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, TheWallOpensAPageSayingWhatThePhoneShows) {
+    DesktopHost host = hostWithOpener();
+    LogCapture log;
+    host.showGamefeatWallAd();
+    EXPECT_EQ(openedWith(), (std::vector<std::string>{"--new-window", (dir / "wall.html").string()}));
+    EXPECT_NE(readFile(dir / "wall.html").find("おすすめアプリ"), std::string::npos);
+    EXPECT_TRUE(log.contains("PL: DesktopHost showGamefeatWallAd"));
+}
+
+TEST_F(DesktopHostTest, APageThatCannotBeWrittenIsLoggedAndNotOpened) {
+    fs::create_directory(dir / "wall.html"); // a directory where the page would go
+    DesktopHost host = hostWithOpener();
+    LogCapture log;
+    host.showGamefeatWallAd();
+    EXPECT_TRUE(log.contains("PL: DesktopHost cannot write " + (dir / "wall.html").string()));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(opener->nothingOpened());
+}
+
+TEST(HtmlEscape, ReplacesEveryCharacterWithAMeaningInHtml) {
+    EXPECT_EQ(htmlEscape("a<b>&\"c\"'d' 花"), "a&lt;b&gt;&amp;&quot;c&quot;&#39;d&#39; 花");
+    EXPECT_EQ(htmlEscape(""), "");
 }
 
 TEST_F(DesktopHostTest, UnreadableScoreFileIsLoggedAndStartedAfresh) {
@@ -143,7 +189,7 @@ TEST_F(DesktopHostTest, VibrationAndReadinessOnlyLog) {
     host.vibe();
     host.standBy();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"PL: DesktopHost vibe", "PL: DesktopHost standBy"}));
-    EXPECT_FALSE(fs::exists(argvFile()));
+    EXPECT_TRUE(opener->nothingOpened());
 }
 
 } // namespace

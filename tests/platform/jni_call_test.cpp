@@ -96,11 +96,13 @@ TEST_F(JniCallTest, SocialSettingReachesTheActivityThroughTheJniHost) {
     SocialSetting::rateAndReviewApp("https://example.com/store");
     SocialSetting::postToTwitter("勝ち", "/w/screenshot.jpg");
     SocialSetting::openRanking();
+    SocialSetting::showGamefeatWallAd();
     Host::install(nullptr);
     EXPECT_EQ(takeCalls(),
               (std::vector<std::u16string>{u"standBy", u"koikoiVibe", u"postHighScore|3|2",
                                            u"rateAndReviewApp|https://example.com/store",
-                                           u"postToTwitter|勝ち|/w/screenshot.jpg", u"openRanking"}));
+                                           u"postToTwitter|勝ち|/w/screenshot.jpg", u"openRanking",
+                                           u"showGamefeatWallAd"}));
 }
 
 // Characters beyond the BMP are where NewStringUTF's modified UTF-8 goes wrong.

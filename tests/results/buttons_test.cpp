@@ -1,6 +1,7 @@
 // The buttons at the end of the presentation, the result banner and the share.
 #include <filesystem>
 
+#include "engine/nodes/menu.h"
 #include "results_fixture.h"
 
 using namespace yume;
@@ -91,11 +92,25 @@ TEST_F(ResultsTest, AWonMatchShowsOnlyFinishThenTheBannerWithConfetti) {
     headless.advance(10.2);
     EXPECT_EQ(match->kamifubuki, 2);
 
+    // The match's menu button (an ordinary menu) while the match is being left: it must not
+    // answer before the doors close over it.
+    int menuTaps = 0;
+    Ptr<Node> face = Node::create();
+    face->setContentSize({40, 40});
+    Ptr<MenuItemSprite> menuButton = MenuItemSprite::create(face, nullptr, [&menuTaps](Ref*) { ++menuTaps; });
+    menuButton->setPosition(30, 540);
+    Ptr<Menu> overlay = Menu::create({menuButton});
+    overlay->setPosition(0, 0);
+    match->addChild(overlay, 100002);
+    headless.frame(1.0 / 60);
+
     tapOn(layer->getButton(ScoreLayer::kTagFinish));
     EXPECT_EQ(match->finishes, 1);
     EXPECT_EQ(onDisk("game_result"), 1);
     tapOn(layer->getButton(ScoreLayer::kTagFinish));
     EXPECT_EQ(match->finishes, 1) << "a second tap finishes nothing more";
+    tapOn(menuButton);
+    EXPECT_EQ(menuTaps, 0);
     EXPECT_TRUE(layer->getParent());
     headless.advance(0.5);
     EXPECT_FALSE(layer->getParent());

@@ -154,3 +154,30 @@ TEST(AppSimulation, SaysWhereItIsStuckAndExitsWithThree) {
     EXPECT_NE(err.find("stuck on title: new-game list without opponent 999"), std::string::npos) << err;
     fs::remove_all(dir);
 }
+
+// The store a kill leaves during the last result of a won match: the settlement is in, "saikai"
+// still says 2. The next launch offers nothing to resume and charges nothing: the only losses
+// added are the rounds the new match loses.
+TEST(AppSimulation, AMatchKilledOnItsLastResultIsNotChargedOnTheNextLaunch) {
+    const fs::path dir = freshDir("killed_on_last_result");
+    yume::FileUtils::shared().setWritablePath(dir.string());
+    yume::UserDefault::reset();
+    auto& store = yume::UserDefault::shared();
+    store.setIntegerForKey("hero_hp", -2);
+    store.setIntegerForKey("saikai", 2);
+    store.setIntegerForKey("game_result", 1);
+    store.setIntegerForKey("lose_count", 5);
+    store.flush();
+    sim::Options o;
+    o.matches = 1;
+    o.seed = 3;
+    o.writable = dir.string();
+    AppRun run = runApp(o, dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    int roundsLost = 0;
+    for (const auto& j : lines(run.jsonl)) roundsLost += j["result"] == "computer";
+    yume::FileUtils::shared().setWritablePath(dir.string());
+    yume::UserDefault::reset(); // read back from disk
+    EXPECT_EQ(yume::UserDefault::shared().getIntegerForKey("lose_count", 0), 5 + roundsLost);
+    fs::remove_all(dir);
+}

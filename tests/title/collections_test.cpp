@@ -238,7 +238,11 @@ TEST_F(ScreensTest, CharacterDetailLayout) {
 
 TEST_F(ScreensTest, ItemDetailLayoutAndAMissingEntry) {
     KatanaMenu* katana = show(KatanaMenu::create(*title));
+    LogCapture logs;
     katana->showKatana(6111);
+    // Every entry of the season's item list is walked, past the one shown (the first).
+    EXPECT_EQ(logs.count("item_no 111"), 1);
+    EXPECT_EQ(logs.count("item_no 121"), 1);
     auto* detail = dynamic_cast<DetailPanel*>(panel(KatanaMenu::kDetailTag));
     ASSERT_TRUE(detail);
     Node* content = detail->getScrollView()->getContainer();

@@ -4,6 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/nodes/menu.h"
+#include "engine/services/files.h"
+#include "online/download_layer.h"
+#include "online/update_layer.h"
 #include "results/continue_layer.h"
 #include "results/review_layer.h"
 #include "tests/title/title_fixture.h"
@@ -244,4 +248,184 @@ TEST_F(TitleTest, TheVersionCheckRunsOnceALaunch) {
     Director::shared().reset();
     launch();
     EXPECT_EQ(checks(), 2);
+}
+
+namespace {
+
+int dialogsOn(const Node* parent) {
+    int n = 0;
+    for (const auto& child : parent->getChildren())
+        if (dynamic_cast<const ContinueLayer*>(child.get())) ++n;
+    return n;
+}
+
+// The close button of the open level panel.
+Node* levelPanelClose(const TitleScene* t) {
+    const Node* panel = t->getChildByTag(TitleScene::kTagLevelPanel);
+    if (!panel) return nullptr;
+    for (const auto& child : panel->getChildren())
+        if (dynamic_cast<const Menu*>(child.get()) && !child->getChildren().empty())
+            return child->getChildren().front().get();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TitleTest, TheResumeDialogTakesEveryTouchAndOneDiscardCountsOneLoss) {
+    store("saikai", 1);
+    store("lose_count", 0);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    tapButton(t->mainHitList(), 7101);
+    const Vec2 plate = middleOf(button(t->mainHitList(), 7101));
+    const Vec2 level = middleOf(button(t->levelHitList(), 12001));
+    const Vec2 close = middleOf(levelPanelClose(t));
+    press(level);
+    ContinueLayer* dialog = childOfType<ContinueLayer>(t);
+    ASSERT_TRUE(dialog);
+    const Vec2 yes = middleOf(dialog->getYesButton());
+
+    // The panel's close button, a plate and a level under the dialog: none of them answers, so
+    // no second dialog stacks up.
+    for (Vec2 beneath : {close, plate, level})
+        press(beneath);
+    EXPECT_TRUE(t->getChildByTag(TitleScene::kTagLevelPanel));
+    EXPECT_EQ(dialogsOn(t), 1);
+    EXPECT_FALSE(t->isTouchEnabled());
+
+    // "はい" twice, the second while the doors close: one loss, one match.
+    press(yes);
+    EXPECT_EQ(dialogsOn(t), 0);
+    press(yes);
+    headless.advance(0.5);
+    press(yes);
+    press(level);
+    headless.advance(2);
+    EXPECT_EQ(UserDefault(UserDefault::shared().path()).getIntegerForKey("lose_count", -1), 1);
+    EXPECT_EQ(matchesBuilt, 1);
+}
+
+TEST_F(TitleTest, NothingAnswersWhileTheDoorsClose) {
+    LogCapture logs;
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    tapButton(t->mainHitList(), 7101);
+    const Vec2 close = middleOf(levelPanelClose(t));
+    tapButton(t->levelHitList(), 12001);
+    // Before the doors move, and while they are shut: the panel stays, the level is not chosen
+    // again.
+    press(close);
+    tapButton(t->levelHitList(), 12001);
+    headless.advance(0.4);
+    press(close);
+    EXPECT_TRUE(t->getChildByTag(TitleScene::kTagLevelPanel));
+    EXPECT_EQ(logs.count("startGame _char_no 101"), 1);
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 1);
+}
+
+TEST_F(TitleTest, AMatchWhoseLastRoundIsSettledIsNeitherResumedNorDiscarded) {
+    struct Case {
+        const char* what;
+        int saikai, heroHp, playerHp, gameResult;
+        bool resumable;
+    };
+    const Case cases[] = {
+        {"won, killed during the last result", 2, -2, 30, 1, false},
+        {"lost, killed during the last result", 2, 12, 0, 2, false},
+        {"between two rounds", 2, 12, 30, 0, true},
+        {"a round in play", 1, 12, 30, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::shared().reset();
+        UserDefault::reset();
+        matchesBuilt = 0;
+        {
+            // The store as the killed process left it on disk.
+            UserDefault disk((writable / "UserDefault.plist").string());
+            disk.setIntegerForKey("saikai", c.saikai);
+            disk.setIntegerForKey("hero_hp", c.heroHp);
+            disk.setIntegerForKey("player_hp", c.playerHp);
+            disk.setIntegerForKey("game_result", c.gameResult);
+            disk.setIntegerForKey("lose_count", 5);
+            ASSERT_TRUE(disk.flush());
+        }
+        UserDefault::reset();
+        TitleScene* t = launch();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(button(t->mainHitList(), TitleScene::kButtonSaikai) != nullptr, c.resumable);
+        EXPECT_EQ(childShowing(t->getMainContents()->getContainer(), "btn_half_saikai_off.png") != nullptr,
+                  !c.resumable);
+
+        tapButton(t->mainHitList(), 7101);
+        tapButton(t->levelHitList(), 12001);
+        ContinueLayer* dialog = childOfType<ContinueLayer>(t);
+        EXPECT_EQ(dialog != nullptr, c.resumable);
+        if (dialog) press(middleOf(dialog->getYesButton()));
+        headless.advance(2);
+        EXPECT_EQ(matchesBuilt, 1);
+        UserDefault disk(UserDefault::shared().path());
+        EXPECT_EQ(disk.getIntegerForKey("lose_count", -1), c.resumable ? 6 : 5);
+        EXPECT_EQ(disk.getIntegerForKey("saikai", -1), 0);
+    }
+}
+
+TEST_F(TitleTest, TheDiscardAndTheNewMatchReachTheDiskInOneWrite) {
+    store("saikai", 1);
+    store("lose_count", 4);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ContinueLayer* dialog = childOfType<ContinueLayer>(t);
+    ASSERT_TRUE(dialog);
+
+    // The store as a kill right after each write would leave it.
+    struct OnDisk {
+        int lose, saikai;
+    };
+    std::vector<OnDisk> written;
+    const std::string path = UserDefault::shared().path();
+    setFileWriteListener([&](const std::string& file) {
+        if (std::filesystem::path(file).filename() != "UserDefault.plist") return;
+        UserDefault disk(path);
+        written.push_back({disk.getIntegerForKey("lose_count", -1), disk.getIntegerForKey("saikai", -1)});
+    });
+    press(middleOf(dialog->getYesButton()));
+    setFileWriteListener(nullptr);
+    ASSERT_FALSE(written.empty());
+    for (const OnDisk& w : written)
+        EXPECT_TRUE((w.lose == 4 && w.saikai == 1) || (w.lose == 5 && w.saikai == 0))
+            << "lose_count " << w.lose << " with saikai " << w.saikai;
+    EXPECT_EQ(written.back().lose, 5);
+}
+
+TEST_F(TitleTest, EveryDialogOverTheTitleTakesTheTouchesBeneathIt) {
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    const Vec2 newGame = middleOf(button(t->mainHitList(), TitleScene::kButtonShinki));
+    struct Case {
+        const char* what;
+        Ptr<Node> dialog;
+    };
+    const Case cases[] = {
+        {"review prompt", ReviewLayer::create(nullptr)},
+        {"resume dialog", ContinueLayer::create({})},
+        {"update prompt", UpdateLayer::create()},
+        {"download dialog", DownloadLayer::create(*t)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.dialog);
+        // The title's own touch stays on: the dialog alone has to hold the tap.
+        t->addOverlay(c.dialog);
+        headless.frame(1.0 / 60);
+        press(newGame);
+        EXPECT_TRUE(t->getMainContents()->isVisible());
+        EXPECT_FALSE(t->getShinkiContents()->isVisible());
+        c.dialog->removeFromParent();
+    }
+    press(newGame);
+    EXPECT_TRUE(t->getShinkiContents()->isVisible()) << "without a dialog the tap answers";
 }

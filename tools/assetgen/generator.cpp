@@ -120,7 +120,7 @@ class Generator {
                  " picture for " + e.name);
             return nullptr;
         }
-        PaintContext ctx{_fonts, _roster};
+        PaintContext ctx{_fonts, _roster, &_manifest};
         painter(*canvas, e, ctx);
         if (shared) _rendered.emplace(key, canvas);
         return canvas;

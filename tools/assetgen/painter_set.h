@@ -40,6 +40,7 @@ void rays(Canvas&, const ManifestEntry&, PaintContext&);
 void door(Canvas&, const ManifestEntry&, PaintContext&);
 void mask(Canvas&, const ManifestEntry&, PaintContext&);
 void maskFade(Canvas&, const ManifestEntry&, PaintContext&);
+void maskBelowMenu(Canvas&, const ManifestEntry&, PaintContext&);
 void veil(Canvas&, const ManifestEntry&, PaintContext&);
 void glow(Canvas&, const ManifestEntry&, PaintContext&);
 void stain(Canvas&, const ManifestEntry&, PaintContext&);

@@ -37,6 +37,7 @@ constexpr struct {
     {"door", paint::door},
     {"mask", paint::mask},
     {"mask_fade", paint::maskFade},
+    {"mask_below_menu", paint::maskBelowMenu},
     {"veil", paint::veil},
     {"glow", paint::glow},
     {"stain", paint::stain},

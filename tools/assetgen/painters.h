@@ -12,6 +12,8 @@ namespace assetgen {
 struct PaintContext {
     Fonts& fonts;
     const Roster& roster;
+    // The whole manifest, for pictures made of other entries' pictures (the help pages' cards).
+    const Manifest* manifest = nullptr;
 };
 
 using Painter = void (*)(Canvas&, const ManifestEntry&, PaintContext&);

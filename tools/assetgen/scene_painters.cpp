@@ -89,6 +89,17 @@ void maskFade(Canvas& c, const ManifestEntry& e, PaintContext&) {
     c.verticalGradient(0, 0, W(c), H(c), 0, base.withAlpha(200), base.withAlpha(0));
 }
 
+// The title's mask hangs from just below the logo, over the row of 新しく対局 and 続きから: its
+// top stays clear so those buttons keep their colours, and the shade below rises softly and
+// fades out again behind the opponents' plates.
+void maskBelowMenu(Canvas& c, const ManifestEntry& e, PaintContext&) {
+    Rgba base = entryColour(e, {0, 0, 0, 255});
+    float w = W(c), h = H(c);
+    float clearTo = h * 0.32f, darkest = h * 0.55f;
+    c.verticalGradient(0, clearTo, w, darkest - clearTo, 0, base.withAlpha(0), base.withAlpha(110));
+    c.verticalGradient(0, darkest, w, h - darkest, 0, base.withAlpha(110), base.withAlpha(0));
+}
+
 // The match's veil darkens a band at its bottom; lowering it uncovers the player's hand.
 void veil(Canvas& c, const ManifestEntry& e, PaintContext&) {
     Rgba base = entryColour(e, {0, 0, 0, 255});

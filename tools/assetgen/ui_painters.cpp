@@ -21,22 +21,31 @@ enum class ButtonState { Normal, Pressed, Disabled };
 
 void buttonShape(Canvas& c, const ManifestEntry& e, PaintContext& ctx, ButtonState state) {
     Rgba base = entryColour(e);
-    if (state == ButtonState::Disabled) base = base.grey().shade(0.25f);
     float w = W(c), h = H(c);
     float r = h * 0.3f;
-    float sink = state == ButtonState::Pressed ? h * 0.06f : 0.0f;
-    // Drop shadow, face and rim; a pressed button sits lower and darker, without the shine.
-    c.fillRoundRect(0, h * 0.08f, w, h * 0.92f, r, {0, 0, 0, 110});
-    Rgba top = state == ButtonState::Pressed ? base.shade(-0.35f) : base.shade(0.3f);
-    Rgba bottom = state == ButtonState::Pressed ? base.shade(-0.15f) : base.shade(-0.2f);
+    float rim = std::max(2.0f, h * 0.04f);
+    if (state == ButtonState::Disabled) {
+        // Flat, see-through and without shadow or shine: nothing about it invites a tap, whatever
+        // lies behind it.
+        Rgba face = base.grey().shade(-0.35f).withAlpha(150);
+        c.fillRoundRect(1, 1 + h * 0.06f, w - 2, h * 0.9f - 2, r, face);
+        c.strokeRoundRect(1, 1 + h * 0.06f, w - 2, h * 0.9f - 2, r, rim, {150, 150, 150, 170});
+        ctx.fonts.draw(c, e.caption, w * 0.06f, h * 0.12f, w * 0.88f, h * 0.78f,
+                       captionStyle({165, 165, 165, 255}, {0, 0, 0, 0}, h * 0.5f));
+        return;
+    }
+    bool pressed = state == ButtonState::Pressed;
+    float sink = pressed ? h * 0.06f : 0.0f;
+    // Drop shadow, face, a light rim that stands out on dark backgrounds, and the shine; a pressed
+    // button sits lower and darker, without the shine.
+    c.fillRoundRect(0, h * 0.08f, w, h * 0.92f, r, {0, 0, 0, 150});
+    Rgba top = pressed ? base.shade(-0.35f) : base.shade(0.35f);
+    Rgba bottom = pressed ? base.shade(-0.15f) : base.shade(-0.1f);
     c.verticalGradient(1, 1 + sink, w - 2, h * 0.9f - 2, r, top, bottom);
-    c.strokeRoundRect(1, 1 + sink, w - 2, h * 0.9f - 2, r, std::max(2.0f, h * 0.04f), base.shade(-0.5f));
-    if (state == ButtonState::Normal)
-        c.fillRoundRect(w * 0.06f, h * 0.08f, w * 0.88f, h * 0.22f, r * 0.6f, {255, 255, 255, 60});
-    Rgba ink = state == ButtonState::Disabled ? Rgba{235, 235, 235, 255} : Rgba{255, 255, 255, 255};
-    Rgba edge = state == ButtonState::Disabled ? Rgba{90, 90, 90, 255} : base.shade(-0.65f);
+    c.strokeRoundRect(1, 1 + sink, w - 2, h * 0.9f - 2, r, rim, pressed ? base.shade(-0.5f) : base.shade(0.6f));
+    if (!pressed) c.fillRoundRect(w * 0.06f, h * 0.08f, w * 0.88f, h * 0.22f, r * 0.6f, {255, 255, 255, 80});
     ctx.fonts.draw(c, e.caption, w * 0.06f, sink + h * 0.06f, w * 0.88f, h * 0.78f,
-                   captionStyle(ink, edge, h * 0.5f));
+                   captionStyle({255, 255, 255, 255}, base.shade(-0.65f), h * 0.5f));
 }
 
 void toggle(Canvas& c, const ManifestEntry& e, PaintContext& ctx, bool on) {

@@ -1,0 +1,16 @@
+#pragma once
+// A dialog over the screen: a full-screen colour layer that takes every touch its own buttons
+// leave, so nothing beneath it answers while it is up — no menu, no list, no panel, no dialog
+// under it.
+//
+// The layer claims touches at the priority given, normally that of its own button menu. A menu
+// inside the dialog registers after the layer (children enter after their parent), and among
+// equal priorities the later registration is served first: the dialog's buttons answer, then the
+// layer takes whatever they left, before the buttons of any dialog further down.
+#include "engine/nodes/scene.h"
+
+class DialogLayer : public yume::LayerColor {
+public:
+    bool initDialog(yume::Color4B colour, int touchPriority);
+    bool onTouchBegan(yume::Touch*) override { return true; }
+};
