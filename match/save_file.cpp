@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -274,18 +273,19 @@ bool writeSaveFile(const std::string& path, const SavedRound& round) {
 
 LoadedRound readSaveFile(const std::string& path) {
     LoadedRound loaded;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxSaveFileBytes) {
-        // Far beyond any table: not read into memory at all.
+    // Never more than any table takes, and only from a regular file: a FIFO or a device in its
+    // place is refused without waiting on it, and the next save replaces it.
+    FileBytes file = readRegularFile(path, kMaxSaveFileBytes);
+    if (file.status == FileBytes::Status::Missing) return loaded;
+    if (!file.ok()) {
         loaded.status = LoadedRound::Status::Unplayable;
-        loaded.problem = std::to_string(size) + " bytes, larger than any saved round";
+        loaded.problem = file.status == FileBytes::Status::TooLarge
+                             ? "more than " + std::to_string(kMaxSaveFileBytes) + " bytes, larger than any saved round"
+                             : "the file " + file.problem(kMaxSaveFileBytes);
         return loaded;
     }
-    const std::optional<std::string> bytes = FileUtils::shared().getContents(path);
-    if (!bytes) return loaded;
     loaded.status = LoadedRound::Status::Unplayable;
-    const std::optional<Value> root = plist::parse(*bytes);
+    const std::optional<Value> root = plist::parse(file.bytes);
     if (!root || root->getType() != Value::Type::Map) {
         loaded.problem = "not a dictionary file";
         return loaded;

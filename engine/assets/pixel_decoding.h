@@ -1,14 +1,19 @@
 #pragma once
-// Decoding an image file straight into memory the caller holds (a texture's own pixels), as
-// RGBA32, so a picture is never held twice on its way to the screen.
-#include <string>
+// The PNG and JPEG decoders called directly, writing RGBA32 pixels straight into memory the
+// caller holds: no decoded copy converted into a second one, and PNG rows read as they are.
+#include <string_view>
 
 namespace yume {
 
-// Decodes the PNG or JPEG (or any other format SDL_image reads) at `path` into `pixels`, rows
-// `pitch` bytes apart, which must hold `width` x `height` RGBA32 pixels; false, with the pixels
-// left undefined, when the file cannot be decoded or is not of that size. Safe to call from any
-// thread: it touches nothing but the file and the given memory.
-bool decodeImageInto(const std::string& path, int width, int height, void* pixels, int pitch);
+enum class PixelDecoding {
+    Decoded,
+    Failed,      // not a file of the given size, or damaged
+    Unsupported, // a JPEG colour space left to SDL_image (CMYK)
+};
+
+// Decodes the whole file `bytes`, whose header gave `width` x `height`, into `pixels`, rows
+// `pitch` bytes apart. Touches nothing but the bytes and the pixels, so threads decode at once.
+PixelDecoding decodePngInto(std::string_view bytes, int width, int height, void* pixels, int pitch);
+PixelDecoding decodeJpegInto(std::string_view bytes, int width, int height, void* pixels, int pitch);
 
 } // namespace yume

@@ -1,11 +1,7 @@
 #include "engine/assets/texture.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <fstream>
 
-#include "engine/assets/pixel_decoding.h"
 #include "engine/assets/texture_decoding.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -15,68 +11,35 @@ namespace yume {
 
 namespace {
 
-uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-
-bool pngSize(const std::string& b, int& w, int& h) {
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 24 || b.compare(0, 8, std::string(reinterpret_cast<const char*>(sig), 8)) != 0) return false;
-    auto* p = reinterpret_cast<const unsigned char*>(b.data());
-    w = static_cast<int>(be32(p + 16));
-    h = static_cast<int>(be32(p + 20));
-    return w > 0 && h > 0;
-}
-
-bool jpegSize(const std::string& b, int& w, int& h) {
-    auto* p = reinterpret_cast<const unsigned char*>(b.data());
-    size_t n = b.size();
-    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
-    size_t i = 2;
-    while (i + 9 < n) {
-        if (p[i] != 0xFF) return false;
-        unsigned char marker = p[i + 1];
-        if (marker == 0xFF) { ++i; continue; }
-        size_t len = (size_t(p[i + 2]) << 8) | p[i + 3];
-        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            h = (p[i + 5] << 8) | p[i + 6];
-            w = (p[i + 7] << 8) | p[i + 8];
-            return w > 0 && h > 0;
-        }
-        if (len < 2) return false;
-        i += 2 + len;
-    }
-    return false;
-}
+// Enough for the header of any PNG and of most JPEGs; a JPEG whose frame header lies further
+// (behind large metadata) is read whole for it.
+constexpr size_t kHeaderBytes = 65536;
 
 } // namespace
 
-bool readImageSize(const std::string& bytes, int& width, int& height) {
-    return pngSize(bytes, width, height) || jpegSize(bytes, width, height);
-}
-
 Ptr<Texture> Texture::createFromFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return nullptr;
-    std::string head(65536, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
+    FileBytes head = readFileStart(fullPath, kHeaderBytes);
+    if (!head.ok()) {
+        log("#### image %s %s; not loaded", fullPath.c_str(), head.problem(kHeaderBytes).c_str());
+        return nullptr;
+    }
     int w = 0, h = 0;
+    ImageHeader header = checkImageHeader(head.bytes, w, h);
+    if (header == ImageHeader::NotAnImage && head.bytes.size() == kHeaderBytes && isJpegStart(head.bytes)) {
+        head = readRegularFile(fullPath, kMaxImageFileBytes);
+        header = head.ok() ? checkImageHeader(head.bytes, w, h) : ImageHeader::NotAnImage;
+    }
+    if (header == ImageHeader::NotAnImage) {
+        log("#### %s is not a PNG or JPEG picture; not loaded", fullPath.c_str());
+        return nullptr;
+    }
+    if (header == ImageHeader::TooLarge) {
+        log("#### %s is %d x %d pixels, more than %d x %d; not loaded", fullPath.c_str(), w, h, kMaxImageSide,
+            kMaxImageSide);
+        return nullptr;
+    }
     Ptr<Texture> t(new Texture());
     t->_path = fullPath;
-    if (!readImageSize(head, w, h)) {
-        // Another format SDL_image knows: decode now to learn the size.
-        t->_surface = IMG_Load(fullPath.c_str());
-        if (!t->_surface) {
-            log("#### cannot read image %s", fullPath.c_str());
-            return nullptr;
-        }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(t->_surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(t->_surface);
-        t->_surface = rgba;
-        if (!rgba) return nullptr;
-        w = rgba->w;
-        h = rgba->h;
-    }
     t->_pixelSize = {static_cast<float>(w), static_cast<float>(h)};
     return t;
 }
@@ -110,20 +73,11 @@ SDL_Surface* Texture::getSurface() {
 bool Texture::decodePixels() {
     if (_surface) return true;
     if (_decodeFailed || _path.empty()) return false;
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(_pixelSize.width),
-                                                         static_cast<int>(_pixelSize.height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (pixels && decodeInto(pixels->pixels, pixels->pitch)) {
-        _surface = pixels;
-        return true;
-    }
-    if (pixels) SDL_FreeSurface(pixels);
-    _decodeFailed = true;
-    return false;
-}
-
-bool Texture::decodeInto(void* pixels, int pitch) const {
-    return isFromFile() && decodeImageInto(_path, static_cast<int>(_pixelSize.width),
-                                           static_cast<int>(_pixelSize.height), pixels, pitch);
+    // Read again, bounded, and its header checked again: the file may have changed since.
+    const FileBytes file = readRegularFile(_path, kMaxImageFileBytes);
+    if (file.ok()) _surface = decodeImage(file.bytes);
+    if (!_surface) _decodeFailed = true;
+    return _surface != nullptr;
 }
 
 void Texture::releasePixels() {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/image_file.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 
@@ -17,7 +18,8 @@ class ParallelDecoding;
 
 class Texture : public Ref {
 public:
-    // Null when the file is missing or not an image we can read.
+    // Null when the file is missing, not a PNG or JPEG, or its header declares more pixels than
+    // kMaxImagePixels (with a log line): nothing is decoded yet.
     static Ptr<Texture> createFromFile(const std::string& fullPath);
     // Takes ownership of the surface (converted to RGBA).
     static Ptr<Texture> createFromSurface(SDL_Surface* surface);
@@ -34,10 +36,6 @@ public:
     // when the pixels are there. Touches nothing but this texture and logs nothing, so worker
     // threads may decode different textures at once.
     bool decodePixels();
-    // Decodes the file's pixels as RGBA32 straight into `pixels` (rows `pitch` bytes apart, room
-    // for the pixel size), leaving this texture as it is; false when the file cannot be decoded
-    // to its size. Reads only what never changes (the path and size), so any thread may call it.
-    bool decodeInto(void* pixels, int pitch) const;
     // Once a copy of the pixels lives elsewhere (uploaded to the graphics card), an image read
     // from a file lets go of its own; getSurface() decodes the file again if ever asked. Pictures
     // made in memory (text) keep theirs, having nothing to decode them from.
@@ -60,9 +58,6 @@ private:
     bool _decodeFailed = false;
     unsigned _version = 1;
 };
-
-// Reads the pixel size from a PNG or JPEG header; false when it is neither.
-bool readImageSize(const std::string& bytes, int& width, int& height);
 
 class TextureCache {
 public:

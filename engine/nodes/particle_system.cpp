@@ -1,6 +1,5 @@
 #include "engine/nodes/particle_system.h"
 
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -60,10 +59,8 @@ std::string inflateIfCompressed(const std::string& data) {
 }
 
 Ptr<Texture> embeddedTexture(const std::string& base64) {
-    std::string bytes = inflateIfCompressed(decodeBase64(base64));
-    if (bytes.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    // Bounded like any picture: its header is checked before anything is decoded.
+    SDL_Surface* s = decodeImage(inflateIfCompressed(decodeBase64(base64)));
     return s ? Texture::createFromSurface(s) : nullptr;
 }
 

@@ -2,17 +2,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -83,6 +83,81 @@ bool putInPlace(const std::string& tmp, const std::string& path, bool inMemory) 
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// Reads a regular file, `limit` bytes at most, or one byte more when the whole file is wanted:
+// that byte tells a file that is too large from one that just fits, whatever size the file
+// claims (a file in /proc claims none). Touches nothing shared and logs nothing, so decoders on
+// worker threads read through it too.
+FileBytes readBounded(const std::string& path, size_t limit, bool wholeFile) {
+    FileBytes out;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        out.status = errno == ENOENT || errno == ENOTDIR ? FileBytes::Status::Missing : FileBytes::Status::Unreadable;
+        return out;
+    }
+    // A FIFO would block the read until a writer came, a device would stream without end.
+    if (!S_ISREG(info.st_mode)) {
+        out.status = FileBytes::Status::NotRegular;
+        return out;
+    }
+    // Without waiting, should the name have become a FIFO since; checked again once open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.status = errno == ENOENT ? FileBytes::Status::Missing : FileBytes::Status::Unreadable;
+        return out;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        out.status = FileBytes::Status::NotRegular;
+        return out;
+    }
+    const size_t wanted = wholeFile ? limit + 1 : limit;
+    // The recorded size only sizes the first room; one byte beyond it finds the end in one read.
+    const size_t recorded = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    out.bytes.resize(std::min(wanted, std::max<size_t>(recorded + 1, 4096)));
+    size_t got = 0;
+    while (got < wanted) {
+        if (got == out.bytes.size()) out.bytes.resize(std::min(wanted, out.bytes.size() * 2));
+        const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return FileBytes{FileBytes::Status::Unreadable, {}};
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (wholeFile && got > limit) return FileBytes{FileBytes::Status::TooLarge, {}};
+    out.bytes.resize(got);
+    out.status = FileBytes::Status::Ok;
+    return out;
+}
+
+// The temporary file of a write, empty and ready; -1 with errno set when it cannot be had. A
+// name held by something that is neither a regular file nor a directory (a FIFO, which would
+// block the open until a reader came; a link; a device) is removed and made anew: the open
+// neither follows a link nor waits, and what it opened is checked to be a file. (O_NONBLOCK
+// changes nothing for the writes to a regular file.) A directory there makes the write fail.
+int openTemporary(const std::string& tmp) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(tmp.c_str(), kFlags, 0644);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != ENXIO) {
+            return -1; // a missing directory (ENOENT), a directory in the way, no right to write...
+        }
+        if (attempt > 0 || ::unlink(tmp.c_str()) != 0) {
+            log("#### %s is not a regular file and cannot be removed", tmp.c_str());
+            errno = EEXIST;
+            return -1;
+        }
+        log("#### %s was not a regular file; removed", tmp.c_str());
+    }
+}
+
 std::function<void(const std::string&)>& writeListener() {
     static std::function<void(const std::string&)> listener;
     return listener;
@@ -103,15 +178,14 @@ std::string_view directoryOf(std::string_view path) {
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string tmp = path + ".tmp";
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     // The directory nearly always exists (the save is written every turn): it is made only when
     // the file cannot be created without it, which saves a lookup on every write.
-    int fd = ::open(tmp.c_str(), kFlags, 0644);
+    int fd = openTemporary(tmp);
     const std::string dir(directoryOf(path));
     if (fd < 0 && errno == ENOENT) {
         std::error_code ec;
         fs::create_directories(dir, ec);
-        fd = ::open(tmp.c_str(), kFlags, 0644);
+        fd = openTemporary(tmp);
     }
     if (fd < 0) {
         log("#### cannot write %s", path.c_str());
@@ -231,14 +305,34 @@ bool FileUtils::isFileExist(const std::string& nameOrPath) const {
     return !fullPathForFilename(nameOrPath).empty();
 }
 
-std::optional<std::string> FileUtils::getContents(const std::string& nameOrPath) const {
+std::string FileBytes::problem(size_t limit) const {
+    switch (status) {
+    case Status::Ok: return "was read";
+    case Status::Missing: return "is missing";
+    case Status::NotRegular: return "is not a regular file";
+    case Status::TooLarge: return "holds more than " + std::to_string(limit) + " bytes";
+    case Status::Unreadable: return "cannot be read";
+    }
+    return {};
+}
+
+FileBytes readRegularFile(const std::string& path, size_t maxBytes) {
+    return readBounded(path, maxBytes, true);
+}
+
+FileBytes readFileStart(const std::string& path, size_t count) {
+    return readBounded(path, count, false);
+}
+
+std::optional<std::string> FileUtils::getContents(const std::string& nameOrPath, size_t maxBytes) const {
     std::string path = fullPathForFilename(nameOrPath);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    FileBytes file = readRegularFile(path, maxBytes);
+    if (!file.ok()) {
+        log("#### %s %s; not read", path.c_str(), file.problem(maxBytes).c_str());
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
 }
 
 bool FileUtils::writeStringToFile(const std::string& bytes, const std::string& path) const {
@@ -248,16 +342,15 @@ bool FileUtils::writeStringToFile(const std::string& bytes, const std::string& p
 std::optional<std::string> FileUtils::getDictionaryText(const std::string& nameOrPath) const {
     std::string path = fullPathForFilename(nameOrPath);
     if (path.empty()) return std::nullopt;
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size > kMaxDictionaryFileBytes) {
-        const bool downloaded = !_writablePath.empty() && path.rfind(_writablePath, 0) == 0;
-        const std::string aside = downloaded ? keepFileAside(path) : std::string();
-        log("#### %s is %ju bytes, too large for a dictionary file; not read%s%s", nameOrPath.c_str(),
-            static_cast<uintmax_t>(size), aside.empty() ? "" : ", kept as ", aside.c_str());
-        return std::nullopt;
-    }
-    return getContents(path);
+    FileBytes file = readRegularFile(path, kMaxDictionaryFileBytes);
+    if (file.ok()) return std::move(file.bytes);
+    const bool downloaded = !_writablePath.empty() && path.rfind(_writablePath, 0) == 0;
+    const bool setAside = downloaded && file.status == FileBytes::Status::TooLarge;
+    const std::string aside = setAside ? keepFileAside(path) : std::string();
+    if (setAside) forgetLookupsFor(path);
+    log("#### %s %s, not a dictionary file; not read%s%s", nameOrPath.c_str(),
+        file.problem(kMaxDictionaryFileBytes).c_str(), aside.empty() ? "" : ", kept as ", aside.c_str());
+    return std::nullopt;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {

@@ -22,6 +22,24 @@ std::string keepFileAside(const std::string& path);
 // Dictionary and array files (season files, config, atlases, particles) are a few kilobytes;
 // anything far larger is not one and is never read whole.
 inline constexpr size_t kMaxDictionaryFileBytes = 4u << 20;
+// Any other file read whole (a font is the largest, a few megabytes).
+inline constexpr size_t kMaxContentFileBytes = 64u << 20;
+
+// What reading a file from the disk gave. Only a regular file is read, and never more than its
+// limit: a FIFO, a device, a directory or a link to one of them is refused before it is opened
+// for reading, so nothing blocks or streams for ever.
+struct FileBytes {
+    enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes; // the contents, when Ok
+    bool ok() const { return status == Status::Ok; }
+    // For log lines: "is not a regular file", "is larger than N bytes", ...
+    std::string problem(size_t limit) const;
+};
+// The whole file, when it holds at most `maxBytes`.
+FileBytes readRegularFile(const std::string& path, size_t maxBytes);
+// Its first `count` bytes (all of it when shorter): a header.
+FileBytes readFileStart(const std::string& path, size_t count);
 
 // Called with the path after every successful atomic write (the simulator copies saves with it).
 void setFileWriteListener(std::function<void(const std::string& path)> listener);
@@ -57,7 +75,9 @@ public:
     void forgetLookupsFor(const std::string& path) const;
     bool isFileExist(const std::string& nameOrPath) const;
 
-    std::optional<std::string> getContents(const std::string& nameOrPath) const;
+    // The bytes of a regular file found through the search paths; nullopt when there is none or
+    // it holds more than `maxBytes` (with a log line).
+    std::optional<std::string> getContents(const std::string& nameOrPath, size_t maxBytes = kMaxContentFileBytes) const;
     bool writeStringToFile(const std::string& bytes, const std::string& path) const;
 
     // Empty dictionary or array when the file is missing or not a property list of that kind.

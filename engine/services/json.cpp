@@ -40,6 +40,41 @@ std::optional<int> integerFromText(const std::string& s) {
     return std::nullopt;
 }
 
+// How deep the text nests and how many values it holds at most, from one pass over its bytes
+// with nothing built: every '[' and '{' opens a level and a value, every ',' and ':' outside a
+// string adds one. For a well-formed text the count is its values and keys, for any other an
+// estimate the parser then refuses anyway. Stops as soon as a bound is passed.
+struct Shape {
+    int depth = 0;
+    size_t values = 1;
+};
+
+Shape shapeOf(std::string_view text, int maxDepth, size_t maxValues) {
+    Shape shape;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '"':
+            // To the closing quote, over escaped characters.
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            break;
+        case '[':
+        case '{':
+            shape.depth = std::max(shape.depth, ++depth);
+            ++shape.values;
+            break;
+        case ']':
+        case '}': --depth; break;
+        case ',':
+        case ':': ++shape.values; break;
+        default: break;
+        }
+        if (shape.depth > maxDepth || shape.values > maxValues) break;
+    }
+    return shape;
+}
+
 } // namespace
 
 JsonValue::JsonValue() = default;
@@ -122,6 +157,12 @@ JsonValue JsonValue::at(size_t index) const {
 
 JsonDocument JsonDocument::parse(std::string_view text) {
     JsonDocument doc;
+    const Shape shape = shapeOf(text, kMaxDepth, kMaxValues);
+    if (shape.depth > kMaxDepth || shape.values > kMaxValues) {
+        log("#### JSON of %zu bytes nests deeper than %d or holds more than %zu values; read as an empty object",
+            text.size(), kMaxDepth, kMaxValues);
+        return doc;
+    }
     // The non-throwing parse: errors come back as a "discarded" value.
     json parsed = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     doc._valid = !parsed.is_discarded();

@@ -49,8 +49,15 @@ class JsonValue {
 
 class JsonDocument {
   public:
+    // What a document may build. The texts read (a version file, a season's file list) hold a few
+    // hundred values a few levels deep; a text beyond either bound is refused before anything is
+    // built, so what parsing takes stays a small multiple of the text whatever a server sends.
+    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxValues = 1u << 17; // keys count as values
+
     JsonDocument(); // an empty object
-    // Malformed text gives a document whose root is an empty object (and a log line).
+    // Malformed text, or text beyond the bounds, gives a document whose root is an empty object
+    // (and a log line).
     static JsonDocument parse(std::string_view text);
 
     bool isValid() const { return _valid; }

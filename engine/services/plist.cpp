@@ -28,9 +28,22 @@ bool allowedInXml(char32_t cp) {
     return cp != 0xFFFE && cp != 0xFFFF;
 }
 
-std::optional<Value> readNode(const pugi::xml_node& node, int depth);
+// Turns the document's elements into values. Containers nest kMaxDepth levels at most: a
+// deeper document is refused whole rather than read in part (pugixml's own tree is bounded by
+// the bytes of the file, which every caller limits).
+class Converter {
+public:
+    std::optional<Value> read(const pugi::xml_node& node) { return readNode(node, 1); }
+    bool tooDeep() const { return _tooDeep; }
 
-std::optional<Value> readDict(const pugi::xml_node& node, int depth) {
+private:
+    std::optional<Value> readNode(const pugi::xml_node& node, int depth);
+    std::optional<Value> readDict(const pugi::xml_node& node, int depth);
+    std::optional<Value> readArray(const pugi::xml_node& node, int depth);
+    bool _tooDeep = false;
+};
+
+std::optional<Value> Converter::readDict(const pugi::xml_node& node, int depth) {
     ValueMap map;
     std::string key;
     bool haveKey = false;
@@ -52,19 +65,26 @@ std::optional<Value> readDict(const pugi::xml_node& node, int depth) {
     return Value(std::move(map));
 }
 
-std::optional<Value> readNode(const pugi::xml_node& node, int depth) {
-    if (depth > 256) return std::nullopt; // refuse absurd nesting rather than overflow the stack
+std::optional<Value> Converter::readArray(const pugi::xml_node& node, int depth) {
+    ValueVector vec;
+    for (auto child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        auto value = readNode(child, depth + 1);
+        if (!value) return std::nullopt;
+        vec.push_back(std::move(*value));
+    }
+    return Value(std::move(vec));
+}
+
+std::optional<Value> Converter::readNode(const pugi::xml_node& node, int depth) {
     const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return readDict(node, depth);
-    if (std::strcmp(name, "array") == 0) {
-        ValueVector vec;
-        for (auto child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            auto value = readNode(child, depth + 1);
-            if (!value) return std::nullopt;
-            vec.push_back(std::move(*value));
+    const bool dict = std::strcmp(name, "dict") == 0;
+    if (dict || std::strcmp(name, "array") == 0) {
+        if (depth > kMaxDepth) {
+            _tooDeep = true;
+            return std::nullopt;
         }
-        return Value(std::move(vec));
+        return dict ? readDict(node, depth) : readArray(node, depth);
     }
     if (std::strcmp(name, "string") == 0) return Value(textOf(node));
     if (std::strcmp(name, "integer") == 0) {
@@ -130,8 +150,14 @@ std::optional<Value> parse(std::string_view xml) {
     if (!result) return std::nullopt;
     auto root = doc.child("plist");
     if (!root) return std::nullopt;
-    for (auto child : root.children())
-        if (child.type() == pugi::node_element) return readNode(child, 0);
+    for (auto child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        Converter converter;
+        std::optional<Value> value = converter.read(child);
+        if (converter.tooDeep())
+            log("#### plist of %zu bytes nests deeper than %d levels; refused", xml.size(), kMaxDepth);
+        return value;
+    }
     return std::nullopt;
 }
 

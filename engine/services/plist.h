@@ -18,7 +18,12 @@ inline constexpr std::string_view kDocumentStart = "<?xml version=\"1.0\" encodi
                                                    "<plist version=\"1.0\">\n";
 inline constexpr std::string_view kDocumentEnd = "</plist>\n";
 
-// The root object of the document; nullopt when the text is not a well-formed plist.
+// Dictionaries and arrays nest this many levels at most (the root is the first); the game's
+// files take a handful.
+inline constexpr int kMaxDepth = 64;
+
+// The root object of the document; nullopt when the text is not a well-formed plist or nests
+// deeper than kMaxDepth (with a log line).
 std::optional<Value> parse(std::string_view xml);
 
 // A complete document with its XML declaration and DOCTYPE.

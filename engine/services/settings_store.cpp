@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
@@ -114,15 +112,6 @@ bool withinLimits(const std::string& key, const Value& value) {
            (value.getType() != Value::Type::String || utf8::length(value.asString()) <= UserDefault::kMaxTextChars);
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
-
 std::unique_ptr<UserDefault>& sharedSlot() {
     static std::unique_ptr<UserDefault> store;
     return store;
@@ -159,22 +148,22 @@ UserDefault::UserDefault(std::string path) : _path(std::move(path)) {
 void UserDefault::load() {
     _values.clear();
     _fileBudgetUsed = kDocumentFrame;
-    std::error_code ec;
-    if (!fs::exists(_path, ec)) {
+    // Only a regular file, and never more than the limit: a FIFO in its place would hang the
+    // start, a link to a device would stream without end.
+    FileBytes file = readRegularFile(_path, kMaxFileBytes);
+    if (file.status == FileBytes::Status::Missing) {
         log("#### %s not found; starting with empty settings", _path.c_str());
         return;
     }
-    const auto size = fs::file_size(_path, ec);
-    if (!ec && size > kMaxFileBytes) {
+    if (file.status == FileBytes::Status::TooLarge) {
         keepAside("is too large for a settings file");
         return;
     }
-    auto text = readFile(_path);
-    if (!text) {
-        keepAside("cannot be read");
+    if (!file.ok()) {
+        keepAside(file.problem(kMaxFileBytes).c_str());
         return;
     }
-    auto root = plist::parse(*text);
+    auto root = plist::parse(file.bytes);
     if (!root || root->getType() != Value::Type::Map) {
         keepAside("is not a settings file");
         return;

@@ -86,3 +86,68 @@ TEST(Json, NonObjectRootsAreValidButHaveNoKeys) {
     EXPECT_TRUE(arr.root().get("a").isNull());
     EXPECT_EQ(JsonDocument::parse("42").root().asInt(), 42);
 }
+
+namespace {
+
+// `depth` arrays or objects one inside the other, closed, around a number.
+std::string nested(int depth, bool objects) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += objects ? "{\"a\":" : "[";
+        close += objects ? "}" : "]";
+    }
+    return open + "1" + close;
+}
+
+// A flat array of `count` values.
+std::string flat(size_t count) {
+    std::string text = "[";
+    for (size_t i = 0; i < count; ++i) text += i == 0 ? "0" : ",0";
+    return text + "]";
+}
+
+// An object of `count` members.
+std::string members(size_t count) {
+    std::string text = "{";
+    for (size_t i = 0; i < count; ++i) text += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\":0";
+    return text + "}";
+}
+
+} // namespace
+
+// A server's answer is refused whole, before a tree is built, when it nests too deep or holds
+// too many values: megabytes of "[[[...]]]" once took gigabytes to parse.
+TEST(Json, TextsBeyondTheDepthOrValueBoundsAreRefusedBeforeBuilding) {
+    const size_t most = JsonDocument::kMaxValues;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"arrays as deep as allowed", nested(JsonDocument::kMaxDepth, false), true},
+        {"objects as deep as allowed", nested(JsonDocument::kMaxDepth, true), true},
+        {"one array deeper", nested(JsonDocument::kMaxDepth + 1, false), false},
+        {"one object deeper", nested(JsonDocument::kMaxDepth + 1, true), false},
+        {"megabytes of nesting", nested(2'000'000, false), false},
+        {"brackets inside strings do not nest", "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", true},
+        {"as many values as allowed", flat(most - 1), true}, // the array itself is one
+        {"one value more", flat(most), false},
+        {"keys count as values", members(most / 2), false}, // with the object, one more than allowed
+        {"fewer members", members(most / 2 - 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        const JsonDocument doc = JsonDocument::parse(c.text);
+        EXPECT_EQ(doc.isValid(), c.valid);
+        EXPECT_EQ(log.lines().size(), c.valid ? 0u : 1u);
+        if (!c.valid) {
+            EXPECT_TRUE(doc.root().isObject());
+            EXPECT_EQ(doc.root().size(), 0u);
+        }
+    }
+    // What is allowed reads back whole.
+    JsonValue v = JsonDocument::parse(nested(JsonDocument::kMaxDepth, true)).root();
+    for (int i = 0; i < JsonDocument::kMaxDepth; ++i) v = v.get("a");
+    EXPECT_EQ(v.asInt(), 1);
+}

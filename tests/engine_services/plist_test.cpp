@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
 #include "tests/support/strict_xml.h"
@@ -125,6 +127,48 @@ TEST(Plist, MalformedDocumentsAreRejected) {
         "<other/>",
     };
     for (const char* text : cases) EXPECT_FALSE(plist::parse(text)) << text;
+}
+
+namespace {
+
+// `depth` containers one inside the other around a string, alternating dictionaries and arrays.
+std::string nestedPlist(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += i % 2 == 0 ? "<dict><key>k</key>" : "<array>";
+    for (int i = depth - 1; i >= 0; --i) close += i % 2 == 0 ? "</dict>" : "</array>";
+    return std::string(plist::kDocumentStart) + open + "<string>x</string>" + close + std::string(plist::kDocumentEnd);
+}
+
+size_t linesWith(const LogCapture& log, std::string_view part) {
+    return static_cast<size_t>(std::ranges::count_if(log.lines(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    }));
+}
+
+} // namespace
+
+// Atlases, particle files, season files, the store and the save all share this reader.
+TEST(Plist, DocumentsNestedDeeperThanTheBoundAreRefused) {
+    struct Case {
+        int depth;
+        bool read;
+    } cases[] = {{1, true}, {plist::kMaxDepth, true}, {plist::kMaxDepth + 1, false}, {100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        LogCapture log;
+        const std::optional<Value> value = plist::parse(nestedPlist(c.depth));
+        EXPECT_EQ(value.has_value(), c.read);
+        EXPECT_EQ(linesWith(log, "nests deeper than"), c.read ? 0u : 1u);
+    }
+    // Through a dictionary file as well: read as empty, with its line.
+    auto dir = std::filesystem::temp_directory_path() / ("yume_deep_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "deep.plist").string();
+    ASSERT_TRUE(writeFileAtomically(path, nestedPlist(plist::kMaxDepth + 1)));
+    EXPECT_TRUE(FileUtils::shared().getValueMapFromFile(path).empty());
+    ASSERT_TRUE(writeFileAtomically(path, nestedPlist(plist::kMaxDepth - 1)));
+    EXPECT_EQ(FileUtils::shared().getValueMapFromFile(path).size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Files, DictionaryFileRoundTripThroughDiskAndSearchPaths) {

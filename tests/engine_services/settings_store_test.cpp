@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -185,6 +187,41 @@ TEST_F(SettingsStore, BadFileReadsAsEmptyAndIsKeptAside) {
 
         store.setIntegerForKey("player_hp", 10);
         ASSERT_TRUE(store.flush());
+        EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 10);
+    }
+}
+
+// Something other than a file under the store's name: a FIFO once hung the start for ever, a link
+// to /dev/zero read gigabytes. It is set aside unread, the store starts empty, and the next flush
+// writes a file in its place.
+TEST_F(SettingsStore, AnythingButARegularFileIsSetAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool (*stillThere)(const fs::path&);
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+         [](const fs::path& p) { return fs::is_symlink(p); }},
+        {"a directory", [&] { fs::create_directory(file); }, [](const fs::path& p) { return fs::is_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        LogCapture log;
+        UserDefault::reset();
+        UserDefault& store = UserDefault::shared();
+        EXPECT_EQ(store.getIntegerForKey("player_hp", -1), -1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+        EXPECT_TRUE(c.stillThere(dir / "UserDefault.plist.corrupt-1")) << "kept aside as it was";
+
+        store.setIntegerForKey("player_hp", 10);
+        ASSERT_TRUE(store.flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 10);
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,6 +441,17 @@ TEST(Resume, ADamagedOrMissingSaveDealsAFreshRound) {
          [](const std::string& path) {
              const std::string whole = *FileUtils::shared().getContents(path);
              std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 3);
+         }},
+        // Refused unread, without waiting on it, and replaced by the fresh deal's save.
+        {"a FIFO",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+         }},
+        {"a link to /dev/zero",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink("/dev/zero", path);
          }},
     };
     for (const Case& c : cases) {

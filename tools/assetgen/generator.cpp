@@ -14,6 +14,8 @@
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
 #include "tools/assetgen/atlas_packer.h"
+#include "tools/assetgen/card_art.h"
+#include "tools/assetgen/contact_sheet.h"
 #include "tools/assetgen/data_files.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/painters.h"
@@ -36,8 +38,13 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 bool drawsFromName(std::string_view look) {
     static const std::set<std::string_view> kLooks = {"portrait", "nametag", "profile",  "picture",
                                                       "item",     "page",    "backdrop", "stain",
-                                                      "burst",    "stroke",  "branch"};
+                                                      "burst",    "stroke",  "branch",   "card"};
     return kLooks.count(look) > 0;
+}
+
+// The card faces and the back: drawn from the SVG sources.
+bool isCardPicture(const ManifestEntry& e) {
+    return e.look == "card" || e.look == "card_back";
 }
 
 std::vector<std::string> words(const std::string& text) {
@@ -55,6 +62,7 @@ class Generator {
     bool run() {
         if (!loadSources() || !openFont()) return false;
         bool ok = writeAtlases();
+        ok = writeContactSheet() && ok;
         ok = writeImages() && ok;
         ok = writeParticles() && ok;
         ok = writeSounds() && ok;
@@ -90,6 +98,11 @@ class Generator {
             loadItems(textPath(files[1]), _roster.items, errors);
         }
         loadHelpPages(textPath("help_pages.tsv"), _roster.helpPages, errors);
+        _cardArt.load(_o.sourceDir + "/cards", errors);
+        for (const ManifestEntry& e : _manifest.entries)
+            if (isCardPicture(e) && !_cardArt.has(e.name))
+                errors.push_back(e.name + ": no group \"" + artId(e.name) + "\" in " + _o.sourceDir +
+                                 "/cards");
         for (auto& e : errors)
             yume::log("assetgen: %s", e.c_str());
         return errors.empty();
@@ -120,7 +133,7 @@ class Generator {
                  " picture for " + e.name);
             return nullptr;
         }
-        PaintContext ctx{_fonts, _roster, &_manifest};
+        PaintContext ctx{_fonts, _roster, _cardArt, &_manifest};
         painter(*canvas, e, ctx);
         if (shared) _rendered.emplace(key, canvas);
         return canvas;
@@ -186,6 +199,23 @@ class Generator {
                  ok;
         }
         return ok;
+    }
+
+    // The faces and the back side by side, as rendered into the atlas.
+    bool writeContactSheet() {
+        if (_o.contactSheet.empty()) return true;
+        std::vector<std::shared_ptr<const Canvas>> pictures;
+        for (const ManifestEntry& e : _manifest.entries)
+            if (isCardPicture(e))
+                if (auto picture = render(e)) pictures.push_back(std::move(picture));
+        if (pictures.empty()) return true;
+        auto sheet = std::make_shared<Canvas>(contactSheet(pictures));
+        if (!sheet->valid()) return fail("cannot make the card sheet");
+        std::string path = _o.contactSheet;
+        _saves.add([sheet, path]() -> std::string {
+            return sheet->savePng(path) ? std::string() : "cannot write " + path + ": " + SDL_GetError();
+        });
+        return true;
     }
 
     bool writeImages() {
@@ -265,6 +295,7 @@ class Generator {
     Manifest _manifest;
     Roster _roster;
     Fonts _fonts;
+    CardArt _cardArt;
     std::map<std::string, std::shared_ptr<const Canvas>> _rendered;
     SaveQueue _saves{std::max(2u, std::thread::hardware_concurrency())};
     int _written = 0;

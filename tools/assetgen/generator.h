@@ -9,6 +9,7 @@ struct GeneratorOptions {
     std::string sourceDir; // content/: the manifests and text/
     std::string manifestFile = "manifest.tsv"; // under sourceDir
     std::string fontPath;
+    std::string contactSheet; // where the sheet of every card picture goes; empty: none
 };
 
 // Writes every asset of the manifest under `outputDir`. False (with log lines saying why) when

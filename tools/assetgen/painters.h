@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/card_art.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/roster.h"
 #include "tools/assetgen/text.h"
@@ -12,6 +13,7 @@ namespace assetgen {
 struct PaintContext {
     Fonts& fonts;
     const Roster& roster;
+    const CardArt& cardArt;
     // The whole manifest, for pictures made of other entries' pictures (the help pages' cards).
     const Manifest* manifest = nullptr;
 };
