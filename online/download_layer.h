@@ -14,6 +14,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/scene.h"
 #include "engine/nodes/sprite.h"
+#include "engine/services/file_batch.h"
 #include "engine/services/http_client.h"
 #include "online/version_check_host.h"
 
@@ -32,6 +33,9 @@ public:
 
     // "yumegatari/dat/filelist_season_%d.json" under the server's base address.
     static std::string fileListPath(int season);
+    // A season of the game has about 135 files; a list far longer is not one, and would cost a
+    // request and a name in memory for each entry.
+    static constexpr size_t kMaxSeasonFiles = 4096;
 
     enum class State { Running = 0, Finished = 1, Failed = 2 };
     enum Tag { kTagTerm = 1, kTagTermDesc, kTagMessage, kTagBar, kTagButtons, kTagFinish, kTagRetry, kTagSkip };
@@ -64,8 +68,10 @@ private:
     void takeFileList(const std::string& body);
     // False when a content file could not be written.
     bool keepFile(const std::string& name, const std::string& bytes);
-    // Into the writable directory, in place of any file of that name.
+    // Into the writable directory, in place of any file of that name, durable at once.
     bool writeFile(const std::string& name, const std::string& bytes);
+    // A picture drawn before shows its new version from now on.
+    static void showNewVersion(const std::string& path);
     void completeSeason();
     void advanceBar();
     void finish();
@@ -82,7 +88,9 @@ private:
     std::vector<std::string> _remaining;
     size_t _fileCount = 0;
     std::string _baseUrl;
-    // The season's own "season_%d.plist", once it has arrived: written when the rest is in.
+    // The season's files as they arrive, made durable and put in place together once all are in.
+    std::optional<yume::FileBatch> _staged;
+    // The season's own "season_%d.plist", once it has arrived: written when the rest is in place.
     std::optional<std::string> _seasonFile;
     float _share = 0, _total = 0;
     yume::ValueVector _words, _wordDescs;

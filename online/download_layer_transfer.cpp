@@ -1,6 +1,7 @@
 // The download dialog's transfer: one season at a time, its file list and then its files, from
-// the end of the list. A season shows only once all its files are in: its own "season_%d.plist"
-// is held back and written last, just before its stamp is stored.
+// the end of the list. A season shows only once all its files are in: they are staged as they
+// arrive and put in place together at the season's end, then its own "season_%d.plist", held
+// back until then, is written, and only then is its stamp stored.
 #include "engine/actions/interval_actions.h"
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
@@ -96,9 +97,22 @@ void DownloadLayer::takeFileList(const std::string& body) {
         return;
     }
     JsonValue list = root.get("filelist");
-    for (size_t i = 0; i < list.size(); ++i)
-        _remaining.push_back(list.at(i).asString());
-    _fileCount = list.size();
+    if (list.size() > kMaxSeasonFiles) {
+        log("#### DownloadLayer: the file list of season %d names %zu files, more than %zu", _season, list.size(),
+            kMaxSeasonFiles);
+        fail(kMessageRequestFailed);
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        JsonValue entry = list.at(i);
+        if (!entry.isString()) {
+            log("#### DownloadLayer: entry %zu of the file list of season %d is not a name; skipped", i, _season);
+            continue;
+        }
+        _remaining.push_back(entry.asString());
+    }
+    _fileCount = _remaining.size();
+    _staged.emplace(FileUtils::shared().getWritablePath());
     std::string host = root.getString("host");
     if (host.empty()) {
         _baseUrl = online::serverBaseUrl();
@@ -129,8 +143,11 @@ bool DownloadLayer::keepFile(const std::string& name, const std::string& bytes) 
         _seasonFile = bytes;
         return true;
     }
-    return writeFile(name, bytes);
+    // Staged without a sync of its own: the season's files are made durable together at its end.
+    return _staged->add(name, bytes);
 }
+
+void DownloadLayer::showNewVersion(const std::string& path) { TextureCache::shared().replaceImage(path); }
 
 bool DownloadLayer::writeFile(const std::string& name, const std::string& bytes) {
     auto& files = FileUtils::shared();
@@ -139,16 +156,19 @@ bool DownloadLayer::writeFile(const std::string& name, const std::string& bytes)
         log("#### DownloadLayer: cannot write %s", name.c_str());
         return false;
     }
-    // A picture drawn before shows its new version from now on.
-    TextureCache::shared().replaceImage(path);
+    showNewVersion(path);
     return true;
 }
 
 void DownloadLayer::completeSeason() {
-    if (_seasonFile && !writeFile(season_data::seasonFileName(_season), *_seasonFile)) {
+    // Every other file is in place and on the disk before the season file shows the season, and
+    // the season file before its stamp says it is complete.
+    const bool placed = !_staged || _staged->commit(&DownloadLayer::showNewVersion);
+    if (!placed || (_seasonFile && !writeFile(season_data::seasonFileName(_season), *_seasonFile))) {
         fail(kMessageWriteFailed);
         return;
     }
+    _staged.reset();
     _seasonFile.reset();
     // An empty list moves the bar by the season's whole share.
     if (_fileCount == 0) {
@@ -185,6 +205,8 @@ void DownloadLayer::finish() {
 }
 
 void DownloadLayer::fail(const char* message) {
+    // What was staged of the failed season goes; the season is offered again.
+    _staged.reset();
     _seasonFile.reset();
     if (_message) _message->setString(message);
     if (_bar) {

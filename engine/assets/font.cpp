@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/line_breaking.h"
 #include "engine/core/log.h"
 #include "engine/services/files.h"
 
@@ -15,14 +16,6 @@ const char* const kFallbackFonts[] = {
     "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
 
 float points(int pixels, float scale) { return static_cast<float>(pixels) / scale; }
 
@@ -92,34 +85,6 @@ Font* FontCache::get(const std::string& file, int pixelSize) {
     return nullptr;
 }
 
-namespace {
-
-// Breaks one paragraph into lines no wider than `boxWidth`: at the last space of the line when it
-// has one, else between characters, as Japanese text wraps.
-std::vector<std::string> wrapParagraph(const std::string& paragraph, Font& font, float scale, float boxWidth) {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t lastSpace = std::string::npos;
-    for (size_t i = 0; i < paragraph.size();) {
-        const size_t n = std::min(utf8Length(static_cast<unsigned char>(paragraph[i])), paragraph.size() - i);
-        const std::string next = paragraph.substr(i, n);
-        i += n;
-        const bool space = next == " ";
-        if (!line.empty() && points(font.width(line + next), scale) > boxWidth) {
-            const bool breakAtSpace = !space && lastSpace != std::string::npos && lastSpace > 0;
-            lines.push_back(breakAtSpace ? line.substr(0, lastSpace) : line);
-            line = breakAtSpace ? line.substr(lastSpace + 1) : std::string();
-            lastSpace = std::string::npos;
-            if (space) continue; // a space at a break is dropped
-        }
-        if (space) lastSpace = line.size();
-        line += next;
-    }
-    lines.push_back(line);
-    return lines;
-}
-
-} // namespace
 
 TextLayout layoutText(const std::string& text, const std::string& fontFile, float fontSize, float boxWidth,
                       float contentScale) {
@@ -136,7 +101,10 @@ TextLayout layoutText(const std::string& text, const std::string& fontFile, floa
         if (boxWidth <= 0)
             out.lines.push_back(paragraph);
         else
-            for (auto& line : wrapParagraph(paragraph, *font, scale, boxWidth)) out.lines.push_back(std::move(line));
+            for (auto& line : line_breaking::wrap(paragraph, boxWidth, [&](const std::string& part) {
+                     return points(font->width(part), scale);
+                 }))
+                out.lines.push_back(std::move(line));
         if (end == std::string::npos) break;
         start = end + 1;
     }

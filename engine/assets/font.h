@@ -64,8 +64,8 @@ struct TextLayout {
     Size size;                 // points: the widest line by the number of lines
 };
 
-// Lines broken at newlines and, when `boxWidth` > 0, wherever the next character would overflow
-// the box (at a space when the line has one, else between characters, as Japanese text wraps).
+// Lines broken at newlines and, when `boxWidth` > 0, where the next character would overflow the
+// box, at the last place Japanese line breaking allows (line_breaking::wrap).
 TextLayout layoutText(const std::string& text, const std::string& fontFile, float fontSize, float boxWidth,
                       float contentScale);
 

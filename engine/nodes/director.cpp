@@ -106,6 +106,9 @@ void Director::queueTouchBegan(int id, Vec2 p) { _input.push_back({InputEvent::K
 void Director::queueTouchMoved(int id, Vec2 p) { _input.push_back({InputEvent::Kind::Moved, id, p, {}}); }
 void Director::queueTouchEnded(int id, Vec2 p) { _input.push_back({InputEvent::Kind::Ended, id, p, {}}); }
 void Director::queueKey(KeypadDispatcher::Key key) { _input.push_back({InputEvent::Kind::Key, 0, {}, key}); }
+void Director::queueWheel(Vec2 p, float notches) {
+    _input.push_back({InputEvent::Kind::Wheel, 0, p, {}, notches});
+}
 
 void Director::dispatchInput() {
     while (!_input.empty()) {
@@ -135,6 +138,7 @@ void Director::dispatchInput() {
             break;
         }
         case InputEvent::Kind::Key: _keys.dispatch(e.key); break;
+        case InputEvent::Kind::Wheel: _touches.wheel(Wheel::fromNotches(e.point, e.notches)); break;
         }
     }
 }

@@ -74,6 +74,8 @@ public:
     void queueTouchMoved(int id, Vec2 scenePoint);
     void queueTouchEnded(int id, Vec2 scenePoint);
     void queueKey(KeypadDispatcher::Key key);
+    // A turn of the mouse wheel over a scene point; `notches` as Wheel::fromNotches takes them.
+    void queueWheel(Vec2 scenePoint, float notches);
 
     Scheduler& getScheduler() { return _scheduler; }
     ActionManager& getActionManager() { return _actions; }
@@ -86,10 +88,11 @@ public:
 private:
     Director() = default;
     struct InputEvent {
-        enum class Kind { Began, Moved, Ended, Key } kind;
+        enum class Kind { Began, Moved, Ended, Key, Wheel } kind;
         int id = 0;
         Vec2 point;
         KeypadDispatcher::Key key = KeypadDispatcher::Key::Back;
+        float notches = 0;
     };
     void dispatchInput();
     void retire(Ptr<Scene> scene);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/nodes/director.h"
+#include "engine/nodes/quad.h"
 #include "engine/nodes/renderer.h"
 
 namespace yume {
@@ -68,14 +70,22 @@ bool ScrollView::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void ScrollView::onTouchMoved(Touch* touch) {
-    if (!_dragging) return;
-    // The finger's movement in the view's own coordinates; only the vertical part scrolls.
-    Vec2 now = convertToNodeSpace(touch->getLocation());
-    Vec2 before = convertToNodeSpace(touch->getPreviousLocation());
-    float dy = now.y - before.y;
+void ScrollView::scrollAlong(Vec2 sceneFrom, Vec2 sceneTo) {
+    // The movement in the view's own coordinates; only the vertical part scrolls.
+    float dy = convertToNodeSpace(sceneTo).y - convertToNodeSpace(sceneFrom).y;
     Vec2 o = getContentOffset();
     setContentOffset({o.x, o.y + dy});
+}
+
+void ScrollView::onTouchMoved(Touch* touch) {
+    if (!_dragging) return;
+    scrollAlong(touch->getPreviousLocation(), touch->getLocation());
+}
+
+bool ScrollView::onWheel(const Wheel& wheel) {
+    if (!isVisibleInTree() || !getViewRect().containsPoint(wheel.location)) return false;
+    scrollAlong(wheel.location, wheel.location + Vec2(0, wheel.dy));
+    return true;
 }
 
 void ScrollView::onTouchEnded(Touch* touch) {
@@ -88,7 +98,27 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToScene,
     if (!_visible) return;
     renderer.pushClip(parentToScene.apply(getBoundingBox()));
     Node::visit(renderer, parentToScene, opacity, color);
+    drawScrollBar(renderer, getNodeToParentTransform().then(parentToScene),
+                  static_cast<uint8_t>(unsigned(_opacity) * opacity / 255));
     renderer.popClip();
+}
+
+void ScrollView::drawScrollBar(Renderer& renderer, const AffineTransform& toScene, uint8_t opacity) {
+    constexpr float kWidth = 3, kInset = 2, kMinLength = 24;
+    constexpr uint8_t kAlpha = 110;
+    const float view = _viewSize.height;
+    const float content = getScrollContentSize().height * (_container ? _container->getScaleY() : 1);
+    if (content <= view + 1 || view <= 0 || opacity == 0) return;
+    const float length = std::max(kMinLength, view * view / content);
+    // 0 with the top of the list in view, 1 with its bottom.
+    const float scrolled = (getContentOffset().y - (view - content)) / (content - view);
+    const float top = view - std::clamp(scrolled, 0.0f, 1.0f) * (view - length);
+    // Wide views (the main menu's is twice the screen) keep the bar on the screen.
+    Director& director = Director::shared();
+    const float screenRight = director.getVisibleOrigin().x + director.getVisibleSize().width;
+    const float right = std::min(_viewSize.width, toScene.inverted().apply(Vec2(screenRight, 0)).x);
+    drawQuad(renderer, toScene, Rect(right - kInset - kWidth, top - length, kWidth, length), Rect(0, 0, 0, 0), false,
+             Color4B{255, 255, 255, static_cast<uint8_t>(unsigned(kAlpha) * opacity / 255)}, nullptr, BlendMode::Alpha);
 }
 
 } // namespace yume

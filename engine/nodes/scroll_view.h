@@ -1,7 +1,9 @@
 #pragma once
-// A vertical scroll view: a window of `viewSize` onto a taller container. Dragging moves the
-// container, kept inside its bounds; drawing is clipped to the view. It does not swallow touches,
-// so buttons inside it still get theirs.
+// A vertical scroll view: a window of `viewSize` onto a taller container. Dragging, or turning the
+// mouse wheel over the view, moves the container, kept inside its bounds; drawing is clipped to
+// the view. A list taller than its view shows a thin bar at its right edge, inside the screen: how
+// much of the list is in view and where. It does not swallow touches, so buttons inside it still
+// get theirs.
 #include "engine/nodes/scene.h"
 
 namespace yume {
@@ -30,9 +32,14 @@ public:
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
+    // Scrolls as a drag of the same distance would, when the pointer is over the view.
+    bool onWheel(const Wheel& wheel) override;
 
 private:
     Vec2 clamp(Vec2 offset) const;
+    // Moves the content as a finger drawn from one scene point to the other would.
+    void scrollAlong(Vec2 sceneFrom, Vec2 sceneTo);
+    void drawScrollBar(Renderer& renderer, const AffineTransform& toScene, uint8_t opacity);
     Size _viewSize;
     Ptr<Node> _container;
     bool _dragging = false;

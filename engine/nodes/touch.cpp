@@ -77,6 +77,16 @@ void TouchDispatcher::touchMoved(Touch& touch) { deliver(touch, Phase::Moved); }
 void TouchDispatcher::touchEnded(Touch& touch) { deliver(touch, Phase::Ended); }
 void TouchDispatcher::touchCancelled(Touch& touch) { deliver(touch, Phase::Cancelled); }
 
+bool TouchDispatcher::wheel(const Wheel& wheel) {
+    auto handlers = _handlers;
+    for (auto& h : handlers) {
+        if (h->dead) continue;
+        Ptr<Ref> keepAlive(h->delegate->touchOwner());
+        if (h->delegate->onWheel(wheel)) return true;
+    }
+    return false;
+}
+
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
     if (!delegate) return;
     for (auto& e : _delegates)

@@ -5,6 +5,9 @@
 // one registered last comes first. A handler claims a touch by returning true from began; it then
 // receives the touch's moves and its end, at the end point, in scene coordinates. A swallowing
 // handler that claims a touch keeps it from every handler after it.
+//
+// A turn of the mouse wheel goes to the same handlers in the same order; the first that takes it
+// (a list under the pointer) keeps it from the rest.
 #include <memory>
 #include <set>
 #include <vector>
@@ -32,6 +35,18 @@ private:
     Vec2 _location, _start, _previous;
 };
 
+// A turn of the mouse wheel at a scene point, as the drag it stands for: `dy` is how far a finger
+// would have moved upwards (scene points; negative: downwards).
+struct Wheel {
+    // Scene points the content moves per notch of the wheel: about one row of buttons.
+    static constexpr float kNotchPoints = 48;
+    // `notches` as the desktop reports them: positive when the wheel turns away from the user,
+    // which brings the top of a list into view, as drawing a finger downwards does.
+    static Wheel fromNotches(Vec2 location, float notches) { return {location, -notches * kNotchPoints}; }
+    Vec2 location;
+    float dy = 0;
+};
+
 class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
@@ -39,6 +54,8 @@ public:
     virtual void onTouchMoved(Touch*) {}
     virtual void onTouchEnded(Touch*) {}
     virtual void onTouchCancelled(Touch* t) { onTouchEnded(t); }
+    // True when the handler took the turn of the wheel.
+    virtual bool onWheel(const Wheel&) { return false; }
     // The object kept alive while one of its handlers runs.
     virtual Ref* touchOwner() = 0;
 };
@@ -55,6 +72,8 @@ public:
     void touchMoved(Touch& touch);
     void touchEnded(Touch& touch);
     void touchCancelled(Touch& touch);
+    // True when a handler took it.
+    bool wheel(const Wheel& wheel);
 
 private:
     struct Handler {

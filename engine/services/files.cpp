@@ -44,11 +44,16 @@ bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) return false;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
 }
+
+} // namespace
 
 // A directory in memory (tmpfs, ramfs) has no disk to reach: a sync there waits for nothing and
 // keeps nothing past a power cut, so its writes skip it. Asked once per directory.
@@ -60,9 +65,10 @@ bool keptOnlyInMemory(const std::string& dir) {
     auto known = answers.find(dir);
     if (known != answers.end()) return known->second;
     struct statfs info {};
-    const bool inMemory = ::statfs(dir.c_str(), &info) == 0 &&
-                          (static_cast<unsigned long>(info.f_type) == TMPFS_MAGIC ||
-                           static_cast<unsigned long>(info.f_type) == RAMFS_MAGIC);
+    // A directory not made yet is asked again once it is.
+    if (::statfs(dir.c_str(), &info) != 0) return false;
+    const bool inMemory = static_cast<unsigned long>(info.f_type) == TMPFS_MAGIC ||
+                          static_cast<unsigned long>(info.f_type) == RAMFS_MAGIC;
     answers.emplace(dir, inMemory);
     return inMemory;
 #else
@@ -70,6 +76,8 @@ bool keptOnlyInMemory(const std::string& dir) {
     return false;
 #endif
 }
+
+namespace {
 
 // Puts the finished temporary file in the place of the old one, atomically. In memory the two
 // trade names instead: the next write reuses the old file rather than making one and dropping
@@ -176,38 +184,56 @@ std::string_view directoryOf(std::string_view path) {
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
-    // The directory nearly always exists (the save is written every turn): it is made only when
-    // the file cannot be created without it, which saves a lookup on every write.
-    int fd = openTemporary(tmp);
-    const std::string dir(directoryOf(path));
-    if (fd < 0 && errno == ENOENT) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        fd = openTemporary(tmp);
-    }
-    if (fd < 0) {
-        log("#### cannot write %s", path.c_str());
-        return false;
-    }
-    const bool sync = !keptOnlyInMemory(dir);
+bool writeFileContents(const std::string& path, const std::string& bytes, bool sync) {
+    const int fd = openTemporary(path);
+    if (fd < 0) return false;
     bool ok = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
-    if (!ok || !putInPlace(tmp, path, !sync)) {
+    return ok;
+}
+
+bool syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void syncDirectory(const std::string& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    ::fsync(dfd);
+    ::close(dfd);
+}
+
+void noteFileWritten(const std::string& path) {
+    // A file just written (a downloaded season, a save) must be found at once.
+    FileUtils::shared().forgetLookupsFor(path);
+    if (writeListener()) writeListener()(path);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string tmp = path + ".tmp";
+    const std::string dir(directoryOf(path));
+    bool sync = !keptOnlyInMemory(dir);
+    // The directory nearly always exists (the save is written every turn): it is made only when
+    // the file cannot be created without it, which saves a lookup on every write.
+    bool written = writeFileContents(tmp, bytes, sync);
+    if (!written && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        sync = !keptOnlyInMemory(dir);
+        written = writeFileContents(tmp, bytes, sync);
+    }
+    if (!written || !putInPlace(tmp, path, !sync)) {
         ::unlink(tmp.c_str());
         log("#### cannot write %s", path.c_str());
         return false;
     }
     // Make the rename itself durable.
-    int dfd = sync ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    // A file just written (a downloaded season, a save) must be found at once.
-    FileUtils::shared().forgetLookupsFor(path);
-    if (writeListener()) writeListener()(path);
+    if (sync) syncDirectory(dir);
+    noteFileWritten(path);
     return true;
 }
 

@@ -14,6 +14,17 @@ namespace yume {
 // one, never a torn one. Creates missing parent directories.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
+// The pieces of a durable write, for writes that are made durable together (FileBatch).
+// `bytes` into `path` in place of what it held, synced to the disk only when `sync` is set.
+bool writeFileContents(const std::string& path, const std::string& bytes, bool sync);
+bool syncFile(const std::string& path);
+void syncDirectory(const std::string& dir);
+// True for a directory kept only in memory (tmpfs), where a sync waits for nothing and keeps
+// nothing past a power cut, so durable writes skip it.
+bool keptOnlyInMemory(const std::string& dir);
+// Tells the lookups and the write listener that a durable write of `path` is complete.
+void noteFileWritten(const std::string& path);
+
 // A bad file is never overwritten by whoever writes that name next: it is renamed to the first
 // free "<name>.corrupt-N", so whatever it holds can still be recovered by hand. The new name, or
 // empty when it could not be moved (and a log line says so).

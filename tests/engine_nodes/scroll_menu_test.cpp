@@ -71,3 +71,65 @@ TEST(ScrollViewButtons, ATapPressesADragOfTenPointsScrollsOnly) {
         EXPECT_EQ(list.presses, c.presses + 1) << c.what;
     }
 }
+
+// The wheel moves the list under the pointer as a drag of the same distance does, inside the same
+// bounds, and presses nothing.
+TEST(ScrollViewWheel, ScrollsTheListUnderThePointerAsADragWould) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::vector<float> notches; // positive: towards the top of the list
+        float offsetY;
+    } cases[] = {
+        {"one notch down", {160, 250}, {-1}, -600 + Wheel::kNotchPoints},
+        {"down and up again", {160, 250}, {-2, 2}, -600},
+        {"half a notch (a smooth wheel)", {160, 250}, {-0.5f}, -600 + Wheel::kNotchPoints / 2},
+        {"up at the top stays at the top", {160, 250}, {3}, -600},
+        {"far down stops at the bottom", {160, 250}, {-100}, 0},
+        {"outside the view", {160, 20}, {-1}, -600},
+        {"beside the view", {315, 250}, {-1}, -600},
+    };
+    for (const Case& c : cases) {
+        ListWithButton list;
+        for (float n : c.notches) list.headless.wheel(c.at, n);
+        EXPECT_FLOAT_EQ(list.view->getContentOffset().y, c.offsetY) << c.what;
+        EXPECT_EQ(list.presses, 0) << c.what;
+    }
+
+    // The same distance dragged lands on the same offset.
+    float draggedTo = 0;
+    {
+        ListWithButton dragged;
+        dragged.headless.drag({160, 250}, {160, 250 + 2 * Wheel::kNotchPoints});
+        draggedTo = dragged.view->getContentOffset().y;
+    }
+    ListWithButton wheeled;
+    wheeled.headless.wheel({160, 250}, -2);
+    EXPECT_FLOAT_EQ(wheeled.view->getContentOffset().y, draggedTo);
+}
+
+TEST(ScrollViewWheel, AHiddenOrSwitchedOffListDoesNotScrollAndTheFirstListTakesIt) {
+    {
+        ListWithButton list;
+        list.view->setVisible(false);
+        list.headless.wheel({160, 250}, -1);
+        EXPECT_FLOAT_EQ(list.view->getContentOffset().y, -600) << "hidden";
+    }
+    {
+        ListWithButton list;
+        list.view->setTouchEnabled(false);
+        list.headless.wheel({160, 250}, -1);
+        EXPECT_FLOAT_EQ(list.view->getContentOffset().y, -600) << "touch switched off";
+    }
+    // A panel's list over the screen's list (registered later, at the same priority) scrolls alone.
+    ListWithButton list;
+    auto panel = ScrollView::create({300, 400});
+    panel->setTouchPriority(-1002);
+    panel->setPosition(10, 50);
+    panel->setContentSize({300, 1000});
+    panel->setContentOffset({0, -600});
+    Director::shared().getRunningScene()->addChild(panel);
+    list.headless.wheel({160, 250}, -1);
+    EXPECT_FLOAT_EQ(panel->getContentOffset().y, -600 + Wheel::kNotchPoints);
+    EXPECT_FLOAT_EQ(list.view->getContentOffset().y, -600);
+}

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "engine/backends/sdl/peak_limiter.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
@@ -18,7 +23,7 @@ using Kind = AudioEvent::Kind;
 namespace {
 
 // A short 16-bit mono PCM WAV: what the content pack ships under ".mp3" names.
-std::string wavBytes(int samples) {
+std::string wavBytes(int samples, int (*sample)(int) = [](int i) { return (i % 50) * 400; }) {
     auto le = [](std::string& s, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i)
             s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -37,7 +42,7 @@ std::string wavBytes(int samples) {
     w += "data";
     le(w, dataSize, 4);
     for (int i = 0; i < samples; ++i)
-        le(w, static_cast<uint32_t>((i % 50) * 400), 2);
+        le(w, static_cast<uint32_t>(sample(i)), 2);
     return w;
 }
 
@@ -178,12 +183,14 @@ TEST_F(Audio, SdlAudioPlaysThroughTheMixer) {
     audio->playBackgroundMusic("bgm_game.mp3", true);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 
+    // Every source is mixed with the limiter's headroom.
+    const int full = static_cast<int>(MIX_MAX_VOLUME * PeakLimiter::kHeadroom);
     audio->setBackgroundMusicVolume(0.5f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), full / 2);
     audio->setEffectsVolume(0.0f);
     EXPECT_EQ(Mix_Volume(0, -1), 0);
     audio->setEffectsVolume(1.0f);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(0, -1), full);
 
     audio->preloadEffect("se_tap.mp3");
     int a = audio->playEffect("se_tap.mp3");
@@ -202,4 +209,65 @@ TEST_F(Audio, SdlAudioPlaysThroughTheMixer) {
     EXPECT_EQ(log.lines().size(), 3u);
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+// The limiter on buffers of a mix made with its headroom: quiet sound comes out at its level,
+// peaks of several sources together stay under the ceiling, and the gain recovers after them.
+TEST(PeakLimiter, BringsTheMixBackToLevelAndHoldsPeaksUnderTheCeiling) {
+    const int rate = 44100;
+    PeakLimiter limiter(rate, 2);
+    auto mixed = [](float level) { return static_cast<int16_t>(std::lround(level * PeakLimiter::kHeadroom * 32767)); };
+    auto run = [&](float level, int frames) {
+        std::vector<int16_t> buffer(static_cast<size_t>(frames) * 2);
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<int16_t>((i / 2) % 2 ? mixed(level) : -mixed(level));
+        limiter.process(buffer.data(), buffer.size());
+        return buffer;
+    };
+    std::vector<int16_t> quiet = run(0.5f, 1000);
+    EXPECT_NEAR(quiet.back(), 0.5f * 32767, 4) << "a source alone at half volume plays at half volume";
+    EXPECT_FLOAT_EQ(limiter.gain(), 1);
+
+    // Three sources at full scale at once: three times what a sample can hold.
+    std::vector<int16_t> loud = run(3, 2000);
+    const int ceiling = static_cast<int>(PeakLimiter::kCeiling * 32768);
+    EXPECT_LE(*std::max_element(loud.begin(), loud.end()), ceiling);
+    EXPECT_GE(*std::min_element(loud.begin(), loud.end()), -ceiling);
+    EXPECT_GE(std::abs(loud.front()), ceiling - 1) << "the peak is held at the ceiling, not below it";
+
+    run(0.5f, rate / 2);
+    EXPECT_GT(limiter.gain(), 0.99f) << "half a second later the quiet sound is back at its level";
+}
+
+// The whole mixer through SDL's disk driver: music and five effects, every one at full scale,
+// played together leave no sample at full scale in what reaches the device.
+TEST_F(Audio, OverlappingSoundsAtFullScaleNeverClip) {
+    auto fullScale = [](int i) { return (i / 25) % 2 ? 32767 : -32767; }; // a square wave
+    const char* effects[] = {"se_drum.mp3", "se_drum2.mp3", "se_thunder.mp3", "se_slap.mp3", "se_win.mp3"};
+    std::ofstream(dir / "sounds" / "bgm_loud.mp3", std::ios::binary) << wavBytes(22050, fullScale);
+    for (const char* name : effects)
+        std::ofstream(dir / "sounds" / name, std::ios::binary) << wavBytes(22050, fullScale);
+    const std::string out = (dir / "mix.raw").string();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    auto audio = SdlAudio::create();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    if (!audio) GTEST_SKIP() << "no disk audio driver here";
+    audio->playBackgroundMusic("bgm_loud.mp3", true);
+    for (const char* name : effects) EXPECT_GT(audio->playEffect(name), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the disk driver writes in real time
+    audio.reset();
+
+    std::ifstream file(out, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t s = 0;
+    while (file.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_GT(samples.size(), 44100u) << "at least half a second of sound";
+    int atFullScale = 0, loudest = 0;
+    for (int16_t v : samples) {
+        atFullScale += (v >= 32767 || v <= -32767);
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_EQ(atFullScale, 0);
+    EXPECT_GT(loudest, 0.8 * 32767) << "the mix is brought back to its level";
 }

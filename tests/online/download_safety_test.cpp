@@ -231,3 +231,45 @@ TEST_F(OnlineTest, TheSeasonFileIsWrittenAfterEveryOtherFileOfItsSeason) {
     EXPECT_EQ(files.getContents("season_2.plist").value_or(""), "bytes of season_2.plist");
     EXPECT_EQ(season_data::checkSeason(), 2);
 }
+
+TEST_F(OnlineTest, AFileListIsBoundedInLengthAndTakesOnlyNames) {
+    // Entries that are not names count towards the bound but cost no request.
+    auto listOf = [](size_t entries) {
+        std::string list = "{\"filelist\":[\"season_2.plist\"";
+        for (size_t i = 1; i < entries; ++i)
+            list += i % 2 ? ",7" : ",{\"name\":\"x.png\"}";
+        return list + "]}";
+    };
+    const struct {
+        size_t entries;
+        DownloadLayer::State state;
+        size_t requests;
+    } cases[] = {
+        // The failed one first: a finished season is not offered again.
+        {DownloadLayer::kMaxSeasonFiles + 1, DownloadLayer::State::Failed, 2},
+        {DownloadLayer::kMaxSeasonFiles, DownloadLayer::State::Finished, 3},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        title->removeAllChildren();
+        server.forgetRequests();
+        putVersionFile("1.0", {"2"}, {"1700000000"});
+        putSeason(2, {"season_2.plist"});
+        server.put(DownloadLayer::fileListPath(2), listOf(c.entries));
+        yume::LogCapture logged;
+        runCheck();
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(dialog()->state(), c.state);
+        EXPECT_EQ(server.requests().size(), c.requests);
+        EXPECT_EQ(downloaded("season_2.plist"), c.state == DownloadLayer::State::Finished);
+        if (c.state == DownloadLayer::State::Failed) {
+            EXPECT_EQ(messageShown(), "ダウンロードに失敗しました。");
+            EXPECT_TRUE(logged.contains("#### DownloadLayer: the file list of season 2 names 4097 files, more than 4096"));
+            EXPECT_EQ(stampOnDisk(2), kFirstRelease);
+        } else {
+            EXPECT_TRUE(logged.contains("#### DownloadLayer: entry 1 of the file list of season 2 is not a name; skipped"));
+            EXPECT_TRUE(logged.contains("#### DownloadLayer: entry 2 of the file list of season 2 is not a name; skipped"));
+            EXPECT_EQ(stampOnDisk(2), kNow);
+        }
+    }
+}

@@ -1,4 +1,5 @@
-// Lists scroll under the mouse in the desktop window, and a drag presses no button in them.
+// Lists scroll under the mouse in the desktop window, by a drag or by the wheel, and neither presses
+// a button in them.
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/headless.h"
@@ -38,10 +39,12 @@ struct WindowWithList {
         view->getContainer()->addChild(menu);
         scene->addChild(view);
     }
-    void mouse(Uint32 type, int x, int y) {
-        input.handle(windowfix::mouseEvent(type, x, y), {320, 568}, {320, 568}, Director::shared());
+    bool send(const SDL_Event& e) {
+        bool used = input.handle(e, {320, 568}, {320, 568}, Director::shared());
         headless.frame(1.0 / 60);
+        return used;
     }
+    void mouse(Uint32 type, int x, int y) { send(windowfix::mouseEvent(type, x, y)); }
 };
 
 } // namespace
@@ -58,5 +61,44 @@ TEST(ScrollDrag, TheMouseDragsTheListAndPressesNothing) {
     // A click on the button where it now is presses it.
     w.mouse(SDL_MOUSEBUTTONDOWN, 160, 258);
     w.mouse(SDL_MOUSEBUTTONUP, 160, 258);
+    EXPECT_EQ(w.presses, 1);
+}
+
+TEST(ScrollDrag, TheWheelScrollsTheListUnderThePointerAsADragOfItsNotchesWould) {
+    const float notch = Wheel::kNotchPoints;
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        float offsetY; // from -600
+    } cases[] = {
+        {"one notch towards the user", windowfix::wheelEvent(160, 318, -1), -600 + notch},
+        {"two notches away: back towards the top", windowfix::wheelEvent(160, 318, 2), -600},
+        {"a smooth wheel's fraction", windowfix::wheelEvent(160, 318, 0, -0.25f), -600 + notch / 4},
+        {"a flipped wheel (natural scrolling)", windowfix::wheelEvent(160, 318, 1, 0, SDL_MOUSEWHEEL_FLIPPED),
+         -600 + notch},
+        {"the pointer above the list", windowfix::wheelEvent(160, 100, -1), -600},
+    };
+    for (Case& c : cases) {
+        WindowWithList w;
+        w.send(c.event);
+        EXPECT_FLOAT_EQ(w.view->getContentOffset().y, c.offsetY) << c.what;
+        EXPECT_EQ(w.presses, 0) << c.what;
+    }
+
+    // Three notches down the list move it as a 144-pixel drag upwards does; the button follows.
+    float draggedTo = 0;
+    {
+        WindowWithList w;
+        w.mouse(SDL_MOUSEBUTTONDOWN, 160, 400);
+        w.mouse(SDL_MOUSEMOTION, 160, 256);
+        w.mouse(SDL_MOUSEBUTTONUP, 160, 256);
+        draggedTo = w.view->getContentOffset().y;
+    }
+    WindowWithList w;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.send(windowfix::wheelEvent(160, 318, -1)));
+    EXPECT_FLOAT_EQ(w.view->getContentOffset().y, draggedTo);
+    const int buttonY = 318 - static_cast<int>(3 * notch);
+    w.mouse(SDL_MOUSEBUTTONDOWN, 160, buttonY);
+    w.mouse(SDL_MOUSEBUTTONUP, 160, buttonY);
     EXPECT_EQ(w.presses, 1);
 }

@@ -120,6 +120,43 @@ TEST(SdlRenderer, LeavesPicturesWhollyOutsideTheScreenUnuploaded) {
     SDL_FreeSurface(surface);
 }
 
+// A list taller than its view shows a light bar at the view's right edge, at the top of the view
+// while the list's top is in view and at the bottom once it is scrolled to its end.
+TEST(SdlRenderer, AListTallerThanItsViewShowsWhereItIsScrolled) {
+    struct Case {
+        const char* what;
+        bool atTop;
+        float barY, elsewhereY; // scene y of a point on the bar, and of one where it is not
+    } cases[] = {{"the top in view", true, 140, 60}, {"scrolled to the end", false, 60, 140}};
+    for (const Case& c : cases) {
+        OnePixelPerPoint s;
+        Ptr<Node> content = Node::create();
+        content->addChild(LayerColor::create(kRed, 320, 568));
+        Ptr<ScrollView> view = ScrollView::create({100, 100}, content);
+        view->setContentSize({320, 568});
+        view->setPosition(50, 50);
+        if (c.atTop) view->setContentOffset(view->minContainerOffset());
+        s.scene->addChild(view);
+        Ptr<RenderTexture> rt = s.draw();
+        // The bar: 3 points wide, 2 in from the right edge (x 145..148), 24 long.
+        const Color4B bar = s.at(*rt, 146.5f, c.barY);
+        EXPECT_FALSE(near(bar, kRed)) << c.what << " " << windowfix::describe(bar);
+        EXPECT_GT(bar.g, 80) << c.what << ": lighter than the list";
+        EXPECT_TRUE(near(s.at(*rt, 146.5f, c.elsewhereY), kRed)) << c.what;
+        EXPECT_TRUE(near(s.at(*rt, 140, c.barY), kRed)) << c.what << ": the bar is thin";
+    }
+    // A list that fits its view has none.
+    OnePixelPerPoint s;
+    Ptr<Node> content = Node::create();
+    content->addChild(LayerColor::create(kRed, 100, 100));
+    Ptr<ScrollView> view = ScrollView::create({100, 100}, content);
+    view->setContentSize({100, 100});
+    view->setPosition(50, 50);
+    s.scene->addChild(view);
+    Ptr<RenderTexture> rt = s.draw();
+    for (float y : {60.0f, 100.0f, 140.0f}) EXPECT_TRUE(near(s.at(*rt, 146.5f, y), kRed)) << y;
+}
+
 TEST(SdlRenderer, BlendsByTheNodesBlendMode) {
     struct Case {
         BlendMode blend;

@@ -90,4 +90,19 @@ inline SDL_Event mouseEvent(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON
     return e;
 }
 
+// A turn of the wheel as SDL delivers it, the pointer at window pixels: `y` whole notches (away
+// from the user positive), `preciseY` the fraction a smooth device reports (0: none).
+inline SDL_Event wheelEvent(int x, int y, int notches, float preciseY = 0,
+                            Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = 0;
+    e.wheel.y = notches;
+    e.wheel.preciseY = preciseY;
+    e.wheel.direction = direction;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    return e;
+}
+
 } // namespace windowfix

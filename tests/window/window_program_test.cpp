@@ -193,3 +193,39 @@ TEST(DesktopProgram, TheMatchShortcutSkipsTheTitleAfterTheSameStartUp) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "savadata.svd")) << "the match's first turn saved the round";
     std::filesystem::remove_all(dir);
 }
+
+// The start of a match is where the doors, the drum, the thunder and the music overlap. Through
+// SDL's disk driver, which writes what the mixer hands the device in real time, none of its
+// first six seconds reaches full scale.
+TEST(DesktopProgram, TheStartOfAMatchNeverClips) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::path dir = fixture::makeDir("window_program_sound");
+    const std::string output = (dir / "output.txt").string(), sound = (dir / "sound.raw").string();
+    quietProgramEnvironment();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
+    // The generated content pack, with its sounds.
+    int status = runWithTimeout({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
+                                 "--writable", (dir / "data").string(), "--quit-after", "7", "--match", "101", "1"},
+                                std::chrono::seconds(180), output);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::stringstream log;
+    log << std::ifstream(output).rdbuf();
+    ASSERT_EQ(status, 0) << log.str();
+
+    // 16-bit stereo at 44.1 kHz, as the mixer opens the device.
+    constexpr size_t kSixSeconds = 6 * 44100 * 2;
+    std::ifstream file(sound, std::ios::binary);
+    std::vector<int16_t> samples(kSixSeconds);
+    file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(kSixSeconds * sizeof(int16_t)));
+    ASSERT_EQ(static_cast<size_t>(file.gcount()), kSixSeconds * sizeof(int16_t)) << log.str();
+    int atFullScale = 0, loudest = 0;
+    for (int16_t s : samples) {
+        atFullScale += (s >= 32767 || s <= -32767);
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_EQ(atFullScale, 0);
+    EXPECT_GT(loudest, 16384) << "the match's sounds were played";
+    std::filesystem::remove_all(dir);
+}

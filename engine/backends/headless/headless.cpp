@@ -49,6 +49,11 @@ void Headless::drag(Vec2 from, Vec2 to, int steps) {
     frame(dt);
 }
 
+void Headless::wheel(Vec2 p, float notches) {
+    Director::shared().queueWheel(p, notches);
+    frame(Director::shared().getAnimationInterval());
+}
+
 void Headless::pressBack() {
     Director::shared().queueKey(KeypadDispatcher::Key::Back);
     frame(Director::shared().getAnimationInterval());

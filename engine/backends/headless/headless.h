@@ -36,6 +36,9 @@ public:
     void tap(Vec2 scenePoint);
     // A drag from `from` to `to` in `steps` moves, one frame each.
     void drag(Vec2 from, Vec2 to, int steps = 4);
+    // Turns the mouse wheel over a scene point, then one frame; `notches` positive away from the
+    // user (towards the top of a list), as the desktop reports them.
+    void wheel(Vec2 scenePoint, float notches);
     void pressBack();
     void pressMenu();
 };

@@ -16,8 +16,9 @@ bool deviceOpen = false; // SDL_mixer has one device per process
 // SDL's device watcher to wake, up to a tenth of a second of start-up spent on no sound at all.
 bool audioLeftUp = false;
 
+// Mixed with headroom: the limiter at the end of the mix makes up for it.
 int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(volume * PeakLimiter::kHeadroom * MIX_MAX_VOLUME));
 }
 
 // Sound files are loaded by what they contain, not by their extension: the content pack ships
@@ -59,13 +60,28 @@ std::unique_ptr<SdlAudio> SdlAudio::create() {
     }
     Mix_AllocateChannels(kEffectChannels);
     deviceOpen = true;
-    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    std::unique_ptr<SdlAudio> audio(new SdlAudio(std::make_unique<PeakLimiter>(frequency, channels)));
+    // The device takes the format asked for (SDL converts when the hardware differs).
+    if (format == AUDIO_S16SYS)
+        Mix_SetPostMix(&SdlAudio::limitMix, audio->_limiter.get());
+    else
+        log("#### audio format %#x: mixed without the limiter", format);
     Mix_VolumeMusic(mixerVolume(audio->_musicVolume));
     Mix_Volume(-1, mixerVolume(audio->_effectsVolume));
     return audio;
 }
 
+void SdlAudio::limitMix(void* limiter, Uint8* stream, int bytes) {
+    if (bytes <= 0) return;
+    static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<int16_t*>(stream),
+                                                static_cast<size_t>(bytes) / sizeof(int16_t));
+}
+
 SdlAudio::~SdlAudio() {
+    Mix_SetPostMix(nullptr, nullptr); // before the limiter goes
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     if (_music) Mix_FreeMusic(_music);

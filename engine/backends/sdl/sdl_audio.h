@@ -1,11 +1,14 @@
 #pragma once
 // Sound through SDL_mixer: music streamed from one file at a time, effects decoded once and kept.
+// Every source is mixed with headroom and the mix goes through a peak limiter (PeakLimiter), so
+// sounds that overlap never clip.
 #include <SDL_mixer.h>
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/peak_limiter.h"
 #include "engine/services/audio.h"
 
 namespace yume {
@@ -35,8 +38,12 @@ class SdlAudio : public AudioEngine {
     void preloadEffect(const std::string& name) override;
 
   private:
-    SdlAudio() = default;
+    explicit SdlAudio(std::unique_ptr<PeakLimiter> limiter) : _limiter(std::move(limiter)) {}
     Mix_Chunk* effectChunk(const std::string& name);
+    // Runs on the audio thread, on the finished mix.
+    static void limitMix(void* limiter, Uint8* stream, int bytes);
+
+    std::unique_ptr<PeakLimiter> _limiter; // touched only by the audio thread once installed
 
     Mix_Music* _music = nullptr;
     std::string _musicPath;

@@ -36,6 +36,16 @@ bool SdlInput::handle(const SDL_Event& e, Size windowSize, Size outputSize, Dire
         _last = toScene(e.button.x, e.button.y, windowSize, outputSize, director);
         director.queueTouchEnded(kMouseFinger, _last);
         return true;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+        // Smooth-scrolling devices report fractions of a notch; older SDLs and synthetic events
+        // only whole ones.
+        float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches == 0) return false;
+        director.queueWheel(toScene(e.wheel.mouseX, e.wheel.mouseY, windowSize, outputSize, director), notches);
+        return true;
+    }
     case SDL_KEYDOWN:
         if (e.key.repeat) return false;
         switch (e.key.keysym.sym) {

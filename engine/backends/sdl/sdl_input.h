@@ -1,6 +1,6 @@
 #pragma once
 // Desktop input as the phone's: the left mouse button is the finger, Esc or Backspace the back
-// key, F1 the menu key.
+// key, F1 the menu key. The wheel scrolls the list under the pointer.
 #include <SDL.h>
 
 #include "engine/core/geometry.h"
