@@ -1,6 +1,6 @@
 // Whole programs measured from outside: the simulator over every core and its peak memory over
 // short and long runs, and the desktop program's launch to first frame and peak memory under a
-// virtual display.
+// virtual display, alone and beside a bare SDL window.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -121,6 +122,54 @@ void launchToFirstFrame(benchmark::State& state, const std::string& startArgs) {
 
 void BM_DesktopLaunchToFirstFrame(benchmark::State& state) { launchToFirstFrame(state, " --match 101 3"); }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The title's launch to first frame and peak memory beside those of a bare SDL program that opens
+// the same window on the same renderer, run by turns so both see the same machine: medians of
+// `state.range(0)` launches each, and how the game compares (time as a ratio, memory as the
+// megabytes it adds).
+void BM_DesktopTitleAgainstBareWindow(benchmark::State& state) {
+    if (runProgram("command -v xvfb-run >/dev/null && echo yes").empty()) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    const std::string writable =
+        (std::filesystem::temp_directory_path() / ("yume_bench_bare_" + std::to_string(::getpid()))).string();
+    const std::string display = "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' ";
+    std::vector<double> gameFrame, gamePeak, bareFrame, barePeak;
+    for (auto _ : state) {
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            std::filesystem::remove_all(writable);
+            const std::string game = runProgram(display + YUME_DESKTOP_PROGRAM + " --resources " + YUME_CONTENT_DIR +
+                                                " --writable " + writable + " --quit-after 2 --report-startup 2>/dev/null");
+            const std::string bare = runProgram(display + YUME_BARE_WINDOW_PROGRAM + " --quit-after 2 2>/dev/null");
+            const double values[] = {valueOf(game, "first_frame_ms"), valueOf(game, "peak_rss_mb"),
+                                     valueOf(bare, "first_frame_ms"), valueOf(bare, "peak_rss_mb")};
+            if (*std::min_element(std::begin(values), std::end(values)) < 0) {
+                state.SkipWithError("a program did not report its start-up");
+                std::filesystem::remove_all(writable);
+                return;
+            }
+            gameFrame.push_back(values[0]);
+            gamePeak.push_back(values[1]);
+            bareFrame.push_back(values[2]);
+            barePeak.push_back(values[3]);
+        }
+    }
+    std::filesystem::remove_all(writable);
+    const double frame = median(gameFrame), bareFrameMs = median(bareFrame);
+    state.counters["first_frame_ms"] = frame;
+    state.counters["bare_first_frame_ms"] = bareFrameMs;
+    state.counters["first_frame_ratio"] = bareFrameMs > 0 ? frame / bareFrameMs : 0;
+    state.counters["peak_rss_mb"] = median(gamePeak);
+    state.counters["bare_peak_rss_mb"] = median(barePeak);
+    state.counters["peak_rss_over_bare_mb"] = median(gamePeak) - median(barePeak);
+}
+
 void BM_DesktopTitleLaunchToFirstFrame(benchmark::State& state) { launchToFirstFrame(state, ""); }
 
 } // namespace
@@ -130,3 +179,4 @@ BENCHMARK(BM_SimulatorRoundsOverEveryCore)->Arg(60000)->Iterations(2)->Unit(benc
 BENCHMARK(BM_SimulatorPeakMemory)->Arg(2000)->Arg(64000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopTitleLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopTitleAgainstBareWindow)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,15 @@
 // The nine atlases: readable TexturePacker lists whose frames lie on their pages, one atlas per frame.
 #include <gtest/gtest.h>
+#include <SDL_image.h>
+#include <zlib.h>
 
+#include <cstring>
 #include <map>
 
 #include "engine/assets/sprite_frame.h"
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
+#include "engine/services/files.h"
 #include "engine/services/plist.h"
 #include "tests/content/content_pack.h"
 
@@ -116,6 +120,68 @@ TEST(ContentAtlases, TheEngineLoadsEveryAtlasWithoutComplaint) {
          {"cardface.png", "card_01_4.png", "btn_half_koikoi.png", "fusuma_l_0.jpg", "item_dummy.jpg"})
         EXPECT_NE(cache.getSpriteFrameByName(name), nullptr) << name;
     cache.removeAll();
+}
+
+uint32_t bigEndian(const std::string& b, size_t at) {
+    auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// The pages are decoded for the game's start-up, which waits for them: the PNG ones are written
+// with their rows left unfiltered (nothing to undo row by row) and decode to those very rows, the
+// JPEG ones to the pixels SDL_image gives.
+TEST(ContentAtlases, PagesDecodeToTheirOwnPixelsAndPngRowsAreUnfiltered) {
+    content::useGameSearchPaths();
+    int pngPages = 0;
+    for (const char* atlas : kGameAtlases) {
+        SCOPED_TRACE(atlas);
+        const std::string page = yume::valueAt(yume::valueAt(content::readPlist(atlas), "metadata").asValueMap(),
+                                               "textureFileName").asString();
+        const std::string path = yume::FileUtils::shared().fullPathForFilename(page);
+        if (page.size() < 4 || page.compare(page.size() - 4, 4, ".png") != 0) {
+            // JPEG pages decode to what SDL_image makes of them.
+            SDL_Surface* loaded = IMG_Load(path.c_str());
+            ASSERT_TRUE(loaded);
+            SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            yume::Ptr<yume::Texture> texture = yume::Texture::createFromFile(path);
+            ASSERT_TRUE(texture && texture->getSurface() && expected);
+            EXPECT_EQ(std::memcmp(texture->getSurface()->pixels, expected->pixels,
+                                  static_cast<size_t>(expected->pitch) * static_cast<size_t>(expected->h)),
+                      0);
+            SDL_FreeSurface(expected);
+            continue;
+        }
+        ++pngPages;
+        const std::string bytes = content::readFile(path);
+        ASSERT_GT(bytes.size(), 33u);
+        const uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
+        std::string packed;
+        for (size_t at = 8; at + 12 <= bytes.size();) {
+            const uint32_t length = bigEndian(bytes, at);
+            if (bytes.compare(at + 4, 4, "IDAT") == 0) packed += bytes.substr(at + 8, length);
+            at += 12 + length;
+        }
+        std::string rows((static_cast<size_t>(w) * 4 + 1) * h, '\0');
+        uLongf rowsSize = static_cast<uLongf>(rows.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &rowsSize,
+                             reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())),
+                  Z_OK);
+        ASSERT_EQ(rowsSize, rows.size());
+        yume::Ptr<yume::Texture> texture = yume::Texture::createFromFile(path);
+        ASSERT_TRUE(texture);
+        SDL_Surface* decoded = texture->getSurface();
+        ASSERT_TRUE(decoded);
+        for (uint32_t y = 0; y < h; ++y) {
+            const size_t row = y * (static_cast<size_t>(w) * 4 + 1);
+            ASSERT_EQ(rows[row], '\0') << "row " << y;
+            ASSERT_EQ(std::memcmp(rows.data() + row + 1, static_cast<const char*>(decoded->pixels) + y * decoded->pitch,
+                                  static_cast<size_t>(w) * 4),
+                      0)
+                << "row " << y;
+        }
+    }
+    EXPECT_EQ(pngPages, 6);
 }
 
 } // namespace

@@ -88,6 +88,38 @@ TEST(SdlRenderer, ClipsScrollViewsToTheirView) {
             << outside.x << "," << outside.y << " " << windowfix::describe(s.at(*rt, outside.x, outside.y));
 }
 
+// Pictures wholly beside the screen (the title's open doors) are not drawn, so their atlases need
+// not be decoded or uploaded yet; one that reaches in by a pixel is.
+TEST(SdlRenderer, LeavesPicturesWhollyOutsideTheScreenUnuploaded) {
+    OnePixelPerPoint s;
+    windowfix::writeAtlas(s.dir, "beside.plist", {{"door.png", 40, 40, {0, 200, 0, 255}}});
+    SpriteFrameCache::shared().addSpriteFramesWithFile("beside.plist");
+    Ptr<Sprite> door = s.sprite("door.png", {0, 284});
+    Ptr<Sprite> red = s.sprite("red.png", {160, 284});
+    ASSERT_TRUE(door && red);
+    door->setAnchorPoint({1, 0.5f}); // its right edge on the screen's left edge
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 568, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        SdlRenderer renderer(sdl);
+        const auto drawFrame = [&] {
+            renderer.beginFrame(ScenePixelMap::fromDirector(Director::shared()));
+            Director::shared().drawScene(renderer);
+            renderer.endFrame();
+        };
+        drawFrame();
+        EXPECT_TRUE(renderer.uploads().contains(*red->getTexture()));
+        EXPECT_FALSE(renderer.uploads().contains(*door->getTexture()));
+        door->setPositionX(1);
+        drawFrame();
+        EXPECT_TRUE(renderer.uploads().contains(*door->getTexture()));
+        EXPECT_TRUE(near(pixelAt(surface, 0, 284), {0, 200, 0, 255}));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 // A list taller than its view shows a light bar at the view's right edge, at the top of the view
 // while the list's top is in view and at the bottom once it is scrolled to its end.
 TEST(SdlRenderer, AListTallerThanItsViewShowsWhereItIsScrolled) {

@@ -1,6 +1,9 @@
 #include "tools/assetgen/atlas_packer.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -85,6 +88,53 @@ yume::ValueMap describeAtlas(const PackResult& pack, const std::string& pageFile
     root["frames"] = std::move(frames);
     root["metadata"] = std::move(meta);
     return root;
+}
+
+namespace {
+
+void putBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void putChunk(std::string& out, const char type[4], const std::string& data) {
+    putBigEndian(out, static_cast<uint32_t>(data.size()));
+    const size_t typeAt = out.size();
+    out.append(type, 4);
+    out += data;
+    const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + typeAt);
+    putBigEndian(out, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(data.size() + 4))));
+}
+
+} // namespace
+
+std::string encodePageForFastDecoding(const Canvas& page) {
+    const SDL_Surface* s = page.surface();
+    if (!s || page.width() <= 0 || page.height() <= 0) return {};
+    const size_t rowBytes = static_cast<size_t>(page.width()) * 4;
+    // Each row behind its filter byte 0 (none), the pixels as they are: straight RGBA.
+    std::string raw;
+    raw.reserve((rowBytes + 1) * static_cast<size_t>(page.height()));
+    for (int y = 0; y < page.height(); ++y) {
+        raw.push_back('\0');
+        raw.append(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), rowBytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    packed.resize(packedSize);
+
+    std::string header;
+    putBigEndian(header, static_cast<uint32_t>(page.width()));
+    putBigEndian(header, static_cast<uint32_t>(page.height()));
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter method, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", packed);
+    putChunk(png, "IEND", {});
+    return png;
 }
 
 } // namespace assetgen

@@ -35,4 +35,9 @@ std::optional<PackResult> packShelves(const std::vector<PackInput>& frames);
 // The atlas description for a packed page named `pageFile`.
 yume::ValueMap describeAtlas(const PackResult& pack, const std::string& pageFile);
 
+// A page as a PNG that decodes quickly: rows unfiltered and the fastest deflate. It is about twice
+// the size of a tightly packed one but decodes three times as fast, and the game waits for its
+// atlases at start-up, not for the disk. Empty when the page has no pixels.
+std::string encodePageForFastDecoding(const Canvas& page);
+
 } // namespace assetgen

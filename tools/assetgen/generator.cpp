@@ -146,12 +146,17 @@ class Generator {
         return true;
     }
 
-    // Queued: the encoding runs on a worker while drawing goes on.
-    bool saveImage(std::shared_ptr<const Canvas> canvas, const std::string& relative) {
+    // Queued: the encoding runs on a worker while drawing goes on. An atlas page in PNG is written
+    // in the form that decodes fastest, since the game decodes its atlases while the player waits.
+    bool saveImage(std::shared_ptr<const Canvas> canvas, const std::string& relative, bool atlasPage = false) {
         std::string path = _o.outputDir + "/" + relative;
         if (!prepare(path)) return false;
-        _saves.add([canvas = std::move(canvas), path]() -> std::string {
+        _saves.add([canvas = std::move(canvas), path, atlasPage]() -> std::string {
             bool jpg = endsWith(path, ".jpg");
+            if (atlasPage && !jpg) {
+                std::string png = encodePageForFastDecoding(*canvas);
+                return !png.empty() && yume::writeFileAtomically(path, png) ? std::string() : "cannot write " + path;
+            }
             bool ok = jpg ? canvas->saveJpg(path, 88, {0, 0, 0, 255}) : canvas->savePng(path);
             return ok ? std::string() : "cannot write " + path + ": " + SDL_GetError();
         });
@@ -189,7 +194,7 @@ class Generator {
                 page->copy(*picture, pack->placements[i].x, pack->placements[i].y);
             }
             std::string pageFile = fs::path(atlas->name).replace_extension("." + atlas->look).string();
-            ok = saveImage(page, atlas->place + "/" + pageFile) && ok;
+            ok = saveImage(page, atlas->place + "/" + pageFile, true) && ok;
             ok = saveBytes(yume::plist::serialize(describeAtlas(*pack, pageFile)), atlas->relativePath()) &&
                  ok;
         }

@@ -88,16 +88,29 @@ void SdlRenderer::submit(SDL_Texture* texture, BlendMode blend) {
 void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* texture, BlendMode blend) {
     const size_t count = vertices.size() - vertices.size() % 3;
     if (count == 0) return;
-    SDL_Texture* uploaded = nullptr;
-    if (texture) {
-        uploaded = _uploads.get(*texture);
-        if (!uploaded) return; // a picture that cannot be shown is left out, not drawn as a white box
-    }
     _scratch.resize(count);
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
         _scratch[i] = {_map.toPixel(v.position), {v.color.r, v.color.g, v.color.b, v.color.a},
                        {v.texCoord.x, v.texCoord.y}};
+        minX = std::min(minX, _scratch[i].position.x);
+        maxX = std::max(maxX, _scratch[i].position.x);
+        minY = std::min(minY, _scratch[i].position.y);
+        maxY = std::max(maxY, _scratch[i].position.y);
+    }
+    // Wholly outside the clip (the title's open doors wait beside the screen): nothing to draw,
+    // and its picture need not be decoded or uploaded for it.
+    if (!_clips.empty()) {
+        const SDL_Rect& clip = _clips.back();
+        if (maxX <= static_cast<float>(clip.x) || minX >= static_cast<float>(clip.x + clip.w) ||
+            maxY <= static_cast<float>(clip.y) || minY >= static_cast<float>(clip.y + clip.h))
+            return;
+    }
+    SDL_Texture* uploaded = nullptr;
+    if (texture) {
+        uploaded = _uploads.get(*texture);
+        if (!uploaded) return; // a picture that cannot be shown is left out, not drawn as a white box
     }
     submit(uploaded, blend);
 }
