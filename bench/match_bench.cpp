@@ -1,5 +1,5 @@
-// Match costs: whole rounds through the simulator, the deal, the yaku check of one capture, and
-// building the match scene.
+// Match costs: whole rounds through the simulator (the scene at both steps, and the rules alone),
+// the deal, the yaku check of one capture, and building the match scene.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,9 +11,9 @@
 #include "engine/services/files.h"
 #include "engine/services/random.h"
 #include "engine/services/settings_store.h"
-#include "match/deal.h"
+#include "match/round/deal.h"
 #include "match/game_scene.h"
-#include "match/yaku.h"
+#include "match/round/yaku.h"
 #include "progress/new_match.h"
 #include "tools/sim/sim_runner.h"
 
@@ -21,9 +21,9 @@ using namespace yume;
 
 namespace {
 
-void fullRounds(benchmark::State& state, bool eventStep) {
+void fullRounds(benchmark::State& state, bool eventStep, sim::Engine engine = sim::Engine::Scene) {
     Log::shared().setEcho(false);
-    constexpr int kRounds = 100;
+    const int kRounds = engine == sim::Engine::Rules ? 5000 : 100;
     for (auto _ : state) {
         sim::Options o;
         o.rounds = kRounds;
@@ -32,6 +32,7 @@ void fullRounds(benchmark::State& state, bool eventStep) {
         o.seed = 7;
         o.resources = YUME_CONTENT_DIR;
         o.eventStep = eventStep;
+        o.engine = engine;
         std::ostringstream out;
         sim::runSimulation(o, out);
     }
@@ -47,6 +48,10 @@ BENCHMARK(BM_FullRoundsAtSixtyFramesPerSecond)->Unit(benchmark::kMillisecond);
 static void BM_FullRoundsAtTheFastestStep(benchmark::State& state) { fullRounds(state, true); }
 BENCHMARK(BM_FullRoundsAtTheFastestStep)->Unit(benchmark::kMillisecond);
 
+// The same rounds on the round's model alone: the simulator's rules engine.
+static void BM_RulesRounds(benchmark::State& state) { fullRounds(state, false, sim::Engine::Rules); }
+BENCHMARK(BM_RulesRounds)->Unit(benchmark::kMillisecond);
+
 static void BM_Deal(benchmark::State& state) {
     Random::shared().seed(1);
     match::DealSetup setup;
@@ -58,8 +63,8 @@ static void BM_Deal(benchmark::State& state) {
     for (auto _ : state) {
         match::DealTable table;
         table.stock = all;
-        match::shuffleList(table.stock, 2);
-        benchmark::DoNotOptimize(match::deal(table, setup));
+        match::shuffleList(table.stock, 2, Random::shared());
+        benchmark::DoNotOptimize(match::deal(table, setup, Random::shared()));
     }
 }
 BENCHMARK(BM_Deal);

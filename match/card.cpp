@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/nodes/draw_node.h"
 #include "engine/nodes/particle_system.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 using namespace yume;
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
 
@@ -27,6 +27,17 @@ Ptr<GameScene> GameScene::create() {
     return layer;
 }
 
+namespace {
+match::Helps& helpsOfNewMatches() {
+    static match::Helps helps;
+    return helps;
+}
+} // namespace
+
+void GameScene::setHelps(const match::Helps& helps) {
+    helpsOfNewMatches() = helps;
+}
+
 bool GameScene::init() {
     if (!Layer::init()) return false;
     const Size visible = Director::shared().getVisibleSize();
@@ -35,27 +46,22 @@ bool GameScene::init() {
     _yField = match::fieldCentreY(_winH);
 
     // The match as chosen on the title.
-    _enemy_level = progress::get(keys::kEnemyLevel);
     _zOrderCounter = kZOrderCounterStart;
-    _renshou = progress::get(keys::kMissionRenshou);
-    _char_no = progress::get(keys::kCharNo);
-    // A long streak at the low levels makes the computer play catch-up for the whole match.
-    _enemy_catch_up_flg = _enemy_level <= 3 && _renshou > 15;
-    _turn_phase = 0;
-    _big_yaku_flg = false;
+    roundState().helps = helpsOfNewMatches();
+    _round.startMatch(progress::get(keys::kEnemyLevel), progress::get(keys::kCharNo),
+                      progress::get(keys::kMissionRenshou), 0);
     return true;
 }
 
 void GameScene::dispHp() {
-    _hero_hp = progress::get(keys::kHeroHp);
-    _player_hp = progress::get(keys::kPlayerHp);
+    _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
     char text[64];
     if (_playerHpLabel) {
-        std::snprintf(text, sizeof text, "残り %d文", _player_hp);
+        std::snprintf(text, sizeof text, "残り %d文", state().playerHp);
         _playerHpLabel->setString(text);
     }
     if (_enemyHpLabel) {
-        std::snprintf(text, sizeof text, "残り %d文", _hero_hp);
+        std::snprintf(text, sizeof text, "残り %d文", state().heroHp);
         _enemyHpLabel->setString(text);
     }
 }
@@ -75,42 +81,39 @@ CardList GameScene::*GameScene::pileMember(bool your, int rank) {
 
 match::IdList GameScene::idsOf(const CardList& cards) {
     match::IdList ids;
-    idsOf(cards, ids);
-    return ids;
-}
-
-void GameScene::idsOf(const CardList& cards, match::IdList& ids) {
-    ids.clear();
     ids.reserve(cards.size());
     for (const auto& card : cards)
         ids.push_back(card->getCardIdNo());
+    return ids;
 }
 
-match::DealTable GameScene::currentTable() const {
-    return {idsOf(_cardAllList), idsOf(_cardYourList), idsOf(_cardEnemyList), idsOf(_cardFieldList)};
-}
-
-void GameScene::applyTable(const match::DealTable& table) {
-    // The cards in list order; each is taken at most once, the first of its id first, so that no
-    // card is ever dropped or doubled, even for a repeated id.
-    const std::array<CardList*, 4> lists{&_cardAllList, &_cardYourList, &_cardEnemyList, &_cardFieldList};
-    CardList pool;
-    size_t total = 0;
-    for (const CardList* list : lists)
-        total += list->size();
-    pool.reserve(total);
-    for (CardList* list : lists)
-        for (auto& card : *list)
-            pool.push_back(std::move(card));
-    auto rebuild = [&pool](CardList& list, const match::IdList& ids) {
-        list.clear();
-        for (int id : ids) {
-            auto it = std::ranges::find_if(pool, [id](const Ptr<Card>& c) { return c && c->getCardIdNo() == id; });
-            if (it != pool.end()) list.push_back(std::move(*it));
+Card* GameScene::spriteOf(int id) {
+    if (!match::isCardId(id)) return nullptr;
+    Ptr<Card>& sprite = _sprites[static_cast<size_t>(id)];
+    if (!sprite) {
+        sprite = Card::gameSprite(id);
+        if (!sprite) {
+            log("#### card %d could not be made", id);
+            return nullptr;
         }
-    };
-    rebuild(_cardAllList, table.stock);
-    rebuild(_cardYourList, table.your);
-    rebuild(_cardEnemyList, table.enemy);
-    rebuild(_cardFieldList, table.field);
+        sprite->setTag(id + kCardTagBase);
+        sprite->setPosition(match::stockPoint(_winW, _winH));
+        addChild(sprite, kStockZ);
+    }
+    return sprite.get();
+}
+
+void GameScene::syncLists() {
+    const match::RoundLists& lists = state().lists;
+    const auto mirrors = savedLists();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        CardList& mirror = *mirrors[i];
+        mirror.clear();
+        const bool counting = i >= match::kSavedTableLists;
+        for (int id : lists[i]) {
+            Card* card = counting && match::isCardId(id) ? _countingSprites[static_cast<size_t>(id)].get() : nullptr;
+            if (!card) card = spriteOf(id);
+            if (card) mirror.emplace_back(card);
+        }
+    }
 }

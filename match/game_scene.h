@@ -1,8 +1,11 @@
 #pragma once
-// The standard match scene. One layer lives for all rounds of a match; its members hold the
-// round's cards in lists whose order is the game's state (stock top first, hands in play order).
-// The methods are split by subject: the deal (game_scene_deal.cpp), the table layout
-// (game_scene_table.cpp), yaku and scoring (game_scene_yaku.cpp).
+// The standard match scene. One layer lives for all rounds of a match and presents the round's
+// model (match/round/): touches become the model's plays, and each step of the model becomes the
+// cards' moves, turns and captures, the announcements, the koi-koi question and the round's end,
+// with their sounds and log lines. The scene holds no rule of play; its card lists are the sprites
+// of the model's lists, in the same order. The methods are split by subject: the deal
+// (game_scene_deal.cpp), the table layout (game_scene_table.cpp), yaku and scoring
+// (game_scene_yaku.cpp).
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -15,10 +18,10 @@
 #include "engine/nodes/scene.h"
 #include "engine/nodes/sprite.h"
 #include "match/card.h"
-#include "match/deal.h"
 #include "match/field_position.h"
 #include "match/koikoi_layer.h"
-#include "match/yaku.h"
+#include "match/round/round.h"
+#include "match/round/rules_random.h"
 #include "overlays/menu_button_layer.h"
 #include "overlays/status_layer.h"
 #include "results/round_result_source.h"
@@ -33,14 +36,7 @@ struct YakuPoints {
     int total = 0;
 };
 
-// How often the rigged draws and the koi-koi calls came up in the round being played; balance
-// runs read it when the round ends. A resumed round counts from its resumption.
-struct RoundTally {
-    int favouredEnemyDraws = 0;
-    int favouredPlayerDraws = 0;
-    int koikoiPlayer = 0;
-    int koikoiEnemy = 0;
-};
+using match::RoundTally;
 
 class GameScene : public yume::Layer, public RoundResultSource {
   public:
@@ -52,7 +48,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     static constexpr int kYourHandZ = 50;
     static constexpr int kZOrderCounterStart = 150;
     // Turn phases above this are the computer's.
-    static constexpr int kLastPlayerPhase = 9;
+    static constexpr int kLastPlayerPhase = match::kLastPlayerPhase;
 
     static yume::Ptr<yume::Scene> scene();
     static yume::Ptr<GameScene> create();
@@ -61,13 +57,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // ---- deck and deal ----
     void initGame();
     void makeAllCard();
-    void shuffleAllCard();
-    void shuffleYourCard();
     void distribute();
-    void check3Cards();
-    void check3CardsTefuda();
-    void removeFromCardAllList(const std::vector<int>& ids);
-    void sortEnemyCardList(const std::vector<int>& ids);
     void distributeAction();
     void removeAllCard();
 
@@ -82,10 +72,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void downMask();
 
     // ---- yaku and scoring ----
-    match::YakuCounts calCard(const CardList& cards) const;
-    bool checkAme(const CardList& cards) const;
-    bool checkYakuNow();
-    void checkYaku();
     void dispYakuReach();
     std::vector<std::string> makeYakuString(const CardList& cards) const;
     YakuPoints makeYakuPoint(const CardList& cards);
@@ -119,10 +105,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void saveCardList();
     // Rebuilds the saved round and hands the move to the side whose turn it was.
     void continueGame();
-    int getKoikoiFlg() const { return _koikoi_flg; }
+    int getKoikoiFlg() const { return _round.state().koikoi; }
     bool getEnableVibe() const { return _enable_vibe; }
-    bool getKoikoiNextCardPlayerFlg() const { return _koikoi_next_card_player_flg; }
-    bool getKoikoiNextCardEnemyFlg() const { return _koikoi_next_card_enemy_flg; }
+    bool getKoikoiNextCardPlayerFlg() const { return _round.state().bonusPlayer; }
+    bool getKoikoiNextCardEnemyFlg() const { return _round.state().bonusEnemy; }
 
     // ---- yaku announcements ----
     // Announces the first name of _yakuEffectList with its celebration; when its title has gone,
@@ -141,10 +127,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // A new round: deal, then the player's first move 3.0 s later.
     void startGame();
     void searchYourCard();
-    // The field cards of the month, in field order.
-    CardList searchAvailableCard(int month) const;
-    // Whether searchAvailableCard(month) would find any.
-    bool hasAvailableCard(int month) const;
     void stopAllBlinkYourCard();
     void stopAllBlinkFieldCard();
     void allBlack();
@@ -157,6 +139,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void actionVibe();
     void nextCardPlayer();
     void turnFinish();
+    // The round's announcements as the names of their title images, in order.
+    void queueAnnouncements();
     void turnChange();
     void enemyTurnStart();
     Card* getCurrentCard() const { return _currentCard.get(); }
@@ -184,11 +168,11 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void showScore();
     void restart() override;
     void finishGame() override;
-    int getRoundResult() const { return _round_result; }
+    int getRoundResult() const { return _round.state().roundResult; }
     const std::string& getPlayerHpText() const;
     const std::string& getEnemyHpText() const;
     // What the round result reads and asks of the match.
-    int roundResult() const override { return _round_result; }
+    int roundResult() const override { return _round.state().roundResult; }
     std::vector<int> winnerCardIds() const override;
     RoundYaku winnerYaku() override;
     int roundExp() const override { return calExp(); }
@@ -200,6 +184,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // result has settled it. The simulator counts rounds with it.
     using RoundEndListener = std::function<void(GameScene& scene, int result)>;
     static void setRoundEndListener(RoundEndListener listener);
+    // The helps of either side in the matches built from now on: all of them in the game; balance
+    // runs leave some out.
+    static void setHelps(const match::Helps& helps);
     const CardList& getCardAllList() const { return _cardAllList; }
     const CardList& getCardYourList() const { return _cardYourList; }
     const CardList& getCardEnemyList() const { return _cardEnemyList; }
@@ -214,17 +201,20 @@ class GameScene : public yume::Layer, public RoundResultSource {
     const PositionList& getFieldPosisionList() const { return _fieldPosisionList; }
     yume::Vec2 getAkiPosition() const { return _akiPosition; }
     int getZOrderCounter() const { return _zOrderCounter; }
-    int getTurnPhase() const { return _turn_phase; }
-    int getTorimoFlg() const { return _torimo_flg; }
-    bool getEnemyCatchUpFlg() const { return _enemy_catch_up_flg; }
-    bool getBigYakuFlg() const { return _big_yaku_flg; }
-    const std::array<bool, match::kYakuCount>& getYakuNowFlg() const { return _yaku_now_flg; }
-    const match::DealResult& getLastDeal() const { return _lastDeal; }
-    const RoundTally& getRoundTally() const { return _roundTally; }
+    // The round the scene presents.
+    const match::Round& round() const { return _round; }
+    const match::RoundState& state() const { return _round.state(); }
+    int getTurnPhase() const { return state().phase; }
+    int getTorimoFlg() const { return state().torimo; }
+    bool getEnemyCatchUpFlg() const { return state().catchUp; }
+    bool getBigYakuFlg() const { return state().bigYaku; }
+    const std::array<bool, match::kYakuCount>& getYakuNowFlg() const { return state().yakuNow; }
+    const match::DealResult& getLastDeal() const { return state().deal; }
+    const RoundTally& getRoundTally() const { return state().tally; }
     const std::string& getReachPlayerText() const { return _reachPlayerText; }
     const std::string& getReachEnemyText() const { return _reachEnemyText; }
-    int getHeroHp() const { return _hero_hp; }
-    int getPlayerHp() const { return _player_hp; }
+    int getHeroHp() const { return state().heroHp; }
+    int getPlayerHp() const { return state().playerHp; }
     StatusLayer* getStatusLayer() const { return _statusLayer.get(); }
     MenuButtonLayer* getMenuButtonLayer() const { return _menuButtonLayer.get(); }
     // The koi-koi choice and the round result while they are on the table; null otherwise.
@@ -232,7 +222,21 @@ class GameScene : public yume::Layer, public RoundResultSource {
     ScoreLayer* getShownScoreLayer() const;
 
   protected:
-    // The card lists of the round.
+    // The round: its lists, flags and rules.
+    match::Round _round{match::rulesRandom()};
+    match::RoundState& roundState() { return _round.state(); }
+    // Each card's sprite by id, made when the round's cards are made.
+    std::array<yume::Ptr<Card>, 125> _sprites;
+    // A resumed round's get lists count with cards of their own, off the table, until the round
+    // ends.
+    std::array<yume::Ptr<Card>, 125> _countingSprites;
+    // The sprite of a card of the round; made and put on the table at the stock when it has none
+    // yet (a table laid out by hand).
+    Card* spriteOf(int id);
+    // The card lists below follow the model's lists again, after each of its steps.
+    void syncLists();
+
+    // The sprites of the round's lists, in the model's order.
     CardList _cardAllList;
     CardList _cardYourList;
     CardList _cardEnemyList;
@@ -248,20 +252,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // Screen: visible width and height and the field's centre line.
     float _winW = 320, _winH = 568, _yField = 319;
 
-    // The match.
-    int _enemy_level = 3;
-    int _char_no = 0;
-    int _renshou = 0;
-    int _torimo_flg = 0;
-    int _hero_hp = 10;
-    int _player_hp = 20;
-    bool _enemy_catch_up_flg = false;
-    bool _big_yaku_flg = false;
-    int _turn_phase = 0;
-    std::array<bool, match::kYakuCount> _yaku_now_flg{};
-    match::DealResult _lastDeal;
-    RoundTally _roundTally;
-
     // The table.
     yume::Vec2 _akiPosition;
     int _zOrderCounter = kZOrderCounterStart;
@@ -270,9 +260,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     std::string _reachPlayerText, _reachEnemyText;
 
     // ---- scene set-up and save/resume ----
-    int _koikoi_flg = 0;
-    bool _koikoi_next_card_player_flg = false;
-    bool _koikoi_next_card_enemy_flg = false;
     bool _enable_vibe = true;
     // The table's dressing; the mood background is shown while a koi-koi call is in force.
     yume::Ptr<yume::Sprite> _background, _moodBackground;
@@ -298,16 +285,13 @@ class GameScene : public yume::Layer, public RoundResultSource {
     int _touchId = -1;
     // The follow-up of a hand or drawn card's move, by the phase it was made in.
     std::function<void()> followUpForPhase();
-    // Takes the card out of the list; false when it is not there.
-    static bool takeOut(CardList& list, Card* card);
-    // The drawn card turned up and resolved: discarded, captured, or waiting for the player.
-    void resolveDrawnCard(yume::Ptr<Card> card, bool playerChooses);
+    // The drawn card turned up, then discarded, captured, or waiting for the player.
+    void presentDrawnCard(const match::Draw& draw);
     void playerTouchAt(yume::Vec2 point);
     void touchHandCard(yume::Vec2 point);
     void touchFieldCard(yume::Vec2 point);
 
     // ---- koi-koi and round end ----
-    int _round_result = 0;
     // The choice and the result shown last, until they are answered.
     yume::Ptr<KoikoiLayer> _koikoiLayer;
     yume::Ptr<ScoreLayer> _scoreLayer;
@@ -327,19 +311,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
     std::vector<yume::Vec2> enemyCardPoints(int n) const;
     // The captured pile of a side for a rank (20, 10, 5, anything else 1).
     static CardList GameScene::*pileMember(bool your, int rank);
-    CardList& yourPile(int rank) { return this->*pileMember(true, rank); }
-    CardList& enemyPile(int rank) { return this->*pileMember(false, rank); }
-    // The first card of the list with that id.
-    static CardList::iterator findCard(CardList& list, int id) {
-        return std::ranges::find_if(list, [id](const yume::Ptr<Card>& c) { return c->getCardIdNo() == id; });
-    }
     // Empties every list of the round (the cards stay where they are).
     void clearRoundLists();
-    // The round's cards as ids, and back.
+    // The round's cards as ids.
     static match::IdList idsOf(const CardList& cards);
-    // The same into `ids`, which keeps its room.
-    static void idsOf(const CardList& cards, match::IdList& ids);
-    // Rebuilds the stock, hands and field from a deal table, reusing this round's cards.
-    void applyTable(const match::DealTable& table);
-    match::DealTable currentTable() const;
 };

@@ -68,17 +68,16 @@ void GameScene::announceYaku(const std::string& name, int index, bool last) {
     if (index < match::kCelebratedYakuCount) {
         if (_flowerPoints.empty() || _raindropPoints.empty()) makeEffectPoints();
         match::CelebrationStage stage{this, _winW, _winH, _yField, {}, _flowerPoints, _raindropPoints};
-        for (const auto& card : _turn_phase > kLastPlayerPhase ? _cardEnemy_20_List : _cardYour_20_List)
-            stage.moverBrights.push_back(card->getCardIdNo());
+        stage.moverBrights = state().pile(!state().computerMoving(), match::kRankBright);
         match::celebrateYaku(index, stage);
     }
 
     const Vec2 centre{_winW / 2, _yField};
     Ptr<FiniteTimeAction> enter;
-    if (_koikoi_flg) {
+    if (state().koikoi) {
         AudioEngine::shared().playEffect(index == match::kGokou ? "se_method.mp3" : "se_yaku2.mp3");
         // In the koi-koi mood the title sweeps in from the mover's side.
-        const float side = _turn_phase > kLastPlayerPhase ? 0.0f : _winW;
+        const float side = state().computerMoving() ? 0.0f : _winW;
         if (index >= match::kTane) {
             if (Ptr<ParticleSystem> fire =
                     match::addEffectParticles(this, "bigfire2.plist", {side, _yField - 20}, kFireZ))

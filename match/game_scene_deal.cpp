@@ -1,30 +1,21 @@
 // The deck and the deal of a round.
 #include <algorithm>
-#include <numeric>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "match/game_scene.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
-#include "progress/saturating.h"
 
 using namespace yume;
+using match::IdList;
 namespace keys = progress::keys;
 
-namespace {
-// Opponent 3 gives the player a lucky round every third round.
-constexpr int kLuckyCounterChar = 3;
-constexpr int kLuckyCounterLast = 2;
-} // namespace
-
 void GameScene::clearRoundLists() {
-    for (CardList* list : tableLists())
+    for (CardList* list : savedLists())
         list->clear();
-    _cardNowGetList.clear();
-    _cardYourGetList.clear();
-    _cardEnemyGetList.clear();
     _yakuEffectList.clear();
     _fieldPosisionList.clear();
 }
@@ -35,16 +26,11 @@ void GameScene::initGame() {
     progress::set(keys::kMissionKoikoi, 0);
     progress::flush();
 
-    _turn_phase = 0;
-    _yaku_now_flg.fill(false);
-    _roundTally = {};
+    const std::optional<int> luckyCounter =
+        _round.beginRound(progress::get(keys::kTorimoFlg), progress::get(keys::kTorimoCnt));
     if (_statusLayer) _statusLayer->updateStatus();
-
-    _torimo_flg = progress::get(keys::kTorimoFlg);
-    if (_char_no == kLuckyCounterChar) {
-        const int n = progress::get(keys::kTorimoCnt);
-        if (n == 0) _torimo_flg = 1; // this round only; the stored flag is left alone
-        progress::set(keys::kTorimoCnt, n == kLuckyCounterLast ? 0 : progress::saturatingAdd(n, 1));
+    if (luckyCounter) {
+        progress::set(keys::kTorimoCnt, *luckyCounter);
         progress::flush();
     }
 }
@@ -61,65 +47,15 @@ void GameScene::makeAllCard() {
         card->setTag(id + kCardTagBase);
         card->setPosition(stock);
         addChild(card, kStockZ);
-        _cardAllList.push_back(card);
+        _sprites[static_cast<size_t>(id)] = card;
     }
-    shuffleAllCard();
-}
-
-void GameScene::shuffleAllCard() {
-    // The draws shuffle the positions of the stock, and the cards then move as those say: the
-    // same order a shuffle of their ids gives, without looking each card up again by its id.
-    match::IdList order(_cardAllList.size());
-    std::iota(order.begin(), order.end(), 0);
-    match::shuffleList(order, match::kStockShuffles);
-    CardList shuffled;
-    shuffled.reserve(order.size());
-    for (int at : order)
-        shuffled.push_back(std::move(_cardAllList[static_cast<size_t>(at)]));
-    _cardAllList = std::move(shuffled);
-}
-
-void GameScene::shuffleYourCard() {
-    match::DealTable t = currentTable();
-    match::shuffleList(t.your, match::kHandShuffles);
-    applyTable(t);
+    _round.shuffleDeck();
+    syncLists();
 }
 
 void GameScene::distribute() {
-    match::DealTable t = currentTable();
-    const match::DealSetup setup{_enemy_level, _char_no,   _renshou,           _torimo_flg > 0,
-                                 _hero_hp,     _player_hp, _enemy_catch_up_flg};
-    _lastDeal = match::deal(t, setup);
-    _enemy_catch_up_flg = _lastDeal.catchUp;
-    applyTable(t);
-}
-
-void GameScene::check3Cards() {
-    match::DealTable t = currentTable();
-    match::check3Cards(t.field, t.stock);
-    applyTable(t);
-}
-
-void GameScene::check3CardsTefuda() {
-    match::DealTable t = currentTable();
-    match::check3CardsTefuda(t.your, t.stock);
-    applyTable(t);
-}
-
-void GameScene::removeFromCardAllList(const std::vector<int>& ids) {
-    for (int id : ids) {
-        if (auto it = findCard(_cardAllList, id); it != _cardAllList.end()) _cardAllList.erase(it);
-    }
-}
-
-void GameScene::sortEnemyCardList(const std::vector<int>& ids) {
-    for (int id : ids) {
-        auto it = findCard(_cardEnemyList, id);
-        if (it == _cardEnemyList.end()) continue;
-        Ptr<Card> card = *it;
-        _cardEnemyList.erase(it);
-        _cardEnemyList.push_back(card);
-    }
+    _round.deal();
+    syncLists();
 }
 
 void GameScene::distributeAction() {
@@ -150,5 +86,11 @@ void GameScene::removeAllCard() {
     for (CardList* list : tableLists())
         for (auto& card : *list)
             card->removeFromParent();
+    for (auto& sprite : _sprites)
+        sprite = nullptr;
+    for (auto& sprite : _countingSprites)
+        sprite = nullptr;
+    for (IdList& list : roundState().lists)
+        list.clear();
     clearRoundLists();
 }

@@ -1,7 +1,8 @@
 // The player's touch on the table: which hand card is played, and which of two field cards of its
-// month a played or drawn card takes.
+// month a played or drawn card takes. The hit tests are the scene's; the plays are the round's.
+#include <algorithm>
+
 #include "engine/core/log.h"
-#include "match/card_table.h"
 #include "match/game_scene.h"
 
 using namespace yume;
@@ -24,7 +25,7 @@ void GameScene::onTouchCancelled(Touch* touch) {
 }
 
 void GameScene::playerTouchAt(Vec2 point) {
-    switch (_turn_phase) {
+    switch (state().phase) {
     case 1:
         touchHandCard(point);
         break;
@@ -44,42 +45,42 @@ void GameScene::touchHandCard(Vec2 point) {
     if (hit == _cardYourList.end()) return;
     Ptr<Card> card = *hit;
 
-    _turn_phase = 3;
     stopAllBlinkYourCard();
-    _cardYourList.erase(hit);
     upMask();
-    log("######### temp_card %d", card->getCardIdNo());
+    const std::optional<match::Resolution> play = _round.playHandCard(card->getCardIdNo());
+    syncLists();
+    if (!play) return;
 
     _currentCard = card;
-    const CardList matches = searchAvailableCard(match::cardMonth(card->getCardIdNo()));
-    if (matches.empty()) {
-        _cardFieldList.push_back(card);
+    switch (*play) {
+    case match::Resolution::Discard:
         cardToAkiField();
-    } else if (matches.size() == 1) {
-        _targetCard = matches.front();
-        takeOut(_cardFieldList, _targetCard.get());
+        break;
+    case match::Resolution::Capture:
+        _targetCard = spriteOf(state().target);
         cardToField();
-    } else {
-        for (const auto& m : matches)
-            m->startBlink();
-        _turn_phase = 2;
+        break;
+    case match::Resolution::Choose:
+        for (const int id : _round.matchesOf(card->getCardIdNo()))
+            if (Card* match = spriteOf(id)) match->startBlink();
+        break;
     }
 }
 
 void GameScene::touchFieldCard(Vec2 point) {
     if (!_currentCard) return;
-    const int month = match::cardMonth(_currentCard->getCardIdNo());
+    const match::IdList takeable = _round.matchesOf(_currentCard->getCardIdNo());
     // The card drawn on top is the one seen: walk the field from its last card.
     auto hit = std::find_if(_cardFieldList.rbegin(), _cardFieldList.rend(), [&](const Ptr<Card>& card) {
-        return match::cardMonth(card->getCardIdNo()) == month && card->getBoundingBox().containsPoint(point);
+        return std::ranges::find(takeable, card->getCardIdNo()) != takeable.end() &&
+               card->getBoundingBox().containsPoint(point);
     });
     if (hit == _cardFieldList.rend()) return;
     Ptr<Card> target = *hit;
 
-    _turn_phase = _turn_phase == 2 ? 3 : 4;
     stopAllBlinkFieldCard();
-    log("######### temp_card %d", target->getCardIdNo());
+    if (!_round.takeFieldCard(target->getCardIdNo())) return;
+    syncLists();
     _targetCard = target;
-    takeOut(_cardFieldList, target.get());
     cardToField();
 }

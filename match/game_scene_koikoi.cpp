@@ -2,9 +2,6 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
-#include "engine/services/random.h"
-#include "match/draw_rules.h"
-#include "match/enemy_rules.h"
 #include "match/game_scene.h"
 #include "match/koikoi_layer.h"
 #include "match/yaku_effects.h"
@@ -19,17 +16,17 @@ constexpr float kMoodFade = 0.5f;
 } // namespace
 
 void GameScene::decideKoikoi() {
-    if (_turn_phase <= kLastPlayerPhase) {
-        if (_cardYourList.empty())
-            notKoikoi(); // the last hand card: nothing left to play on with
-        else
-            showKoikoiLayer();
+    switch (_round.decide()) {
+    case match::Decision::AskPlayer:
+        showKoikoiLayer();
+        return;
+    case match::Decision::Koikoi:
+        koikoi();
+        return;
+    case match::Decision::Stop:
+        notKoikoi();
         return;
     }
-    if (match::enemyCallsKoikoi(_cardEnemyList.empty(), _big_yaku_flg, Random::shared()))
-        koikoi();
-    else
-        notKoikoi();
 }
 
 void GameScene::showKoikoiLayer() {
@@ -61,16 +58,7 @@ void GameScene::fadeMoodBackground(bool in) {
 void GameScene::koikoi() {
     _koikoiLayer = nullptr;
     AudioEngine::shared().playEffect("se_koikoi.mp3");
-    if (_koikoi_flg == 0) fadeMoodBackground(true);
-    _koikoi_flg = 1;
-
-    const bool playerCalled = _turn_phase <= kLastPlayerPhase;
-    ++(playerCalled ? _roundTally.koikoiPlayer : _roundTally.koikoiEnemy);
-    const match::DrawBonuses bonuses =
-        match::bonusesAfterKoikoi({_koikoi_next_card_player_flg, _koikoi_next_card_enemy_flg}, playerCalled,
-                                  _char_no, _enemy_catch_up_flg, Random::shared());
-    _koikoi_next_card_player_flg = bonuses.player;
-    _koikoi_next_card_enemy_flg = bonuses.enemy;
+    if (_round.callKoikoi()) fadeMoodBackground(true);
 
     progress::set(keys::kKoikoiFlg, 1);
     progress::flush();
@@ -81,17 +69,13 @@ void GameScene::koikoi() {
 
 void GameScene::notKoikoi() {
     _koikoiLayer = nullptr;
-    if (_koikoi_flg > 0) {
+    if (_round.stop()) {
         fadeMoodBackground(false);
-        _koikoi_flg = 0;
         progress::set(keys::kKoikoiFlg, 0);
         progress::flush();
     }
-    if (_turn_phase > kLastPlayerPhase) {
-        _round_result = 2;
+    if (state().roundResult == 2)
         showLose();
-    } else {
-        _round_result = 1;
+    else
         showWin();
-    }
 }

@@ -58,7 +58,7 @@ void GameScene::setRoundEndListener(RoundEndListener listener) { roundEndListene
 void GameScene::showDraw() {
     if (roundEndListener()) roundEndListener()(*this, 0);
     AudioEngine::shared().playEffect("se_taiko2.mp3");
-    if (_koikoi_flg > 0) fadeMoodBackground(false);
+    if (state().koikoi > 0) fadeMoodBackground(false);
     showBanner("label_draw.png", [this] { restart(); });
 }
 
@@ -76,7 +76,7 @@ void GameScene::showScore() {
     layer->setPosition(0, 0);
     addChild(layer, ScoreLayer::kZInScene);
     _scoreLayer = layer;
-    if (roundEndListener()) roundEndListener()(*this, _round_result);
+    if (roundEndListener()) roundEndListener()(*this, state().roundResult);
 }
 
 ScoreLayer* GameScene::getShownScoreLayer() const {
@@ -90,8 +90,7 @@ void GameScene::restart() {
     _targetCard = nullptr;
     // The call of the round before is cleared on disk before the new round's first save, so a
     // resume of the new round never finds a koi-koi call in force.
-    _koikoi_flg = 0;
-    _koikoi_next_card_player_flg = false;
+    _round.clearAfterRestart();
     progress::set(keys::kKoikoiFlg, 0);
     progress::flush();
     startGame();
@@ -103,11 +102,11 @@ void GameScene::finishGame() {
 }
 
 std::vector<int> GameScene::winnerCardIds() const {
-    return idsOf(_round_result == 2 ? _cardEnemyGetList : _cardYourGetList);
+    return _round.winnerCards();
 }
 
 RoundYaku GameScene::winnerYaku() {
-    const CardList& cards = _round_result == 2 ? _cardEnemyGetList : _cardYourGetList;
+    const CardList& cards = state().roundResult == 2 ? _cardEnemyGetList : _cardYourGetList;
     YakuPoints points = makeYakuPoint(cards);
     return {makeYakuString(cards), std::move(points.values), points.total};
 }

@@ -25,9 +25,8 @@ void GameScene::saveCardList() {
     // The id lists keep their room from one save to the next, as a save is made at every change
     // of turn.
     static thread_local match::SavedRound round;
-    const auto lists = savedLists();
-    for (size_t i = 0; i < lists.size(); ++i)
-        idsOf(*lists[i], round.lists[i]);
+    for (size_t i = 0; i < round.lists.size(); ++i)
+        round.lists[i].assign(state().lists[i].begin(), state().lists[i].end());
     const std::string path = match::saveFilePath();
     if (match::writeSaveFile(path, round))
         log("save Success:%s", path.c_str());
@@ -37,14 +36,9 @@ void GameScene::saveCardList() {
 }
 
 Ptr<Card> GameScene::restoreCard(int id, bool faceUp, int zOrder) {
-    Ptr<Card> card = Card::gameSprite(id);
-    if (!card) {
-        log("#### continueGame: card %d could not be made", id);
-        return nullptr;
-    }
-    card->setTag(id + kCardTagBase);
-    card->setPosition(match::stockPoint(_winW, _winH));
-    addChild(card, zOrder);
+    Ptr<Card> card = spriteOf(id);
+    if (!card) return nullptr;
+    reorderChild(card, zOrder);
     if (faceUp) card->actionMekuru();
     return card;
 }
@@ -66,41 +60,39 @@ void GameScene::continueGame() {
     _zOrderCounter = kZOrderCounterStart;
     generateFieldCardPoint();
 
-    // Where each list's cards lie and how; the get lists only count, they stay off the table. A
+    // Where each list's cards lie and how; the get lists only count, with cards off the table. A
     // hand is stacked as the deal stacks it, each card over its right neighbour (z − index), so
     // the card a touch finds first from the left is the card drawn on top.
     struct Placement {
-        bool onTable, faceUp;
+        bool faceUp;
         int zOrder;
         bool stacked = false;
     };
     auto placementOf = [](size_t list) -> Placement {
         switch (list) {
         case match::kSavedStock:
-            return {true, false, 100};
+            return {false, 100};
         case match::kSavedYourHand:
-            return {true, true, kYourHandZ, true};
+            return {true, kYourHandZ, true};
         case match::kSavedEnemyHand:
-            return {true, false, kEnemyHandZ, true};
+            return {false, kEnemyHandZ, true};
         case match::kSavedField:
-            return {true, true, kFieldZ};
-        case match::kSavedNowGet:
-        case match::kSavedYourGet:
-        case match::kSavedEnemyGet:
-            return {false, false, 0};
+            return {true, kFieldZ};
         default:
-            return {true, true, kPileZ};
+            return {true, kPileZ};
         }
     };
-    const auto lists = savedLists();
-    for (size_t i = 0; i < lists.size(); ++i) {
+    _round.restore(loaded.round.lists);
+    for (size_t i = 0; i < match::kSavedTableLists; ++i) {
         const Placement place = placementOf(i);
-        for (int id : loaded.round.lists[i]) {
-            const int z = place.zOrder - (place.stacked ? static_cast<int>(lists[i]->size()) : 0);
-            Ptr<Card> card = place.onTable ? restoreCard(id, place.faceUp, z) : Card::gameSprite(id);
-            if (card) lists[i]->push_back(card);
-        }
+        const match::IdList& ids = state().lists[i];
+        for (size_t at = 0; at < ids.size(); ++at)
+            restoreCard(ids[at], place.faceUp, place.zOrder - (place.stacked ? static_cast<int>(at) : 0));
     }
+    for (size_t i = match::kSavedTableLists; i < match::kSavedListCount; ++i)
+        for (int id : state().lists[i])
+            _countingSprites[static_cast<size_t>(id)] = Card::gameSprite(id);
+    syncLists();
     // The hands start where they are laid out: the re-layout then leaves them in place, and the
     // player's playable cards rise from there.
     const auto yours = match::yourHandPoints(static_cast<int>(_cardYourList.size()), _winW);
@@ -124,8 +116,6 @@ void GameScene::continueGame() {
     progress::set(keys::kSaikai, 1);
     progress::flush();
 
-    // Equal hands: the player's turn begins; one card fewer: the computer's.
-    _turn_phase = _cardYourList.size() >= _cardEnemyList.size() ? 10 : 0;
     dispHp();
     dispYakuReach();
     turnChange();

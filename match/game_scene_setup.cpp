@@ -12,9 +12,9 @@
 #include "engine/services/audio.h"
 #include "engine/services/random.h"
 #include "match/game_scene.h"
+#include "match/new_match_purses.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
-#include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "results/round_settlement.h"
 
@@ -99,35 +99,29 @@ bool GameScene::setUpMatch() {
     else
         log("#### match: no status overlay");
 
-    _enemy_level = progress::get(keys::kEnemyLevel);
+    const int level = progress::get(keys::kEnemyLevel);
     _zOrderCounter = kZOrderCounterStart;
-    _koikoi_next_card_player_flg = false;
-    _koikoi_next_card_enemy_flg = false;
 
     // 0: a new match; 1: the saved round goes on; anything else: a new round of this match.
     const int saikai = progress::get(keys::kSaikai);
     const bool newMatch = saikai < 1;
+    int koikoi = 0;
     if (newMatch) {
-        _koikoi_flg = 0;
         progress::set(keys::kKoikoiFlg, 0);
         progress::flush();
     } else {
-        _koikoi_flg = progress::get(keys::kKoikoiFlg);
+        koikoi = progress::get(keys::kKoikoiFlg);
     }
-    _renshou = progress::get(keys::kMissionRenshou);
-    _char_no = progress::get(keys::kCharNo);
-    if (newMatch) progress::set(keys::kHeroHp, progress::saturated(int64_t{_enemy_level} * 10 + 10));
-    // A long streak at the low levels makes the computer play catch-up for the whole match.
-    _enemy_catch_up_flg = _enemy_level <= 3 && _renshou > 15;
+    _round.startMatch(level, progress::get(keys::kCharNo), progress::get(keys::kMissionRenshou), koikoi);
+    if (newMatch) match::storeNewMatchPurses(level);
 
     char music[32];
     std::snprintf(music, sizeof music, "bgm_game_%u.mp3", Random::shared().next() & 1u);
     AudioEngine::shared().playBackgroundMusic(music, true);
+    // The rules draw from their own generator; the first match of a run seeds it from this one.
+    match::seedRulesRandomFrom(Random::shared());
 
-    if (newMatch) {
-        progress::set(keys::kPlayerHp, progress::saturatingAdd(progress::get(keys::kPlayerLevel), 19));
-        progress::flush();
-    }
+    if (newMatch) progress::flush();
 
     const Vec2 centre{_winW / 2, _winH / 2};
     _background = LoadData::shared().spriteOrEmpty("background_premire.jpg");
@@ -137,7 +131,7 @@ bool GameScene::setUpMatch() {
     _moodBackground->setPosition(centre);
     _moodBackground->setOpacity(0);
     addChild(_moodBackground, kMoodBackgroundZ);
-    if (_koikoi_flg > 0) _moodBackground->runAction(FadeIn::create(0.5f));
+    if (state().koikoi > 0) _moodBackground->runAction(FadeIn::create(0.5f));
     _maskSprite = LoadData::shared().spriteOrEmpty("background_game_mask.png");
     _maskSprite->setPosition(centre);
     addChild(_maskSprite, kVeilZ);
@@ -176,8 +170,6 @@ bool GameScene::setUpMatch() {
 
     showButton();
 
-    _turn_phase = 0;
-    _big_yaku_flg = false;
     if (!newMatch && matchAlreadyOver()) {
         // The round result settled this match as over, but the program ended before the match
         // left the scene (killed, or the window closed on the result). It goes where the result
@@ -270,16 +262,16 @@ void GameScene::showBoss() {
     backdrop->runAction(
         RepeatForever::create(Sequence::create(MoveBy::create(10, {700, 0}), MoveBy::create(10, {-700, 0}))));
 
-    Ptr<Sprite> portrait = LoadData::shared().characterPicture("img", _char_no);
+    Ptr<Sprite> portrait = LoadData::shared().characterPicture("img", state().charNo);
     portrait->setPosition(W / 2 + 10, y);
     portrait->setOpacity(0);
     addChild(portrait, 13000, kPortrait);
     portrait->runAction(enterWith(MoveBy::create(2, {-20, 0})));
 
     char nameFile[64];
-    std::snprintf(nameFile, sizeof nameFile, "char_str_%d.png", _char_no);
+    std::snprintf(nameFile, sizeof nameFile, "char_str_%d.png", state().charNo);
     log("char_str_str %s", nameFile);
-    Ptr<Sprite> name = LoadData::shared().characterPicture("str", _char_no);
+    Ptr<Sprite> name = LoadData::shared().characterPicture("str", state().charNo);
     name->setAnchorPoint({0.5f, 0.5f});
     name->setPosition(0, y - 50);
     name->setOpacity(0);
@@ -287,7 +279,7 @@ void GameScene::showBoss() {
     name->runAction(
         Sequence::create(enterWith(MoveTo::create(0.2f, {W / 2 - 10, y - 50})), MoveBy::create(2, {30, 0})));
 
-    Ptr<Sprite> profile = LoadData::shared().characterPicture("pr", _char_no);
+    Ptr<Sprite> profile = LoadData::shared().characterPicture("pr", state().charNo);
     profile->setAnchorPoint({0.5f, 0});
     profile->setPosition(W + profile->getContentSize().width, y + 50);
     profile->setOpacity(0);

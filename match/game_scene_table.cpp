@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
 #include "engine/services/random.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "match/game_scene.h"
 #include "match/table_layout.h"
 

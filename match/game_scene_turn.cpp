@@ -2,19 +2,17 @@
 // player's draw, the end of a turn and the change of sides.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
-#include "engine/services/random.h"
-#include "match/card_table.h"
-#include "match/draw_rules.h"
-#include "match/enemy_rules.h"
+#include "match/round/card_table.h"
 #include "match/game_scene.h"
 #include "platform/social_setting.h"
 #include "progress/keys.h"
-#include "progress/saturating.h"
 
 using namespace yume;
 namespace keys = progress::keys;
@@ -47,10 +45,10 @@ void GameScene::startGame() {
     progress::set(keys::kSaikai, 1);
     progress::flush();
 
-    log("#### _torimo_flg %d", _torimo_flg);
-    if (_torimo_flg > 0) {
-        // One stored lucky flag serves one round; the member keeps it for this one.
-        progress::set(keys::kTorimoFlg, progress::saturatingAdd(_torimo_flg, -1));
+    log("#### _torimo_flg %d", state().torimo);
+    if (const std::optional<int> stored = _round.luckyFlagAfterDeal()) {
+        // One stored lucky flag serves one round; the round keeps it for this one.
+        progress::set(keys::kTorimoFlg, *stored);
         progress::flush();
     }
 }
@@ -58,23 +56,11 @@ void GameScene::startGame() {
 void GameScene::searchYourCard() {
     downMask();
     for (const auto& card : _cardYourList) {
-        if (!hasAvailableCard(match::cardMonth(card->getCardIdNo()))) continue;
+        if (!_round.hasMatch(card->getCardIdNo())) continue;
         card->startBlink();
         card->runAction(MoveBy::create(0.2f, {0, kHintRise}));
     }
-    _turn_phase = 1;
-}
-
-bool GameScene::hasAvailableCard(int month) const {
-    return std::ranges::any_of(_cardFieldList,
-                               [month](const Ptr<Card>& card) { return match::cardMonth(card->getCardIdNo()) == month; });
-}
-
-CardList GameScene::searchAvailableCard(int month) const {
-    CardList matches;
-    for (const auto& card : _cardFieldList)
-        if (match::cardMonth(card->getCardIdNo()) == month) matches.push_back(card);
-    return matches;
+    _round.beginPlayerTurn();
 }
 
 void GameScene::stopAllBlinkYourCard() {
@@ -97,28 +83,16 @@ void GameScene::allBlackClear() {
         card->blackClear();
 }
 
-bool GameScene::takeOut(CardList& list, Card* card) {
-    auto it = std::ranges::find_if(list, [card](const Ptr<Card>& c) { return c.get() == card; });
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
 std::function<void()> GameScene::followUpForPhase() {
-    switch (_turn_phase) {
-    case 3:
-        _turn_phase = 4;
+    switch (_round.followUp()) {
+    case match::FollowUp::PlayerDraw:
         return [this] { nextCardPlayer(); };
-    case 4:
-    case 12:
-        return [this] { turnFinish(); };
-    case 11:
+    case match::FollowUp::ComputerDraw:
         return [this] { nextCardEnemy(); };
-    default:
-        // A move outside a turn (a resumed or broken state): end the turn rather than stall.
-        log("#### followUp: unexpected phase %d", _turn_phase);
-        return [this] { turnFinish(); };
+    case match::FollowUp::TurnEnd:
+        break;
     }
+    return [this] { turnFinish(); };
 }
 
 void GameScene::cardToAkiField() {
@@ -140,31 +114,13 @@ void GameScene::cardToAkiField() {
 void GameScene::cardToField() {
     Ptr<Card> card = _currentCard, target = _targetCard;
     if (!card || !target) return;
-    _cardNowGetList.push_back(card);
-    _cardNowGetList.push_back(target);
-    const bool newYaku = checkYakuNow();
-
-    const bool computer = _turn_phase > kLastPlayerPhase;
-    CardList& got = computer ? _cardEnemyGetList : _cardYourGetList;
-    for (const Ptr<Card>& c : {card, target}) {
-        got.push_back(c);
-        (computer ? enemyPile(c->rankPoint) : yourPile(c->rankPoint)).push_back(c);
+    const match::Capture capture = _round.capture();
+    syncLists();
+    if (capture.storeLucky) {
+        progress::set(keys::kTorimoFlg, state().torimo);
+        progress::flush();
     }
-    const bool lucky = card->getCardIdNo() == match::kLuckyCard || target->getCardIdNo() == match::kLuckyCard;
-    if (lucky) {
-        if (computer) {
-            _torimo_flg = 0;
-            progress::set(keys::kTorimoFlg, 0);
-            progress::flush();
-        } else {
-            if (match::capturedLuckyCard(_char_no, Random::shared())) _torimo_flg = 1;
-            // Written whatever the draw gave: capturing 123 in a lucky round carries the luck
-            // into the next round.
-            progress::set(keys::kTorimoFlg, _torimo_flg);
-            progress::flush();
-        }
-    }
-    actionPostCard(card, target, kPlayedScale, newYaku, 0);
+    actionPostCard(card, target, kPlayedScale, capture.newYaku, 0);
 }
 
 void GameScene::actionPostCard(Card* card, Card* target, float scale, bool newYaku, int order) {
@@ -222,70 +178,64 @@ void GameScene::actionVibe() {
 }
 
 void GameScene::nextCardPlayer() {
-    log("##### nextCardPlayer %d", _char_no);
-    if (_cardAllList.empty()) {
-        // Eight cards stay in the stock in every round; an empty one means a broken table.
-        log("#### nextCardPlayer: the stock is empty");
+    const std::optional<match::Draw> draw = _round.drawForPlayer();
+    if (!draw) {
         turnFinish();
         return;
     }
-    const match::PlayerDrawSetup setup{
-        _enemy_level, _cardFieldList.size(), _koikoi_next_card_player_flg, _torimo_flg > 0, _player_hp,
-        _hero_hp};
-    size_t index = 0;
-    if (match::playerDrawFavoured(setup, Random::shared())) {
-        log("#####  オマケ %d", _char_no);
-        ++_roundTally.favouredPlayerDraws;
-        index = match::favouredPlayerDrawIndex(idsOf(_cardAllList), idsOf(_cardFieldList));
-    } else {
-        log("##### 通常 %d", _char_no);
-    }
-    Ptr<Card> card = _cardAllList[index];
-    _cardAllList.erase(_cardAllList.begin() + static_cast<std::ptrdiff_t>(index));
-    resolveDrawnCard(card, true);
-    log("#### nextCardPlayer %d", static_cast<int>(_cardFieldList.size()));
+    presentDrawnCard(*draw);
 }
 
-void GameScene::resolveDrawnCard(Ptr<Card> card, bool playerChooses) {
+void GameScene::presentDrawnCard(const match::Draw& draw) {
+    syncLists();
+    Ptr<Card> card = spriteOf(draw.card);
+    if (!card) return;
     card->setVisible(true);
     reorderChild(card, kDrawnCardZ);
     card->actionMekuru();
-    log("##### currentCard %d", card->getCardIdNo());
 
     _currentCard = card;
-    const CardList matches = searchAvailableCard(match::cardMonth(card->getCardIdNo()));
     auto after = [this](std::function<void()> step) {
         runAction(Sequence::create(DelayTime::create(kDrawResolveDelay), CallFunc::create(std::move(step))));
     };
-    if (matches.empty()) {
-        _cardFieldList.push_back(card);
+    switch (draw.resolution) {
+    case match::Resolution::Discard:
         after([this] { cardToAkiField(); });
         return;
-    }
-    if (matches.size() >= 2 && playerChooses) {
-        for (const auto& m : matches)
-            m->startBlink();
-        _turn_phase = 5;
+    case match::Resolution::Choose:
+        for (const int id : _round.matchesOf(draw.card))
+            if (Card* match = spriteOf(id)) match->startBlink();
+        return;
+    case match::Resolution::Capture:
+        _targetCard = spriteOf(state().target);
+        after([this] { cardToField(); });
         return;
     }
-    const int best = match::betterMatch(idsOf(matches));
-    _targetCard =
-        *std::ranges::find_if(matches, [best](const Ptr<Card>& m) { return m->getCardIdNo() == best; });
-    takeOut(_cardFieldList, _targetCard.get());
-    after([this] { cardToField(); });
 }
 
 void GameScene::turnFinish() {
-    log("#### turnFinish %d", static_cast<int>(_cardFieldList.size()));
-    checkYaku();
+    const match::TurnEnd end = _round.finishTurn();
     dispYakuReach();
-    if (!_yakuEffectList.empty()) {
+    switch (end) {
+    case match::TurnEnd::Announce:
+        queueAnnouncements();
         setAfterYakuShown([this] { decideKoikoi(); });
         showYaku();
-    } else if (!_cardEnemyList.empty()) {
+        return;
+    case match::TurnEnd::NextTurn:
         turnChange();
-    } else {
+        return;
+    case match::TurnEnd::Drawn:
         showDraw();
+        return;
+    }
+}
+
+void GameScene::queueAnnouncements() {
+    for (int index : state().announcements) {
+        char name[32];
+        std::snprintf(name, sizeof name, "yaku_%d.png", index);
+        _yakuEffectList.push_back(name);
     }
 }
 
@@ -293,11 +243,9 @@ void GameScene::turnChange() {
     log("#### turnChange %d", static_cast<int>(_cardFieldList.size()));
     refreshCardList();
     saveCardList();
-    _yaku_now_flg.fill(false);
-    if (_turn_phase > kLastPlayerPhase) {
+    if (_round.changeTurn()) {
         allBlackClear();
         searchYourCard();
-        _turn_phase = 1;
     } else {
         allBlack();
         enemyTurnStart();

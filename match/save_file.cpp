@@ -10,7 +10,7 @@
 
 #include "engine/services/files.h"
 #include "engine/services/plist.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 using namespace yume;
 

@@ -8,33 +8,13 @@
 #include <string>
 
 #include "engine/core/value.h"
-#include "match/deal.h"
+#include "match/round/round_state.h"
 
 namespace match {
 
 inline constexpr const char* kSaveFileName = "savadata.svd";
 
-// The lists in the order of this table; the first twelve are the table itself (stock, hands,
-// field, the eight piles), every card lying in exactly one of them.
-enum SavedList : size_t {
-    kSavedStock,
-    kSavedYourHand,
-    kSavedEnemyHand,
-    kSavedField,
-    kSavedYour1,
-    kSavedYour5,
-    kSavedYour10,
-    kSavedYour20,
-    kSavedEnemy1,
-    kSavedEnemy5,
-    kSavedEnemy10,
-    kSavedEnemy20,
-    kSavedNowGet,
-    kSavedYourGet,
-    kSavedEnemyGet,
-    kSavedListCount
-};
-inline constexpr size_t kSavedTableLists = 12;
+// The keys of the lists, in the order of SavedList (the round model's lists).
 inline constexpr std::array<const char*, kSavedListCount> kSavedListKeys = {
     "_cardAllList",       "_cardYourList",      "_cardEnemyList",    "_cardFieldList",    "_cardYour_1_List",
     "_cardYour_5_List",   "_cardYour_10_List",  "_cardYour_20_List", "_cardEnemy_1_List", "_cardEnemy_5_List",
@@ -42,7 +22,7 @@ inline constexpr std::array<const char*, kSavedListCount> kSavedListKeys = {
 };
 
 struct SavedRound {
-    std::array<IdList, kSavedListCount> lists;
+    RoundLists lists;
 };
 
 yume::ValueMap saveDictionary(const SavedRound& round);

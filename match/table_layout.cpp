@@ -1,6 +1,6 @@
 #include "match/table_layout.h"
 
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 namespace match {
 

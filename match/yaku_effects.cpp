@@ -5,7 +5,7 @@
 #include "app/load_data.h"
 #include "engine/core/log.h"
 #include "match/card.h"
-#include "match/yaku.h"
+#include "match/round/yaku.h"
 
 using namespace yume;
 

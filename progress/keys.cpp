@@ -1,6 +1,7 @@
 #include "progress/keys.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/services/settings_store.h"
 #include "progress/level_table.h"
@@ -10,6 +11,23 @@ namespace progress {
 
 using yume::UserDefault;
 using yume::Value;
+
+namespace {
+// The store kept in memory alone, while one is in use.
+std::unique_ptr<UserDefault>& memoryStore() {
+    static std::unique_ptr<UserDefault> store;
+    return store;
+}
+UserDefault& store() {
+    const auto& memory = memoryStore();
+    return memory ? *memory : UserDefault::shared();
+}
+} // namespace
+
+void keepInMemory(bool on) {
+    // A store on no file: it starts empty and its flushes write nothing.
+    memoryStore() = on ? std::make_unique<UserDefault>(std::string()) : nullptr;
+}
 
 std::string IntKeyFamily::nameFor(int number) const {
     char buf[64];
@@ -21,29 +39,29 @@ int get(const IntKey& key) {
     return get(key, key.defaultValue);
 }
 int get(const IntKey& key, int readerDefault) {
-    return UserDefault::shared().getIntegerForKey(key.name, readerDefault);
+    return store().getIntegerForKey(key.name, readerDefault);
 }
 bool get(const BoolKey& key) {
-    return UserDefault::shared().getBoolForKey(key.name, key.defaultValue);
+    return store().getBoolForKey(key.name, key.defaultValue);
 }
 std::string get(const StringKey& key) {
-    return UserDefault::shared().getStringForKey(key.name, key.defaultValue);
+    return store().getStringForKey(key.name, key.defaultValue);
 }
 int get(const IntKeyFamily& family, int number) {
-    return UserDefault::shared().getIntegerForKey(family.nameFor(number), family.defaultValue);
+    return store().getIntegerForKey(family.nameFor(number), family.defaultValue);
 }
 
 void set(const IntKey& key, int value) {
-    UserDefault::shared().setIntegerForKey(key.name, value);
+    store().setIntegerForKey(key.name, value);
 }
 void set(const BoolKey& key, bool value) {
-    UserDefault::shared().setBoolForKey(key.name, value);
+    store().setBoolForKey(key.name, value);
 }
 void set(const StringKey& key, const std::string& value) {
-    UserDefault::shared().setStringForKey(key.name, value);
+    store().setStringForKey(key.name, value);
 }
 void set(const IntKeyFamily& family, int number, int value) {
-    UserDefault::shared().setIntegerForKey(family.nameFor(number), value);
+    store().setIntegerForKey(family.nameFor(number), value);
 }
 
 int add(const IntKey& key, int amount) {
@@ -53,6 +71,7 @@ int add(const IntKey& key, int amount) {
 }
 
 bool flush() {
+    if (memoryStore()) return true;
     return UserDefault::shared().flush();
 }
 

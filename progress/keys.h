@@ -117,6 +117,10 @@ void set(const IntKeyFamily& family, int number, int value);
 // Adds to an integer key and returns the new value; the sum stops at the ends of the int range.
 int add(const IntKey& key, int amount);
 bool flush();
+// While on, every read and write above goes to a store of its own kept in memory, which starts
+// empty and is never written to a file: the simulator's rules engine plays on it. Turning it off
+// drops that store.
+void keepInMemory(bool on);
 
 // "exp_remain_pt" with its default: the level table's entry for the stored player level.
 int getExpRemainPt();

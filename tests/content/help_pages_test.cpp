@@ -8,7 +8,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/services/files.h"
-#include "match/yaku.h"
+#include "match/round/yaku.h"
 #include "tests/content/content_pack.h"
 #include "tools/assetgen/help_page.h"
 #include "tools/assetgen/tsv.h"

@@ -16,7 +16,6 @@ namespace {
 // The match scene with the announcement's inputs open to the test.
 class AnnounceScene : public TableScene {
   public:
-    using GameScene::_koikoi_flg;
     using GameScene::_winH;
     using GameScene::_winW;
     using GameScene::_yakuEffectList;
@@ -134,8 +133,9 @@ TEST(Announce, NewYakuAreAnnouncedKasuFirstAndHoldTheFlowForTheirStay) {
         AnnounceFixture f;
         auto scene = f.runScene<AnnounceScene>();
         for (int index : c.formed)
-            scene->_yaku_now_flg[index] = true;
-        scene->checkYaku();
+            scene->roundState().yakuNow[index] = true;
+        scene->_round.finishTurn();
+        scene->queueAnnouncements();
         double now = 0, continuedAt = -1;
         scene->setAfterYakuShown([&] {
             EXPECT_LT(continuedAt, 0) << "the flow went on twice";
@@ -196,8 +196,8 @@ TEST(Announce, TheKoikoiMoodChangesTheSoundAndTheTitlesEntrance) {
         SCOPED_TRACE(c.what);
         AnnounceFixture f;
         auto scene = f.runScene<AnnounceScene>();
-        scene->_koikoi_flg = c.koikoi;
-        scene->_turn_phase = c.phase;
+        scene->roundState().koikoi = c.koikoi;
+        scene->roundState().phase = c.phase;
         const std::string name = "yaku_" + std::to_string(c.index) + ".png";
         scene->_yakuEffectList = {name};
         scene->showYaku();
@@ -312,8 +312,9 @@ TEST(Announce, EachCelebrationShowsItsCardsAndPicturesAndClearsWithinItsAnnounce
         SCOPED_TRACE("yaku " + std::to_string(c.index));
         AnnounceFixture f;
         auto scene = f.runScene<AnnounceScene>();
-        scene->_turn_phase = c.phase;
+        scene->roundState().phase = c.phase;
         (c.phase > 9 ? scene->_cardEnemy_20_List : scene->_cardYour_20_List) = scene->cards(c.brights);
+        scene->adoptLists();
         const size_t before = scene->getChildrenCount();
         bool continued = false;
         scene->setAfterYakuShown([&continued] { continued = true; });
@@ -350,6 +351,7 @@ TEST(Announce, RaindropsAndFlowersTakeTheirPicturesFromTheDrawsInOrder) {
     auto scene = f.runScene<AnnounceScene>();
     scene->makeEffectPoints();
     scene->_cardYour_20_List = scene->cards({114, 14, 34, 84});
+    scene->adoptLists();
 
     // 雨四光: ten drops at the first ten raindrop points, each shown i x 0.1 s after the start.
     Random::shared().script({3, 0, 1, 2, 7, 4, 5, 6, 0, 1});

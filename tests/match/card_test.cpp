@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "match_fixture.h"
 
 using namespace yume;

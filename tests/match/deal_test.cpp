@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "match/card_table.h"
-#include "match/deal.h"
+#include "match/round/card_table.h"
+#include "match/round/deal.h"
+#include "match/round/rules_random.h"
 #include "match_fixture.h"
 #include "progress/keys.h"
 
@@ -47,7 +48,7 @@ TEST(Deal, EveryLevelDealsAFairlyShapedTableOverManySeeds) {
             progress::set(keys::kCharNo, seed % 2 ? 25 : 3); // sets first, or the lucky counter
             progress::set(keys::kHeroHp, seed % 4 ? 30 : 5); // sometimes behind: catch-up from 7
             progress::set(keys::kTorimoFlg, seed % 5 == 0);
-            Random::shared().seed(1000 * level + seed);
+            match::seedRulesRandom(1000 * level + seed);
             auto table = f.runScene();
             table->initGame();
             table->makeAllCard();
@@ -125,7 +126,7 @@ TEST(Deal, ScriptedDrawsReachEachHandicapAndSet) {
         match::DealTable t{orderedStock(), {}, {}, {}};
         Random::shared().script(c.draws);
         const match::DealResult r =
-            match::deal(t, {c.level, c.charNo, c.renshou, c.lucky, c.heroHp, c.playerHp, false});
+            match::deal(t, {c.level, c.charNo, c.renshou, c.lucky, c.heroHp, c.playerHp, false}, Random::shared());
         EXPECT_EQ(r.brights, c.brights);
         EXPECT_EQ(r.penalty, c.penalty);
         EXPECT_EQ(r.setKind, c.setKind);
@@ -173,7 +174,7 @@ TEST(Deal, GivenSetCardsComeInStockOrder) {
         // Level 9, R(7) = 3: a handicap of one; R(9) picks the set; r = 1 keeps the dealt order
         // for a character below 15.
         Random::shared().script({3, c.setDraw, 1});
-        match::deal(t, {9, 5, 1, false, 30, 20, false});
+        match::deal(t, {9, 5, 1, false, 30, 20, false}, Random::shared());
         ASSERT_GE(t.enemy.size(), 3u);
         EXPECT_EQ(IdList(t.enemy.begin(), t.enemy.begin() + 3), c.stockFront);
     }
@@ -202,7 +203,7 @@ TEST(Deal, ComputerHandOrderFollowsCharacterAndLevel) {
         SCOPED_TRACE(c.what);
         match::DealTable t{orderedStock(), {}, {}, {}};
         Random::shared().script(c.draws);
-        const match::DealResult r = match::deal(t, {c.level, c.charNo, 1, false, 30, 20, false});
+        const match::DealResult r = match::deal(t, {c.level, c.charNo, 1, false, 30, 20, false}, Random::shared());
         EXPECT_EQ(r.order, c.order);
         for (size_t i = 0; i < c.first.size(); ++i) {
             EXPECT_TRUE(holds(c.first, t.enemy[i])) << t.enemy[i];
@@ -219,7 +220,7 @@ TEST(Deal, ComputerHandOrderFollowsCharacterAndLevel) {
     // Dealt in stock order: level 1 gives the player 14, 34 and the next six, the computer the eight after.
     match::DealTable t{orderedStock(), {}, {}, {}};
     Random::shared().script({3, 5});
-    match::deal(t, {1, 14, 1, false, 30, 20, false});
+    match::deal(t, {1, 14, 1, false, 30, 20, false}, Random::shared());
     EXPECT_EQ(t.enemy, (IdList{24, 31, 32, 33, 41, 42, 43, 44}));
 }
 
@@ -229,7 +230,7 @@ TEST(Deal, ThreeOfAMonthWalkSkipsTheCardAfterAnExchange) {
     IdList field{11, 12, 21, 13, 14, 31, 32, 41};
     IdList stock{51, 52, 61, 62};
     Random::shared().seed(1);
-    match::check3Cards(field, stock);
+    match::check3Cards(field, stock, Random::shared());
     EXPECT_EQ(field, (IdList{12, 21, 14, 31, 32, 41, 51, 52}));
     EXPECT_EQ(std::set<int>(stock.begin(), stock.end()), (std::set<int>{61, 62, 11, 13}));
     EXPECT_EQ(log.count("### check3Cards delete 1"), 2);
@@ -238,7 +239,7 @@ TEST(Deal, ThreeOfAMonthWalkSkipsTheCardAfterAnExchange) {
     log.clear();
     field = {11, 12, 13, 21, 22, 31, 41, 51};
     stock = {23, 61, 71, 72, 73};
-    match::check3Cards(field, stock);
+    match::check3Cards(field, stock, Random::shared());
     EXPECT_LE(maxMonthCount(field), 2);
     EXPECT_EQ(field.size(), 8u);
     EXPECT_EQ(stock.size(), 5u);
@@ -253,7 +254,7 @@ TEST(Deal, ThreeOfAMonthWalkSkipsTheCardAfterAnExchange) {
     log.clear();
     IdList hand{14, 11, 12, 13, 21, 31, 41, 51};
     stock = {61, 62, 71, 72};
-    match::check3CardsTefuda(hand, stock);
+    match::check3CardsTefuda(hand, stock, Random::shared());
     EXPECT_EQ(hand, (IdList{14, 12, 21, 31, 41, 51, 61, 62}));
     EXPECT_EQ(log.count("### check3CardsTefuda delete 1"), 2);
 }
@@ -262,52 +263,53 @@ TEST(Deal, AnEmptyStockEndsTheChecksInsteadOfHanging) {
     LogCapture log;
     IdList field{11, 12, 13};
     IdList stock;
-    match::check3Cards(field, stock);
+    match::check3Cards(field, stock, Random::shared());
     EXPECT_EQ(field, (IdList{11, 12, 13}));
     EXPECT_TRUE(log.contains("### three of a month left: nothing in the stock to exchange with"));
 }
 
-TEST(Deal, SceneListsFollowTheRules) {
+TEST(Deal, ListRulesOnIds) {
+    // Given all of the hand's ids with the wanted ones first, the hand ends up in that order.
+    IdList hand{11, 12, 13, 14};
+    match::moveToEnd(hand, {14, 12, 11, 13});
+    EXPECT_EQ(hand, (IdList{14, 12, 11, 13}));
+
+    // A reshuffle moves the very cards it was given: two of one id stay two cards, in a short
+    // list and in one longer than a round's.
+    for (IdList given : {IdList{31, 31, 32}, IdList(80, 11)}) {
+        given.back() = 1000;
+        IdList shuffled = given;
+        match::shuffleList(shuffled, match::kStockShuffles, Random::shared());
+        std::ranges::sort(given);
+        std::ranges::sort(shuffled);
+        EXPECT_EQ(shuffled, given);
+    }
+
+    IdList stock = orderedStock();
+    match::removeFirstOfEach(stock, {21, 22, 99});
+    EXPECT_EQ(stock.size(), 46u);
+    EXPECT_FALSE(holds(stock, 21));
+}
+
+TEST(Deal, SceneMakesTheRoundsCardsAndRemovesThemAll) {
     MatchFixture f;
     auto table = f.runScene();
-    // Given all of the hand's ids with the wanted ones first, the hand ends up in that order.
-    table->_cardEnemyList = table->cards({11, 12, 13, 14});
-    table->sortEnemyCardList({14, 12, 11, 13});
-    EXPECT_EQ(idsOf(table->getCardEnemyList()), (IdList{14, 12, 11, 13}));
-    table->removeAllCard();
-
-    // A reshuffle moves the very cards it was given: two of one id stay two cards.
-    table->_cardAllList = table->cards({31, 31, 32});
-    const std::set<Card*> given{table->_cardAllList[0].get(), table->_cardAllList[1].get(),
-                                table->_cardAllList[2].get()};
-    table->shuffleAllCard();
-    ASSERT_EQ(table->getCardAllList().size(), 3u);
-    EXPECT_EQ((std::set<Card*>{table->_cardAllList[0].get(), table->_cardAllList[1].get(),
-                               table->_cardAllList[2].get()}),
-              given);
-    table->removeAllCard();
-
     table->initGame();
     table->makeAllCard();
     ASSERT_EQ(table->getCardAllList().size(), 48u);
+    EXPECT_EQ(idsOf(table->getCardAllList()), table->state().stock());
     for (const auto& card : table->getCardAllList()) {
         EXPECT_EQ(card->getTag(), card->getCardIdNo() + 3000);
         EXPECT_EQ(card->getLocalZOrder(), 4);
         EXPECT_EQ(card->getPosition(), Vec2(290, 319));
     }
-    table->removeFromCardAllList({21, 22, 99});
-    EXPECT_EQ(table->getCardAllList().size(), 46u);
 
-    EXPECT_FALSE(holds(idsOf(table->getCardAllList()), 21));
-
-    // Every card in a list leaves the table; the two taken out of the stock above are in none.
+    // Every card of the round leaves the table.
     table->removeAllCard();
     EXPECT_TRUE(table->getCardAllList().empty());
-    IdList left;
+    EXPECT_TRUE(table->state().stock().empty());
     for (auto& node : table->getChildren())
-        if (auto* card = dynamic_cast<Card*>(node.get())) left.push_back(card->getCardIdNo());
-    std::ranges::sort(left);
-    EXPECT_EQ(left, (IdList{21, 22}));
+        EXPECT_EQ(dynamic_cast<Card*>(node.get()), nullptr);
 }
 
 TEST(Deal, LuckyRoundCounterOfOpponentThree) {
@@ -337,7 +339,7 @@ TEST(Deal, LuckyRoundCounterOfOpponentThree) {
 TEST(Deal, DealAnimationSendsEachCardToItsPlace) {
     MatchFixture f;
     progress::set(keys::kEnemyLevel, 5);
-    Random::shared().seed(7);
+    match::seedRulesRandom(7);
     auto table = f.runScene();
     table->initGame();
     table->makeAllCard();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "match/enemy_rules.h"
+#include "match/round/enemy_rules.h"
 #include "turn_fixture.h"
 
 using namespace yume;
@@ -108,10 +108,10 @@ TEST(EnemyRules, KoikoiCallThreeTimesInFourUnlessTheHandIsEmptyOrABigYakuWasForm
 
 TEST(EnemyTurn, PlaysItsHandCardThenDrawsAndHandsTheMoveBack) {
     TurnFixture f;
-    f.scene->_char_no = 7; // never holds back
-    f.scene->_enemy_level = 3;
+    f.scene->roundState().charNo = 7; // never holds back
+    f.scene->roundState().level = 3;
     f.lay({71, 72, 91}, {11, 41}, {21, 31, 51}, {32, 52, 61});
-    f.scene->_turn_phase = 4;
+    f.scene->roundState().phase = 4;
     f.logs.clear();
     f.scene->turnChange();
     EXPECT_EQ(f.scene->getTurnPhase(), 11);
@@ -140,9 +140,9 @@ TEST(EnemyTurn, PlaysItsHandCardThenDrawsAndHandsTheMoveBack) {
 
 TEST(EnemyTurn, DrawnCardWithTwoMatchesTakesTheBetterOneAtOnce) {
     TurnFixture f;
-    f.scene->_char_no = 7;
+    f.scene->roundState().charNo = 7;
     f.lay({81, 72}, {11}, {41, 121}, {82, 83, 51});
-    f.scene->_turn_phase = 4;
+    f.scene->roundState().phase = 4;
     f.scene->turnChange();
     f.headless.advance(0.96); // 41 discarded; then the draw
     EXPECT_EQ(f.scene->getTurnPhase(), 12);
@@ -157,13 +157,13 @@ TEST(EnemyTurn, DrawnCardWithTwoMatchesTakesTheBetterOneAtOnce) {
 TEST(EnemyTurn, LuckyPlayerRoundNeverFavoursTheComputerDraw) {
     for (bool lucky : {false, true}) {
         TurnFixture f;
-        f.scene->_char_no = 7;
-        f.scene->_enemy_level = 9;
-        f.scene->_koikoi_next_card_enemy_flg = true;
+        f.scene->roundState().charNo = 7;
+        f.scene->roundState().level = 9;
+        f.scene->roundState().bonusEnemy = true;
         // Thirteen field cards after the discard: favoured unless the player's round is lucky.
         f.lay({21, 31, 82}, {11}, {41}, {51, 52, 61, 62, 71, 72, 81, 91, 92, 101, 102, 111});
-        f.scene->_torimo_flg = lucky ? 1 : 0;
-        f.scene->_turn_phase = 4;
+        f.scene->roundState().torimo = lucky ? 1 : 0;
+        f.scene->roundState().phase = 4;
         f.scene->turnChange();
         f.headless.advance(1.05);
         EXPECT_EQ(f.logs.contains("#####  オマケ 7"), !lucky);

@@ -4,7 +4,7 @@
 
 #include "app/dimension_utils.h"
 #include "app/scene_manager.h"
-#include "match/draw_rules.h"
+#include "match/round/draw_rules.h"
 #include "match/save_file.h"
 #include "turn_fixture.h"
 
@@ -48,10 +48,10 @@ struct YakuTurn : TurnFixture {
 // The computer forms 猪鹿蝶 in its turn; advanced to just before its decision.
 struct EnemyYakuTurn : TurnFixture {
     EnemyYakuTurn() {
-        scene->_char_no = 7;
+        scene->roundState().charNo = 7;
         captured(false, {64, 74});
         lay({51, 52, 53}, {11, 21}, {104, 121}, {101, 31});
-        scene->_turn_phase = 4;
+        scene->roundState().phase = 4;
         scene->turnChange();
         headless.advance(4.0);
         EXPECT_TRUE(logs.contains("#### turnFinish 2"));
@@ -115,11 +115,11 @@ TEST(KoikoiChoice, LayerTakesEveryTouchAndShowsBothSides) {
 
     // The table beneath takes nothing.
     const size_t hand = f.scene->_cardYourList.size();
-    f.scene->_turn_phase = 1; // even where the table would act
+    f.scene->roundState().phase = 1; // even where the table would act
     f.touchHand(11);
     EXPECT_EQ(f.scene->_cardYourList.size(), hand);
     EXPECT_TRUE(f.logs.contains("PL: KoikoiLayer::ccTouchEnded ========="));
-    f.scene->_turn_phase = 4;
+    f.scene->roundState().phase = 4;
 }
 
 TEST(KoikoiChoice, PlayersCallHandsTheMoveToTheComputer) {
@@ -129,7 +129,7 @@ TEST(KoikoiChoice, PlayersCallHandsTheMoveToTheComputer) {
     EXPECT_EQ(f.scene->child<KoikoiLayer>(), nullptr);
     EXPECT_EQ(progress::get(keys::kMissionKoikoi), 1);
     EXPECT_EQ(progress::get(keys::kKoikoiFlg), 1);
-    EXPECT_EQ(f.scene->_koikoi_flg, 1);
+    EXPECT_EQ(f.scene->roundState().koikoi, 1);
     EXPECT_TRUE(f.scene->isTouchEnabled());
     EXPECT_TRUE(played(f.audio, "se_tap.mp3"));
     EXPECT_TRUE(played(f.audio, "se_koikoi.mp3"));
@@ -177,7 +177,7 @@ TEST(KoikoiChoice, ComputersCallHandsTheMoveToThePlayer) {
 
 TEST(KoikoiChoice, ComputerStopsAfterABigYakuAndWins) {
     EnemyYakuTurn f;
-    f.scene->_big_yaku_flg = true;
+    f.scene->roundState().bigYaku = true;
     f.headless.advance(0.2);
     EXPECT_EQ(f.scene->getRoundResult(), 2);
     f.headless.advance(1.35);
@@ -189,13 +189,13 @@ TEST(RoundEnd, DrawAfterACallRestartsWithTheCallCleared) {
     TurnFixture f;
     f.scene->_moodBackground = Sprite::create();
     f.scene->addChild(f.scene->_moodBackground, 3);
-    f.scene->_koikoi_flg = 1;
-    f.scene->_koikoi_next_card_player_flg = true;
-    f.scene->_koikoi_next_card_enemy_flg = true;
+    f.scene->roundState().koikoi = 1;
+    f.scene->roundState().bonusPlayer = true;
+    f.scene->roundState().bonusEnemy = true;
     progress::set(keys::kKoikoiFlg, 1);
     progress::flush();
     f.lay({51, 52, 53}, {11}, {121}, {31});
-    f.scene->_turn_phase = 4;
+    f.scene->roundState().phase = 4;
     f.scene->turnChange();
     f.headless.advance(2.0); // the computer's last card and its draw, both thrown
     EXPECT_TRUE(played(f.audio, "se_taiko2.mp3"));
@@ -213,10 +213,10 @@ TEST(RoundEnd, DrawAfterACallRestartsWithTheCallCleared) {
     setFileWriteListener(nullptr);
     ASSERT_FALSE(storedAtSave.empty()) << "the new round was not saved";
     EXPECT_EQ(storedAtSave.front(), 0) << "the new round's first save finds the call of the round before";
-    EXPECT_EQ(f.scene->_koikoi_flg, 0);
+    EXPECT_EQ(f.scene->roundState().koikoi, 0);
     EXPECT_EQ(progress::get(keys::kKoikoiFlg), 0);
-    EXPECT_FALSE(f.scene->_koikoi_next_card_player_flg);
-    EXPECT_TRUE(f.scene->_koikoi_next_card_enemy_flg); // carried into the next round
+    EXPECT_FALSE(f.scene->roundState().bonusPlayer);
+    EXPECT_TRUE(f.scene->roundState().bonusEnemy); // carried into the next round
     EXPECT_EQ(f.scene->_cardYourList.size(), 8u);
     EXPECT_EQ(f.scene->_cardAllList.size(), 24u);
     f.headless.advance(3.0);

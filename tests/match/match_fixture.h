@@ -18,6 +18,7 @@
 #include "engine/services/recording_audio.h"
 #include "engine/services/settings_store.h"
 #include "match/game_scene.h"
+#include "match/round/rules_random.h"
 #include "platform/host.h"
 #include "platform/recording_host.h"
 
@@ -34,10 +35,23 @@ class TableScene : public GameScene {
     using GameScene::_cardYour_20_List;
     using GameScene::_cardYourGetList;
     using GameScene::_cardYourList;
-    using GameScene::_char_no;
     using GameScene::_maskSprite;
-    using GameScene::_turn_phase;
-    using GameScene::_yaku_now_flg;
+    using GameScene::_round;
+    using GameScene::roundState;
+    using GameScene::syncLists;
+
+    // The lists as the test laid them out become the round's: the round takes their ids, and
+    // each card becomes the sprite of its id.
+    void adoptLists() {
+        const auto lists = savedLists();
+        for (size_t i = 0; i < lists.size(); ++i) {
+            roundState().lists[i].clear();
+            for (const auto& c : *lists[i]) {
+                roundState().lists[i].push_back(c->getCardIdNo());
+                _sprites[static_cast<size_t>(c->getCardIdNo())] = c;
+            }
+        }
+    }
 
     // A card of the round, added to the table as makeAllCard does.
     yume::Ptr<Card> card(int id) {
@@ -88,7 +102,10 @@ struct MatchFixture {
         yume::SpriteFrameCache::shared().removeAll();
         yume::SpriteFrameCache::shared().addSpriteFramesWithFile("cardTexture1.plist");
         yume::Log::shared().setEcho(false);
+        // The rules' own draws, the same in every test unless a test scripts them.
+        match::seedRulesRandom(kRulesSeed);
     }
+    static constexpr uint64_t kRulesSeed = 20261225;
     ~MatchFixture() {
         yume::Director::shared().reset();
         yume::UserDefault::reset();

@@ -14,7 +14,7 @@
 
 #include "engine/services/plist.h"
 #include "engine/services/settings_store.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "match/save_file.h"
 #include "setup_fixture.h"
 

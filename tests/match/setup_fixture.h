@@ -22,7 +22,6 @@ class SetupScene : public TableScene {
     using GameScene::_enemyHpLabel;
     using GameScene::_enemyReachLabel;
     using GameScene::_fusumaLayer;
-    using GameScene::_koikoi_flg;
     using GameScene::_moodBackground;
     using GameScene::_playerHpLabel;
     using GameScene::_playerReachLabel;

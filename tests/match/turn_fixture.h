@@ -4,7 +4,7 @@
 // card that would win the hit test lies.
 #include <optional>
 
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "match/koikoi_layer.h"
 #include "match/table_layout.h"
 #include "match_fixture.h"
@@ -13,20 +13,11 @@
 
 class TurnScene : public TableScene {
   public:
-    using GameScene::_big_yaku_flg;
     using GameScene::_cardEnemy_10_List;
     using GameScene::_cardEnemy_1_List;
     using GameScene::_cardYour_10_List;
     using GameScene::_enable_vibe;
-    using GameScene::_enemy_catch_up_flg;
-    using GameScene::_enemy_level;
-    using GameScene::_hero_hp;
-    using GameScene::_koikoi_flg;
-    using GameScene::_koikoi_next_card_enemy_flg;
-    using GameScene::_koikoi_next_card_player_flg;
     using GameScene::_moodBackground;
-    using GameScene::_player_hp;
-    using GameScene::_torimo_flg;
     using GameScene::_yakuEffectList;
 
     template <class T> T* child() const {
@@ -75,6 +66,7 @@ struct TurnFixture : MatchFixture {
             s._cardFieldList[i]->setScale(match::kFieldScale);
             s._cardFieldList[i]->setUraOmote(false);
         }
+        s.adoptLists();
         s.searchFieldAkiPosition();
         s.searchYourCard();
         headless.advance(0.3);
@@ -94,6 +86,7 @@ struct TurnFixture : MatchFixture {
                                                   : scene->_cardEnemy_1_List);
             pile.push_back(c);
         }
+        scene->adoptLists();
     }
 
     // A point on the card that none of `over` covers.

@@ -4,7 +4,8 @@
 
 #include "app/dimension_utils.h"
 #include "engine/services/plist.h"
-#include "match/draw_rules.h"
+#include "match/round/draw_rules.h"
+#include "match/round/rules_random.h"
 #include "turn_fixture.h"
 
 using namespace yume;
@@ -29,7 +30,7 @@ TEST(TurnFlow, StartGameDealsAtOneSecondAndGivesTheFirstMoveAtThree) {
     progress::set(keys::kTorimoFlg, 2);
     Random::shared().seed(11);
     f.scene->startGame();
-    EXPECT_EQ(f.scene->_torimo_flg, 2);
+    EXPECT_EQ(f.scene->roundState().torimo, 2);
     EXPECT_EQ(progress::get(keys::kTorimoFlg), 1); // one stored round spent
     EXPECT_EQ(progress::get(keys::kSaikai), 1);
     EXPECT_TRUE(f.logs.contains("#### _torimo_flg 2"));
@@ -257,14 +258,16 @@ TEST(TurnFlow, CapturingCard123MaySetTheLuckyFlag) {
     };
     for (const Case& c : cases) {
         TurnFixture f;
-        f.scene->_char_no = c.charNo;
+        f.scene->roundState().charNo = c.charNo;
         f.lay({51, 52}, {123, 11}, {61, 62}, {121, 31});
-        f.scene->_torimo_flg = c.flagBefore;
+        f.scene->roundState().torimo = c.flagBefore;
         progress::set(keys::kTorimoFlg, std::max(0, c.flagBefore - 1));
-        Random::shared().script(c.script);
+        // The lucky draw is the rules', the capture's angle the animation's.
+        match::scriptRulesRandom({c.script[0]});
+        Random::shared().script({c.script[1]});
         f.touchHand(123);
-        EXPECT_EQ(Random::shared().drawsTaken(), c.draws) << c.charNo;
-        EXPECT_EQ(f.scene->_torimo_flg, c.flag) << c.charNo << " " << c.flagBefore;
+        EXPECT_EQ(match::rulesRandom().drawsTaken() + Random::shared().drawsTaken(), c.draws) << c.charNo;
+        EXPECT_EQ(f.scene->roundState().torimo, c.flag) << c.charNo << " " << c.flagBefore;
         EXPECT_EQ(progress::get(keys::kTorimoFlg), c.stored) << c.charNo << " " << c.flagBefore;
     }
 }
@@ -286,11 +289,11 @@ TEST(TurnFlow, TouchLeftHangingWhenTheTableWentOffDoesNotBlockTheNext) {
 
 TEST(TurnFlow, ComputerCapturing123ClearsTheLuckyFlag) {
     TurnFixture f;
-    f.scene->_char_no = 9;
+    f.scene->roundState().charNo = 9;
     f.lay({51, 52}, {11}, {123, 62}, {121, 31});
-    f.scene->_torimo_flg = 1;
+    f.scene->roundState().torimo = 1;
     progress::set(keys::kTorimoFlg, 1);
-    f.scene->_turn_phase = 4;
+    f.scene->roundState().phase = 4;
     f.scene->turnChange();
     EXPECT_EQ(f.scene->getTurnPhase(), 11);
     // A touch in the computer's turn, even on its card, does nothing.
@@ -299,7 +302,7 @@ TEST(TurnFlow, ComputerCapturing123ClearsTheLuckyFlag) {
     EXPECT_EQ(f.scene->_cardYourList.size(), 1u);
     f.headless.advance(0.55);
     EXPECT_EQ(f.ids(f.scene->_cardEnemyGetList), (std::vector<int>{123, 121}));
-    EXPECT_EQ(f.scene->_torimo_flg, 0);
+    EXPECT_EQ(f.scene->roundState().torimo, 0);
     EXPECT_EQ(progress::get(keys::kTorimoFlg), 0);
 }
 
@@ -384,9 +387,8 @@ int playRoundByTouches(TurnFixture& f) {
             EXPECT_EQ(seen.size(), total);
             f.touchHand(s._cardYourList.front()->getCardIdNo());
         } else if (s.getTurnPhase() == 2 || s.getTurnPhase() == 5) {
-            const CardList matches =
-                s.searchAvailableCard(match::cardMonth(s.getCurrentCard()->getCardIdNo()));
-            f.touchField(matches.back()->getCardIdNo());
+            const match::IdList matches = s.round().matchesOf(s.getCurrentCard()->getCardIdNo());
+            f.touchField(matches.back());
         }
         f.headless.advance(0.05);
     }
@@ -400,7 +402,7 @@ TEST(WholeRound, PlaysToItsEndByTouchesOnly) {
     std::set<int> outcomes;
     for (uint64_t seed = 1; seed <= 30 && outcomes.size() < 3; ++seed) {
         TurnFixture f;
-        Random::shared().seed(seed);
+        match::seedRulesRandom(seed);
         f.scene->startGame();
         const int result = playRoundByTouches(f);
         ASSERT_GE(result, 0) << seed;

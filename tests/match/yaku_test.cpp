@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "match/card_table.h"
-#include "match/yaku.h"
+#include "match/round/card_table.h"
+#include "match/round/yaku.h"
+#include "match/round/round.h"
 #include "match_fixture.h"
 #include "progress/keys.h"
 
@@ -48,7 +49,7 @@ TEST(Yaku, CapturedCardsScoreEveryYakuTheyMake) {
         {"every plain card and the sake cup", kasuAndSakeCup(), {"かす"}, 16},
         {"nine plain cards", {11, 12, 21, 22, 31, 32, 41, 42, 51}, {}, 0},
     };
-    table->_turn_phase = 11; // scored for the computer: no counters touched
+    table->roundState().phase = 11; // scored for the computer: no counters touched
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CardList cards = table->cards(c.cards);
@@ -65,16 +66,14 @@ TEST(Yaku, CapturedCardsScoreEveryYakuTheyMake) {
 }
 
 TEST(Yaku, SakeCupCountsAsTaneAndKasu) {
-    MatchFixture f;
-    auto table = f.runScene();
-    const match::YakuCounts counts = table->calCard(table->cards({94}));
+    const match::YakuCounts counts = match::countYakuCards({94});
     EXPECT_EQ(counts[match::kHanami], 1);
     EXPECT_EQ(counts[match::kTsukimi], 1);
     EXPECT_EQ(counts[match::kTane], 1);
     EXPECT_EQ(counts[match::kKasu], 1);
     EXPECT_EQ(counts[match::kTan], 0);
-    EXPECT_TRUE(table->checkAme(table->cards({11, 114})));
-    EXPECT_FALSE(table->checkAme(table->cards({14, 34})));
+    EXPECT_TRUE(match::hasRainMan({11, 114}));
+    EXPECT_FALSE(match::hasRainMan({14, 34}));
 }
 
 TEST(Yaku, CountsFollowTheYakuSetsCardByCard) {
@@ -128,30 +127,32 @@ TEST(Yaku, ACaptureAnnouncesWhatItCompletes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto scene = f.runScene();
-        scene->_turn_phase = c.phase;
-        (c.phase <= 9 ? scene->_cardYourGetList : scene->_cardEnemyGetList) = scene->cards(c.held);
+        match::Round round(Random::shared());
+        match::RoundState& s = round.state();
+        s.phase = c.phase;
+        (c.phase <= 9 ? s.yourGet() : s.enemyGet()) = c.held;
         // The other side's cards never count for the mover.
-        (c.phase <= 9 ? scene->_cardEnemyGetList : scene->_cardYourGetList) = scene->cards({114, 94});
-        scene->_cardNowGetList = scene->cards(c.captured);
-        EXPECT_EQ(scene->checkYakuNow(), !c.formed.empty());
+        (c.phase <= 9 ? s.enemyGet() : s.yourGet()) = {114, 94};
+        ASSERT_EQ(c.captured.size(), 2u);
+        s.current = c.captured[0];
+        s.target = c.captured[1];
+        EXPECT_EQ(round.capture().newYaku, !c.formed.empty());
         std::vector<int> formed;
         for (int i = 0; i < match::kYakuCount; ++i)
-            if (scene->getYakuNowFlg()[i]) formed.push_back(i);
+            if (s.yakuNow[i]) formed.push_back(i);
         EXPECT_EQ(formed, c.formed);
-        EXPECT_EQ(scene->getBigYakuFlg(), c.big);
-        EXPECT_TRUE(scene->getCardNowGetList().empty());
+        EXPECT_EQ(s.bigYaku, c.big);
+        EXPECT_TRUE(s.nowGet().empty());
     }
 }
 
 TEST(Yaku, AnnouncementsRunFromKasuToGokou) {
-    MatchFixture f;
-    auto table = f.runScene();
-    table->_yaku_now_flg[0] = table->_yaku_now_flg[2] = table->_yaku_now_flg[9] = table->_yaku_now_flg[11] =
-        true;
-    table->checkYaku();
-    EXPECT_EQ(table->getYakuEffectList(),
-              (std::vector<std::string>{"yaku_11.png", "yaku_9.png", "yaku_2.png", "yaku_0.png"}));
+    match::Round round(Random::shared());
+    match::RoundState& s = round.state();
+    s.enemy() = {11};
+    s.yakuNow[0] = s.yakuNow[2] = s.yakuNow[9] = s.yakuNow[11] = true;
+    EXPECT_EQ(round.finishTurn(), match::TurnEnd::Announce);
+    EXPECT_EQ(s.announcements, (std::vector<int>{11, 9, 2, 0}));
 }
 
 TEST(Yaku, ReachTextsGoToTheSideOneCardShort) {
@@ -187,6 +188,7 @@ TEST(Yaku, ReachTextsGoToTheSideOneCardShort) {
         auto table = f.runScene();
         table->_cardYourGetList = table->cards(c.player);
         table->_cardEnemyGetList = table->cards(c.enemy);
+        table->adoptLists();
         table->dispYakuReach();
         EXPECT_EQ(table->getReachPlayerText(), c.playerText);
         EXPECT_EQ(table->getReachEnemyText(), c.enemyText);
@@ -205,8 +207,8 @@ TEST(Yaku, PlayerScoringKeepsCountersAndSubmitsFiveBrights) {
         std::filesystem::remove(f.writable / UserDefault::kFileName);
         f.host.clear();
         auto table = f.runScene();
-        table->_char_no = c.charNo;
-        table->_turn_phase = 1;
+        table->roundState().charNo = c.charNo;
+        table->roundState().phase = 1;
         const CardList cards = table->cards({14, 34, 84, 114, 124, 94});
         EXPECT_EQ(table->makeYakuPoint(cards).total, 39 + 6 + 6);
         table->makeYakuPoint(cards); // every call counts again
@@ -233,5 +235,6 @@ TEST(Yaku, ExperienceIsThePlayersCapturedRank) {
     auto table = f.runScene();
     table->_cardYourGetList = table->cards({14, 94, 13, 11, 112});
     table->_cardEnemyGetList = table->cards({34, 84});
+    table->adoptLists();
     EXPECT_EQ(table->calExp(), 20 + 10 + 5 + 1 + 5);
 }

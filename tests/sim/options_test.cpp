@@ -35,6 +35,11 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.jobs, 0);
     EXPECT_EQ(parseOptions({}, "").options.jobs, 1);
     EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
+    EXPECT_EQ(parseOptions({}, "").options.engine, sim::Engine::Scene);
+    EXPECT_EQ(parseOptions({"--engine", "rules"}, "").options.engine, sim::Engine::Rules);
+    const match::Helps some = parseOptions({"--without", "lucky-draw,catch-up"}, "").options.helps;
+    EXPECT_EQ(some, (match::Helps{true, true, true, false, false}));
+    EXPECT_EQ(parseOptions({}, "").options.helps, match::Helps{});
     EXPECT_EQ(parseOptions({"--server", "http://127.0.0.1:8765/"}, "").options.server, "http://127.0.0.1:8765/");
 }
 
@@ -44,6 +49,9 @@ TEST(SimOptions, BadOptionsNameTheOption) {
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
         {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"}, {{"--server"}, "--server"},
         {{"--jobs", "-1"}, "--jobs"},
+        {{"--engine", "fast"}, "--engine"}, {{"--without", "catch-up,luck"}, "--without"},
+        {{"--without", ""}, "--without"}, {{"--engine", "rules", "--app"}, "--app"},
+        {{"--engine", "rules", "--writable", "/tmp/x"}, "--writable"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
     };
     for (auto& [args, option] : cases) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/desktop_options.h"
+#include "program/desktop_options.h"
 
 
 namespace {

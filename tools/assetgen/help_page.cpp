@@ -3,7 +3,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 namespace assetgen {
 

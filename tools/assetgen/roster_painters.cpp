@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 #include "tools/assetgen/help_page.h"
 #include "tools/assetgen/painter_set.h"
 

@@ -1,5 +1,5 @@
-// yumegatari-sim: the real match scene on the headless engine, played by a bot, as fast as
-// virtual time allows.
+// yumegatari-sim: the real match scene on the headless engine (or the round's model alone), played
+// by a bot, as fast as virtual time allows.
 #include <cstdio>
 #include <iostream>
 #include <string>

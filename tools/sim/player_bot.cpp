@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/nodes/director.h"
-#include "match/card_table.h"
 #include "match/game_scene.h"
 #include "match/koikoi_layer.h"
 #include "results/score_layer.h"
@@ -35,14 +34,24 @@ std::optional<Vec2> pointOn(const Card* card, const std::vector<const Card*>& ov
     return std::nullopt;
 }
 
-int rankOf(const Card* c) { return match::cardRank(c->getCardIdNo()); }
-int monthOf(const Card* c) { return match::cardMonth(c->getCardIdNo()); }
+enum Choice { kHandCard = 1, kFieldCard, kKoikoi };
 
 } // namespace
 
-PlayerBot::PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed) : _kind(kind), _koikoi(koikoi), _random(seed) {}
+PlayerBot::PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed) : _choices(kind, koikoi, seed) {}
 
-size_t PlayerBot::pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(_random); }
+PlayerBot::Moment PlayerBot::momentOf(const GameScene& scene, int what) {
+    const match::RoundState& s = scene.state();
+    return {what, s.phase, s.current, s.your(), s.field(), s.stock()};
+}
+
+template <class Choose> int PlayerBot::choice(const Moment& moment, Choose choose) {
+    if (moment != _decided) {
+        _decided = moment;
+        _choice = choose();
+    }
+    return _choice;
+}
 
 GameScene* PlayerBot::runningMatch() {
     // The match layer sits right under the running scene; asked every frame, so no cast here.
@@ -65,7 +74,7 @@ bool PlayerBot::act(Headless& headless) {
 
 bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
     if (auto* koikoi = scene.getShownKoikoiLayer()) {
-        bool call = _koikoi == KoikoiPolicy::Always || (_koikoi == KoikoiPolicy::Random && pick(2) == 0);
+        const bool call = choice(momentOf(scene, kKoikoi), [this] { return _choices.callKoikoi() ? 1 : 0; }) != 0;
         return tapButton(headless, call ? koikoi->getKoikoiButton() : koikoi->getAgariButton());
     }
     if (auto* result = scene.getShownScoreLayer()) {
@@ -79,54 +88,34 @@ bool PlayerBot::answerOverlays(Headless& headless, GameScene& scene) {
 
 bool PlayerBot::playHandCard(Headless& headless, GameScene& scene) {
     const CardList& hand = scene.getCardYourList();
-    const CardList& field = scene.getCardFieldList();
     if (hand.empty()) return false;
-    size_t chosen = 0;
-    if (_kind == PlayerKind::Random) {
-        chosen = pick(hand.size());
-    } else {
-        // The capture worth the most rank points; without one, the lowest-ranked card goes.
-        int best = -1;
-        for (size_t i = 0; i < hand.size(); ++i) {
-            int taken = -1;
-            for (auto& f : field)
-                if (monthOf(f) == monthOf(hand[i])) taken = std::max(taken, rankOf(f));
-            if (taken >= 0 && rankOf(hand[i]) + taken > best) {
-                best = rankOf(hand[i]) + taken;
-                chosen = i;
-            }
-        }
-        if (best < 0)
-            for (size_t i = 1; i < hand.size(); ++i)
-                if (rankOf(hand[i]) < rankOf(hand[chosen])) chosen = i;
-    }
-    const Card* card = hand[chosen].get();
+    const int id = choice(momentOf(scene, kHandCard),
+                          [&] { return _choices.handCard(scene.state().your(), scene.state().field()); });
+    auto chosen = std::ranges::find_if(hand, [id](const auto& c) { return c->getCardIdNo() == id; });
+    if (chosen == hand.end()) return false;
+    const Card* card = chosen->get();
     if (!stillSinceLastLook(card)) return false;
     std::vector<const Card*> before;
-    for (size_t i = 0; i < chosen; ++i) before.push_back(hand[i].get());
+    for (auto it = hand.begin(); it != chosen; ++it) before.push_back(it->get());
     return touchClear(headless, card, before);
 }
 
 bool PlayerBot::takeFieldCard(Headless& headless, GameScene& scene) {
     const Card* played = scene.getCurrentCard();
     if (!played) return false;
-    std::vector<const Card*> candidates, others;
-    for (auto& f : scene.getCardFieldList()) {
-        if (monthOf(f) == monthOf(played))
-            candidates.push_back(f.get());
-        others.push_back(f.get());
-    }
+    const match::IdList candidates = scene.round().matchesOf(played->getCardIdNo());
     if (candidates.empty()) return false;
-    size_t chosen = 0;
-    if (_kind == PlayerKind::Random) {
-        chosen = pick(candidates.size());
-    } else {
-        for (size_t i = 1; i < candidates.size(); ++i)
-            if (rankOf(candidates[i]) > rankOf(candidates[chosen])) chosen = i;
+    const int id = choice(momentOf(scene, kFieldCard), [&] { return _choices.fieldCard(candidates); });
+    const Card* chosen = nullptr;
+    std::vector<const Card*> others;
+    for (auto& f : scene.getCardFieldList()) {
+        if (f->getCardIdNo() == id)
+            chosen = f.get();
+        else
+            others.push_back(f.get());
     }
-    if (!stillSinceLastLook(candidates[chosen])) return false;
-    std::erase(others, candidates[chosen]);
-    return touchClear(headless, candidates[chosen], others);
+    if (!chosen || !stillSinceLastLook(chosen)) return false;
+    return touchClear(headless, chosen, others);
 }
 
 // Cards may still be sliding into place when the table starts waiting; a touch is aimed only

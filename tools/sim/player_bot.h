@@ -1,11 +1,12 @@
 #pragma once
 // The simulator's player: it plays through the same touches and buttons a person uses, reading
-// the table only to decide where to touch.
+// the table only to decide where to touch. Each choice is made once, when the table first asks
+// for it, however many frames pass before the touch can land.
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/backends/headless/headless.h"
+#include "tools/sim/bot_choices.h"
 #include "tools/sim/sim_options.h"
 
 class GameScene;
@@ -31,11 +32,19 @@ private:
     bool stillSinceLastLook(const Card* card);
     // Taps a point of `card` that none of `over` covers; false when there is none.
     bool touchClear(yume::Headless& headless, const Card* card, const std::vector<const Card*>& over);
-    size_t pick(size_t count);
+    // The choice for the moment the table is at, made the first time it is asked for. A moment is
+    // what is asked, the phase and the cards in play.
+    struct Moment {
+        int what = 0, phase = 0, current = 0;
+        std::vector<int> your, field, stock;
+        bool operator==(const Moment&) const = default;
+    };
+    static Moment momentOf(const GameScene& scene, int what);
+    template <class Choose> int choice(const Moment& moment, Choose choose);
 
-    PlayerKind _kind;
-    KoikoiPolicy _koikoi;
-    std::mt19937_64 _random;
+    BotChoices _choices;
+    Moment _decided{};
+    int _choice = 0;
     int _lastAimed = -1;
     yume::Rect _lastAimedBox;
 };

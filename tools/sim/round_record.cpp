@@ -2,7 +2,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include "match/round/round.h"
+#include "progress/keys.h"
+
+namespace keys = progress::keys;
+
 namespace sim {
+
+namespace {
+const char* handOrderName(match::HandOrder order) {
+    switch (order) {
+    case match::HandOrder::YakuMembersFirst: return "yaku_first";
+    case match::HandOrder::SetFirst: return "set_first";
+    case match::HandOrder::Dealt: break;
+    }
+    return "dealt";
+}
+} // namespace
+
+RoundRecord recordRound(const match::RoundState& state, int result) {
+    RoundRecord r;
+    r.charNo = progress::get(keys::kCharNo);
+    r.level = progress::get(keys::kEnemyLevel);
+    r.result = result == 1 ? "player" : result == 2 ? "computer" : "draw";
+    if (result != 0) r.captured = result == 2 ? state.enemyGet() : state.yourGet();
+    r.heroHp = progress::get(keys::kHeroHp);
+    r.playerHp = progress::get(keys::kPlayerHp);
+    r.playerLevel = progress::get(keys::kPlayerLevel);
+    r.expRemainPt = progress::getExpRemainPt();
+    r.koikoiPlayer = state.tally.koikoiPlayer;
+    r.koikoiComputer = state.tally.koikoiEnemy;
+    r.favouredDrawsComputer = state.tally.favouredEnemyDraws;
+    r.favouredDrawsPlayer = state.tally.favouredPlayerDraws;
+    r.dealPlayerBrights = state.deal.brights;
+    r.dealComputerHandicap = state.deal.penalty;
+    r.dealSetKind = state.deal.setKind;
+    r.dealHandOrder = handOrderName(state.deal.order);
+    r.yakuPlayer = match::yakuNames(state.yourGet());
+    r.yakuComputer = match::yakuNames(state.enemyGet());
+    return r;
+}
 
 std::string RoundRecord::toJson() const {
     nlohmann::ordered_json j;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "match/round/round_state.h"
+
 namespace sim {
 
 struct RoundRecord {
@@ -26,5 +28,9 @@ struct RoundRecord {
 
     std::string toJson() const;
 };
+
+// What a finished round's line says of its table, its deal and its tallies, and of the settings
+// store as the round left it. `result`: 1 the player won, 2 the computer, 0 a draw.
+RoundRecord recordRound(const match::RoundState& state, int result);
 
 } // namespace sim

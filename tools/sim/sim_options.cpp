@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace sim {
 
@@ -22,13 +24,31 @@ bool toDouble(const std::string& text, double& out) {
     }
 }
 
+// Switches off each help named in the comma-separated list; the first unknown name, if any.
+std::string leaveOut(const std::string& list, match::Helps& helps) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name == "rigged-deal") helps.riggedDeal = false;
+        else if (name == "favoured-draws") helps.favouredDraws = false;
+        else if (name == "computer-koikoi-bonus") helps.computerKoikoiBonus = false;
+        else if (name == "lucky-draw") helps.luckyDraw = false;
+        else if (name == "catch-up") helps.catchUp = false;
+        else return name.empty() ? std::string("(nothing)") : name;
+        if (comma == std::string::npos) return {};
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 std::string usage() {
     return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--server URL]\n"
-           "    [--app] [--jobs N]\n";
+           "    [--app] [--jobs N] [--engine rules|scene]\n"
+           "    [--without rigged-deal,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
@@ -127,6 +147,21 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
                 r.error = name + ": expected seconds between 0 and 1, or event, got '" + text + "'";
                 return r;
             }
+        } else if (name == "--engine") {
+            if (!value(text)) return r;
+            if (text == "scene") o.engine = Engine::Scene;
+            else if (text == "rules") o.engine = Engine::Rules;
+            else {
+                r.error = name + ": expected rules or scene, got '" + text + "'";
+                return r;
+            }
+        } else if (name == "--without") {
+            if (!value(text)) return r;
+            if (std::string bad = leaveOut(text, o.helps); !bad.empty()) {
+                r.error = name + ": expected rigged-deal, favoured-draws, computer-koikoi-bonus, lucky-draw or "
+                                 "catch-up, got '" + bad + "'";
+                return r;
+            }
         } else if (name == "--jobs") {
             if (!number(0, 1024, n)) return r;
             o.jobs = static_cast<int>(n);
@@ -138,6 +173,14 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
         }
     }
     if (sawRounds && sawMatches) r.error = "--rounds and --matches: give one of them";
+    if (o.engine == Engine::Rules) {
+        // The rules engine plays matches alone, in memory: nothing of the application or its files.
+        for (auto [given, option] : {std::pair{o.app, "--app"}, std::pair{o.resume, "--resume"},
+                                     std::pair{!o.writable.empty(), "--writable"},
+                                     std::pair{!o.dumpSaves.empty(), "--dump-saves"},
+                                     std::pair{!o.server.empty(), "--server"}})
+            if (given) r.error = std::string(option) + ": not with --engine rules";
+    }
     if (sawRounds) o.matches = 0;
     return r;
 }

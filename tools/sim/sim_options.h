@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "match/round/round_state.h"
+
 namespace sim {
 
 enum class PlayerKind { Greedy, Random };
 enum class KoikoiPolicy { Never, Always, Random };
+// Where the matches are played: the match scene on the headless engine, or the round's model
+// alone (no scene, no files: the settings store kept in memory).
+enum class Engine { Scene, Rules };
 
 struct Options {
     int rounds = 0;  // > 0: stop after this many finished rounds
@@ -34,6 +39,9 @@ struct Options {
     double step = 1.0 / 60; // virtual frame length
     bool eventStep = false; // jump between due timers and action ends
     bool app = false;       // the whole application, title to ending, played by taps
+    Engine engine = Engine::Scene;
+    // The helps of either side left out of the rules (--without), for balancing.
+    match::Helps helps;
     int jobs = 1;           // simulations at once, one process each; 0: one per core
     int jobIndex = -1;      // set for each of them: tags its JSON lines
     bool help = false;

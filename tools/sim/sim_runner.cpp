@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/game_scenes.h"
+#include "program/game_scenes.h"
 #include "app/load_data.h"
 #include "app/scene_manager.h"
 #include "engine/backends/headless/headless.h"
@@ -24,6 +24,7 @@
 #include "engine/services/settings_store.h"
 #include "match/card.h"
 #include "match/game_scene.h"
+#include "match/round/rules_random.h"
 #include "online/season_data.h"
 #include "online/server_address.h"
 #include "progress/keys.h"
@@ -32,6 +33,7 @@
 #include "tools/sim/app_bot.h"
 #include "tools/sim/player_bot.h"
 #include "tools/sim/round_record.h"
+#include "tools/sim/rules_engine.h"
 #include "tools/sim/scratch_directory.h"
 
 using namespace yume;
@@ -49,19 +51,7 @@ constexpr double kStuckAfterSeconds = 3600;
 // The exit status when the whole application cannot go on by taps.
 constexpr int kStuckStatus = 3;
 
-const char* handOrderName(match::HandOrder order) {
-    switch (order) {
-    case match::HandOrder::YakuMembersFirst: return "yaku_first";
-    case match::HandOrder::SetFirst: return "set_first";
-    case match::HandOrder::Dealt: break;
-    }
-    return "dealt";
-}
-
-struct Tally {
-    int rounds = 0, player = 0, computer = 0, draws = 0;
-    int matchesFinished = 0;
-    int roundInMatch = 0;
+struct Tally : SimTally {
     double lastRoundEnd = 0;
     double lastProgress = 0; // a round ended or the screen changed
 };
@@ -69,7 +59,7 @@ struct Tally {
 class Simulation {
 public:
     Simulation(const Options& o, uint64_t seed, std::ostream& out)
-        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, seed ^ 0x9e3779b97f4a7c15ull), _appBot(o, _bot) {}
+        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, botSeed(seed)), _appBot(o, _bot) {}
 
     int run();
 
@@ -103,9 +93,9 @@ void Simulation::startEnvironment() {
     files.setSearchPaths({});
     UserDefault::reset();
     _audio = &RecordingAudio::installNew();
-    // Game days do not pass in a simulation: the weekly points and share rewards see one moment.
-    Clock::shared().setFixed(1767225600, 9 * 3600);
+    Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
     Random::shared().seed(_seed);
+    match::seedRulesRandom(rulesSeed(_seed));
     _application.launch(kFramePixels);
     // No request leaves a simulation unless it was given a server.
     online::setServerUrlOverride(_o.server);
@@ -115,6 +105,7 @@ void Simulation::startEnvironment() {
 
 void Simulation::registerScenes() {
     GameScene::setRoundEndListener([this](GameScene& scene, int result) { onRoundEnd(scene, result); });
+    GameScene::setHelps(_o.helps);
     if (_o.app) {
         registerGameScenes();
         return;
@@ -187,13 +178,10 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
     ++_tally.rounds;
     ++_tally.roundInMatch;
     _tally.lastRoundEnd = Director::shared().getTotalTime();
-    RoundRecord r;
+    RoundRecord r = recordRound(scene.state(), result);
     r.job = _o.jobIndex;
     r.match = _tally.matchesFinished + 1;
     r.round = _tally.roundInMatch;
-    r.charNo = progress::get(keys::kCharNo);
-    r.level = progress::get(keys::kEnemyLevel);
-    r.result = result == 1 ? "player" : result == 2 ? "computer" : "draw";
     if (result == 1) ++_tally.player;
     if (result == 2) ++_tally.computer;
     if (result == 0) ++_tally.draws;
@@ -203,24 +191,7 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
             r.points = score->getYaku().total;
             r.exp = score->getSettlement().experience.earned;
         }
-        r.captured = scene.winnerCardIds();
     }
-    r.heroHp = progress::get(keys::kHeroHp);
-    r.playerHp = progress::get(keys::kPlayerHp);
-    r.playerLevel = progress::get(keys::kPlayerLevel);
-    r.expRemainPt = progress::getExpRemainPt();
-    const RoundTally& tally = scene.getRoundTally();
-    r.koikoiPlayer = tally.koikoiPlayer;
-    r.koikoiComputer = tally.koikoiEnemy;
-    r.favouredDrawsComputer = tally.favouredEnemyDraws;
-    r.favouredDrawsPlayer = tally.favouredPlayerDraws;
-    const match::DealResult& deal = scene.getLastDeal();
-    r.dealPlayerBrights = deal.brights;
-    r.dealComputerHandicap = deal.penalty;
-    r.dealSetKind = deal.setKind;
-    r.dealHandOrder = handOrderName(deal.order);
-    r.yakuPlayer = scene.makeYakuString(scene.getCardYourGetList());
-    r.yakuComputer = scene.makeYakuString(scene.getCardEnemyGetList());
     // The recording only stands in for the speakers; keep it from growing over a long run.
     _audio->clearEvents();
     // Flushed line by line, so a report can follow a run and a killed run keeps its rounds.
@@ -285,19 +256,33 @@ int Simulation::run() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     setFileWriteListener(nullptr);
     GameScene::setRoundEndListener(nullptr);
+    GameScene::setHelps({});
     Director::shared().reset();
     UserDefault::shared().flush();
     HttpClient::shared().shutdown();
-    char summary[256];
-    std::snprintf(summary, sizeof summary, "rounds=%d player=%d computer=%d draws=%d seconds=%.3f rounds_per_s=%.1f seed=%llu",
-                  _tally.rounds, _tally.player, _tally.computer, _tally.draws, seconds,
-                  seconds > 0 ? _tally.rounds / seconds : 0.0, static_cast<unsigned long long>(_seed));
-    _out << summary << std::endl;
+    _out << summaryLine(_tally, seconds, _seed) << std::endl;
     if (_o.writable.empty()) fs::remove_all(_writable, ec);
     return status;
 }
 
 } // namespace
+
+std::string summaryLine(const SimTally& tally, double seconds, uint64_t seed) {
+    char summary[256];
+    std::snprintf(summary, sizeof summary,
+                  "rounds=%d player=%d computer=%d draws=%d seconds=%.3f rounds_per_s=%.1f seed=%llu", tally.rounds,
+                  tally.player, tally.computer, tally.draws, seconds, seconds > 0 ? tally.rounds / seconds : 0.0,
+                  static_cast<unsigned long long>(seed));
+    return summary;
+}
+
+uint64_t rulesSeed(uint64_t seed) {
+    return seed ^ 0x72756c6573ull;
+}
+
+uint64_t botSeed(uint64_t seed) {
+    return seed ^ 0x9e3779b97f4a7c15ull;
+}
 
 int runSimulation(const Options& options, std::ostream& out) {
     std::error_code ec;
@@ -311,8 +296,13 @@ int runSimulation(const Options& options, std::ostream& out) {
     Log::shared().setEcho(false);
     if (options.trace)
         traceListener = Log::shared().addListener([&out](const std::string& line) { out << line << '\n'; });
-    Simulation simulation(options, seed, out);
-    int status = simulation.run();
+    int status = 0;
+    if (options.engine == Engine::Rules) {
+        status = runRulesSimulation(options, seed, out);
+    } else {
+        Simulation simulation(options, seed, out);
+        status = simulation.run();
+    }
     if (traceListener) Log::shared().removeListener(traceListener);
     return status;
 }

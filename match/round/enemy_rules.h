@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/services/random.h"
-#include "match/deal.h"
+#include "match/round/deal.h"
 
 namespace match {
 

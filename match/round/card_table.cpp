@@ -1,4 +1,4 @@
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "app/desktop_options.h"
+#include "program/desktop_options.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "match/yaku.h"
+#include "match/round/yaku.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 namespace match {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/game_scenes.h"
+#include "program/game_scenes.h"
 
 #include "app/scene_manager.h"
 #include "match/game_scene.h"

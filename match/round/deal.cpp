@@ -1,10 +1,12 @@
-#include "match/deal.h"
+#include "match/round/deal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/services/random.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 namespace match {
 namespace {
@@ -14,10 +16,8 @@ using yume::Random;
 constexpr int kMaxGivenBrights = 5;
 // A table that keeps producing three of a month pass after pass gets a fresh stock order.
 constexpr int kPassesBeforeReshuffle = 100;
-
-uint32_t R(uint32_t n) {
-    return Random::shared().below(n);
-}
+// The longest list shuffled in a block (every list of a round fits).
+constexpr uint32_t kShuffleBlock = 64;
 
 bool takeTop(IdList& stock, IdList& to) {
     if (stock.empty()) {
@@ -71,7 +71,7 @@ void orderHand(IdList& hand, auto first) {
 
 enum class Checked { Field, Hand };
 
-void resolveTriples(IdList& cards, IdList& stock, Checked which) {
+void resolveTriples(IdList& cards, IdList& stock, Checked which, Random& random) {
     for (int pass = 1;; ++pass) {
         int counts[13] = {};
         for (int id : cards)
@@ -105,10 +105,10 @@ void resolveTriples(IdList& cards, IdList& stock, Checked which) {
         }
         if (pass % kPassesBeforeReshuffle == 0) {
             yume::log("### three of a month after %d passes: reshuffling the stock", pass);
-            shuffleList(stock, kStockShuffles);
+            shuffleList(stock, kStockShuffles, random);
         }
     }
-    shuffleList(stock, kStockShuffles);
+    shuffleList(stock, kStockShuffles, random);
 }
 
 } // namespace
@@ -123,25 +123,41 @@ const IdList& setKindCards(int kind) {
     return kSets[std::clamp(kind, 0, 3)];
 }
 
-void shuffleList(IdList& cards, int times) {
-    Random& random = Random::shared();
+void shuffleList(IdList& cards, int times, Random& random) {
     const uint32_t size = static_cast<uint32_t>(cards.size());
-    int* const first = cards.data();
+    const bool small = size > 0 && size <= kShuffleBlock &&
+                       std::ranges::all_of(cards, [](int id) { return id >= 0 && id <= 0xff; });
+    if (!small) {
+        for (int n = 0; n < times; ++n) {
+            const uint32_t i = random.below(size);
+            if (i >= size) continue; // an empty list still takes its draws
+            // The card at i goes to the end, the ones after it move up a place.
+            std::rotate(cards.begin() + i, cards.begin() + i + 1, cards.end());
+        }
+        return;
+    }
+    // A round's lists are short and its ids fit a byte: each draw moves a whole block of fixed
+    // length one place up, which the compiler does with a few vector moves, where moving just the
+    // cards after i is a call of its own. The bytes past the list are padding nobody reads.
+    uint8_t block[2 * kShuffleBlock + 1] = {};
+    std::ranges::copy(cards, block);
     for (int n = 0; n < times; ++n) {
         const uint32_t i = random.below(size);
-        if (i >= size) continue; // an empty list still takes its draws
-        // The card at i goes to the end, the ones after it move up a place; the size never changes.
-        const int id = first[i];
-        std::copy(first + i + 1, first + size, first + i);
-        first[size - 1] = id;
+        const uint8_t id = block[i];
+        // Through a copy of fixed size: both copies become a few vector moves.
+        uint8_t moved[kShuffleBlock];
+        std::memcpy(moved, block + i + 1, kShuffleBlock);
+        std::memcpy(block + i, moved, kShuffleBlock);
+        block[size - 1] = id;
     }
+    std::copy(block, block + size, cards.begin());
 }
 
-void check3Cards(IdList& field, IdList& stock) {
-    resolveTriples(field, stock, Checked::Field);
+void check3Cards(IdList& field, IdList& stock, Random& random) {
+    resolveTriples(field, stock, Checked::Field, random);
 }
-void check3CardsTefuda(IdList& hand, IdList& stock) {
-    resolveTriples(hand, stock, Checked::Hand);
+void check3CardsTefuda(IdList& hand, IdList& stock, Random& random) {
+    resolveTriples(hand, stock, Checked::Hand, random);
 }
 
 void removeFirstOfEach(IdList& list, const IdList& ids) {
@@ -158,7 +174,8 @@ void moveToEnd(IdList& hand, const IdList& ids) {
     }
 }
 
-DealResult deal(DealTable& t, const DealSetup& setup) {
+DealResult deal(DealTable& t, const DealSetup& setup, Random& random) {
+    auto R = [&random](uint32_t n) { return random.below(n); };
     DealResult out;
     const int L = setup.level, C = setup.charNo;
 
@@ -182,9 +199,11 @@ DealResult deal(DealTable& t, const DealSetup& setup) {
     // 3. From level 7 the computer catches up when it is behind in mon.
     out.catchUp = setup.catchUp;
     if (L >= 7) {
-        out.catchUp = setup.heroHp < setup.playerHp;
+        out.catchUp = setup.catchUpHelp && setup.heroHp < setup.playerHp;
         if (out.catchUp) out.penalty += 1;
     }
+
+    if (!setup.rigged) out.brights = out.penalty = 0;
 
     // 4. The hands.
     if (out.brights > 0) {
@@ -218,7 +237,7 @@ DealResult deal(DealTable& t, const DealSetup& setup) {
         s = R(5);
     else if (L <= 6)
         s = R(3);
-    const uint32_t r = Random::shared().next();
+    const uint32_t r = random.next();
     if (C > 19 || (C > 14 && r % 5 == 0)) {
         const IdList& set = setKindCards(out.setKind);
         orderHand(t.enemy, [&set](int id) { return std::ranges::find(set, id) != set.end(); });
@@ -230,9 +249,9 @@ DealResult deal(DealTable& t, const DealSetup& setup) {
 
     // 6-7. The field, then no month three times on the field or in the player's hand.
     fillTo(t.stock, t.field, kFieldSize);
-    check3Cards(t.field, t.stock);
-    check3CardsTefuda(t.your, t.stock);
-    shuffleList(t.your, kHandShuffles);
+    check3Cards(t.field, t.stock, random);
+    check3CardsTefuda(t.your, t.stock, random);
+    shuffleList(t.your, kHandShuffles, random);
 
     yume::log("#### %d %d", static_cast<int>(t.your.size()), static_cast<int>(t.enemy.size()));
     return out;

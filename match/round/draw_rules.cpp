@@ -1,8 +1,8 @@
-#include "match/draw_rules.h"
+#include "match/round/draw_rules.h"
 
 #include <algorithm>
 
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 namespace match {
 
@@ -64,14 +64,16 @@ bool capturedLuckyCard(int charNo, yume::Random& random) {
 }
 
 DrawBonuses bonusesAfterKoikoi(DrawBonuses now, bool playerCalled, int charNo, bool enemyCatchUp,
-                               yume::Random& random) {
+                               yume::Random& random, bool computerBonus) {
     if (playerCalled) {
         if (random.below(5) == 0) now = {true, false};
         return now;
     }
     // The weaker opponents gain nothing by their calls.
     if (charNo <= 10) return now;
-    if (random.below(8) == 0) {
+    const bool hit = random.below(8) == 0;
+    if (!computerBonus) return now;
+    if (hit) {
         now.enemy = true;
         if (charNo > 30) now.player = false;
     } else if (enemyCatchUp) {

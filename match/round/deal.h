@@ -1,9 +1,10 @@
 #pragma once
-// The rigged deal on card ids. The match scene hands over its lists as ids, the rules run here,
-// and the scene puts its cards back in the order these lists say. Every random draw goes through
-// yume::Random::shared() in the order the rules make them, so tests can script the deal.
+// The rigged deal on card ids. Every random draw goes through the Random passed in (the match's
+// own generator), in the order the rules make them, so tests can script the deal.
 #include <cstddef>
 #include <vector>
+
+#include "engine/services/random.h"
 
 namespace match {
 
@@ -25,6 +26,10 @@ struct DealSetup {
     int playerHp = 20;
     // The catch-up flag as set-up left it; level 7 and up decide it afresh.
     bool catchUp = false;
+    // The helps, for balance runs: without `rigged` nobody is handed special cards, without
+    // `catchUpHelp` the computer never plays catch-up.
+    bool rigged = true;
+    bool catchUpHelp = true;
 };
 
 // How the computer's hand was put in order.
@@ -36,13 +41,14 @@ struct DealResult {
     int setKind = 0; // K: 0 brights, 1 boar-deer-butterflies, 2 poem ribbons, 3 blue ribbons
     bool catchUp = false;
     HandOrder order = HandOrder::Dealt;
+    bool operator==(const DealResult&) const = default;
 };
 
 // The cards of set kind K that go first in the computer's hand.
 const IdList& setKindCards(int kind);
 
 // `times` draws: take the card at a random position out and append it at the end.
-void shuffleList(IdList& cards, int times);
+void shuffleList(IdList& cards, int times, yume::Random& random);
 inline constexpr int kStockShuffles = 500;
 // What the deal hands out: 8 cards to each hand and 8 to the field; the rest is the stock.
 inline constexpr size_t kHandSize = 8;
@@ -50,9 +56,9 @@ inline constexpr size_t kFieldSize = 8;
 inline constexpr int kHandShuffles = 100;
 
 // No month three times on the field: exchanges with the stock, then a reshuffle of the stock.
-void check3Cards(IdList& field, IdList& stock);
+void check3Cards(IdList& field, IdList& stock, yume::Random& random);
 // The same on the player's hand; brights never leave it.
-void check3CardsTefuda(IdList& hand, IdList& stock);
+void check3CardsTefuda(IdList& hand, IdList& stock, yume::Random& random);
 
 // Removes from `list` the first card of each id in `ids`.
 void removeFirstOfEach(IdList& list, const IdList& ids);
@@ -60,6 +66,6 @@ void removeFirstOfEach(IdList& list, const IdList& ids);
 void moveToEnd(IdList& hand, const IdList& ids);
 
 // The whole deal from a full stock: 8 to each hand, 8 to the field, 24 left in the stock.
-DealResult deal(DealTable& table, const DealSetup& setup);
+DealResult deal(DealTable& table, const DealSetup& setup, yume::Random& random);
 
 } // namespace match

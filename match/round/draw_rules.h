@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/services/random.h"
-#include "match/deal.h"
+#include "match/round/deal.h"
 
 namespace match {
 
@@ -29,8 +29,9 @@ struct DrawBonuses {
     bool player = false;
     bool enemy = false;
 };
-// The draw bonuses after a koi-koi call by the player (playerCalled) or by the computer.
+// The draw bonuses after a koi-koi call by the player (playerCalled) or by the computer. Without
+// `computerBonus` the computer's call changes no flag (its draw is still made).
 DrawBonuses bonusesAfterKoikoi(DrawBonuses now, bool playerCalled, int charNo, bool enemyCatchUp,
-                               yume::Random& random);
+                               yume::Random& random, bool computerBonus = true);
 
 } // namespace match

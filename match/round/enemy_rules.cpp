@@ -1,9 +1,9 @@
-#include "match/enemy_rules.h"
+#include "match/round/enemy_rules.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "match/card_table.h"
+#include "match/round/card_table.h"
 
 namespace match {
 

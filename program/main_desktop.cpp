@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/desktop_options.h"
-#include "app/game_scenes.h"
+#include "program/desktop_options.h"
+#include "program/game_scenes.h"
 #include "app/load_data.h"
 #include "app/scene_manager.h"
 #include "engine/assets/texture.h"

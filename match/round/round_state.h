@@ -1,0 +1,120 @@
+#pragma once
+// The state of a round of the standard match, on card ids: the fifteen lists in the save file's
+// order (stock, hands, field, the eight captured piles, the capture being scored and the two get
+// lists), the turn phase, and the match's flags and purses that the rules read. Copyable and
+// comparable; nothing in it knows a node, a file or the settings store.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "match/round/card_table.h"
+#include "match/round/deal.h"
+#include "match/round/yaku.h"
+
+namespace match {
+
+// The lists in the save file's order; the first twelve are the table itself (stock, hands,
+// field, the eight piles), every card lying in exactly one of them.
+enum SavedList : size_t {
+    kSavedStock,
+    kSavedYourHand,
+    kSavedEnemyHand,
+    kSavedField,
+    kSavedYour1,
+    kSavedYour5,
+    kSavedYour10,
+    kSavedYour20,
+    kSavedEnemy1,
+    kSavedEnemy5,
+    kSavedEnemy10,
+    kSavedEnemy20,
+    kSavedNowGet,
+    kSavedYourGet,
+    kSavedEnemyGet,
+    kSavedListCount
+};
+inline constexpr size_t kSavedTableLists = 12;
+using RoundLists = std::array<IdList, kSavedListCount>;
+
+// Turn phases above this are the computer's: 0 dealing, 1 to 5 the player's turn, 11 and 12 the
+// computer's.
+inline constexpr int kLastPlayerPhase = 9;
+
+// How often the rigged draws and the koi-koi calls came up in the round being played; balance
+// runs read it when the round ends. A resumed round counts from its resumption.
+struct RoundTally {
+    int favouredEnemyDraws = 0;
+    int favouredPlayerDraws = 0;
+    int koikoiPlayer = 0;
+    int koikoiEnemy = 0;
+    bool operator==(const RoundTally&) const = default;
+};
+
+// The computer's and the player's helps, each decided at one place of the rules. All on in the
+// game; balance runs switch them off one by one to see what each is worth.
+struct Helps {
+    bool riggedDeal = true;          // brights or a set handed out by level and streak
+    bool favouredDraws = true;       // the draws from the stock that look for a match
+    bool computerKoikoiBonus = true; // the computer's draw bonus after its koi-koi call
+    bool luckyDraw = true;           // a lucky round earned by capturing card 123
+    bool catchUp = true;             // the computer's extra handicap while it is behind
+    bool operator==(const Helps&) const = default;
+};
+
+struct RoundState {
+    RoundLists lists;
+
+    int phase = 0;
+    // The card being played from a hand or drawn, and the field card it takes; 0 for none.
+    int current = 0;
+    int target = 0;
+
+    // The match, as set up from the settings store.
+    int level = 3;
+    int charNo = 0;
+    int renshou = 0;
+    // Both purses, read again at the start of every round and on resume.
+    int heroHp = 10;
+    int playerHp = 20;
+
+    int torimo = 0; // the lucky flag: the round is lucky while it is above 0
+    bool catchUp = false;
+    bool bigYaku = false; // 五光 or 四光 was formed in this match: the computer stops after a yaku
+    int koikoi = 0;       // a koi-koi call is in force
+    bool bonusPlayer = false;
+    bool bonusEnemy = false;
+
+    YakuFlags yakuNow{};             // formed by the captures of the current turn
+    std::vector<int> announcements;  // yaku indexes waiting to be announced, かす first
+    int roundResult = 0;             // 1 the player won the round, 2 the computer
+    DealResult deal;
+    RoundTally tally;
+    Helps helps;
+
+    IdList& stock() { return lists[kSavedStock]; }
+    IdList& your() { return lists[kSavedYourHand]; }
+    IdList& enemy() { return lists[kSavedEnemyHand]; }
+    IdList& field() { return lists[kSavedField]; }
+    IdList& nowGet() { return lists[kSavedNowGet]; }
+    IdList& yourGet() { return lists[kSavedYourGet]; }
+    IdList& enemyGet() { return lists[kSavedEnemyGet]; }
+    const IdList& stock() const { return lists[kSavedStock]; }
+    const IdList& your() const { return lists[kSavedYourHand]; }
+    const IdList& enemy() const { return lists[kSavedEnemyHand]; }
+    const IdList& field() const { return lists[kSavedField]; }
+    const IdList& yourGet() const { return lists[kSavedYourGet]; }
+    const IdList& enemyGet() const { return lists[kSavedEnemyGet]; }
+    // A side's captured pile for a rank (20, 10, 5, anything else 1).
+    static size_t pileList(bool your, int rank) {
+        const size_t first = your ? kSavedYour1 : kSavedEnemy1;
+        return first + (rank == kRankBright ? 3 : rank == kRankTane ? 2 : rank == kRankTanzaku ? 1 : 0);
+    }
+    IdList& pile(bool your, int rank) { return lists[pileList(your, rank)]; }
+    const IdList& pile(bool your, int rank) const { return lists[pileList(your, rank)]; }
+
+    bool computerMoving() const { return phase > kLastPlayerPhase; }
+
+    bool operator==(const RoundState&) const = default;
+};
+
+} // namespace match

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/sim/output_text.h"
+#include "tools/sim/sim_runner.h"
+
+using simtest::lastLine;
+using simtest::readAll;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The JSON lines of one run, and its summary without the timing fields.
+struct EngineRun {
+    std::vector<std::string> lines;
+    std::string summary;
+};
+
+EngineRun play(sim::Options o, sim::Engine engine, bool eventStep) {
+    const std::string jsonl = std::filesystem::temp_directory_path() / ("yume_engines_" + std::to_string(::getpid()));
+    o.engine = engine;
+    o.eventStep = eventStep;
+    o.resources = YUME_CONTENT_DIR;
+    o.jsonl = jsonl;
+    std::ostringstream out;
+    EXPECT_EQ(sim::runSimulation(o, out), 0) << out.str();
+    EngineRun run{linesOf(readAll(jsonl)), lastLine(out.str())};
+    std::filesystem::remove(jsonl);
+    // rounds=N player=W computer=L draws=D seconds=T rounds_per_s=R seed=S
+    const size_t timing = run.summary.find(" seconds=");
+    const size_t seed = run.summary.find(" seed=");
+    if (timing != std::string::npos && seed != std::string::npos) run.summary.erase(timing, seed - timing);
+    return run;
+}
+
+} // namespace
+
+// The rules engine and the scene at either frame step play the very same rounds: the scene holds
+// no rule of its own, and nothing it shows draws from the rules' generator. The scene at 1/60 s
+// plays the first rounds of each case (it is the slowest), the rest at the event step.
+TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
+    struct Case {
+        int level;
+        sim::PlayerKind player;
+        sim::KoikoiPolicy koikoi;
+    };
+    const Case cases[] = {
+        {1, sim::PlayerKind::Random, sim::KoikoiPolicy::Random},
+        {3, sim::PlayerKind::Random, sim::KoikoiPolicy::Always},
+        {5, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Never},
+        {9, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Random},
+    };
+    constexpr int kRounds = 400, kRoundsAtSixtyFramesPerSecond = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        sim::Options o;
+        o.matches = 0;
+        o.level = c.level;
+        o.seed = 3;
+        o.player = c.player;
+        o.koikoi = c.koikoi;
+        for (bool eventStep : {true, false}) {
+            SCOPED_TRACE(eventStep ? "scene, step event" : "scene, step 1/60");
+            o.rounds = eventStep ? kRounds : kRoundsAtSixtyFramesPerSecond;
+            const EngineRun rules = play(o, sim::Engine::Rules, false);
+            ASSERT_EQ(rules.lines.size(), static_cast<size_t>(o.rounds));
+            const EngineRun scene = play(o, sim::Engine::Scene, eventStep);
+            ASSERT_EQ(scene.lines.size(), rules.lines.size());
+            for (size_t i = 0; i < rules.lines.size(); ++i)
+                ASSERT_EQ(scene.lines[i], rules.lines[i]) << "line " << i + 1;
+            EXPECT_EQ(scene.summary, rules.summary);
+        }
+    }
+}
+
+// A help left out with --without never comes up, in either engine, on a seed where it does.
+TEST(Engines, HelpsLeftOutNeverComeUp) {
+    struct Case {
+        const char* help;
+        void (*leaveOut)(match::Helps&);
+        std::vector<const char*> fields; // what the JSON lines show of it: all 0 without it
+    };
+    const Case cases[] = {
+        {"rigged-deal", [](match::Helps& h) { h.riggedDeal = false; }, {"deal_player_brights", "deal_computer_handicap"}},
+        {"favoured-draws", [](match::Helps& h) { h.favouredDraws = false; },
+         {"favoured_draws_computer", "favoured_draws_player"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        sim::Options o;
+        o.rounds = 200;
+        o.matches = 0;
+        o.level = 9;
+        o.seed = 5;
+        auto shown = [&c](const EngineRun& run) {
+            int n = 0;
+            for (const std::string& line : run.lines) {
+                const auto j = nlohmann::json::parse(line);
+                for (const char* field : c.fields) n += j[field].get<int>();
+            }
+            return n;
+        };
+        EXPECT_GT(shown(play(o, sim::Engine::Rules, false)), 0);
+        c.leaveOut(o.helps);
+        const EngineRun rules = play(o, sim::Engine::Rules, false);
+        EXPECT_EQ(shown(rules), 0);
+        EXPECT_EQ(play(o, sim::Engine::Scene, true).lines, rules.lines);
+    }
+}

@@ -1,0 +1,235 @@
+#include "tools/sim/rules_engine.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "engine/services/clock.h"
+#include "engine/services/files.h"
+#include "engine/services/random.h"
+#include "match/round/round.h"
+#include "match/round/rules_random.h"
+#include "match/new_match_purses.h"
+#include "match/yaku_records.h"
+#include "online/season_data.h"
+#include "progress/keys.h"
+#include "progress/new_match.h"
+#include "progress/shared_object.h"
+#include "results/round_settlement.h"
+#include "tools/sim/bot_choices.h"
+#include "tools/sim/round_record.h"
+#include "tools/sim/sim_runner.h"
+
+namespace keys = progress::keys;
+
+namespace sim {
+
+namespace {
+
+// One match after the other, each step of the turn machine in the order the match scene takes
+// it, and each settings write the scene and its overlays make that a later rule reads.
+class RulesSimulation {
+public:
+    RulesSimulation(const Options& o, uint64_t seed, std::ostream& out)
+        : _o(o), _seed(seed), _out(out), _bot(o.player, o.koikoi, botSeed(seed)) {
+        _round.state().helps = o.helps;
+    }
+
+    int run();
+
+private:
+    bool done() const { return _o.rounds > 0 ? _tally.rounds >= _o.rounds : _tally.matchesFinished >= _o.matches; }
+    void startMatch();
+    void startRound();
+    // Plays the round to its end; the winner (1, 2) or 0 for a draw.
+    int playRound();
+    // The player's or the computer's turn, up to its end.
+    void playerTurn();
+    void computerTurn();
+    // A move resolved by capture or discard, then what follows it.
+    match::FollowUp resolve(match::Resolution resolution);
+    // After turnFinish: the round's winner, 0 for a draw, -1 when play goes on.
+    int endTurn();
+    void roundEnded(int result);
+
+    const Options& _o;
+    uint64_t _seed;
+    std::ostream& _out;
+    BotChoices _bot;
+    match::Round _round{match::rulesRandom()};
+    SimTally _tally;
+    std::ofstream _jsonl;
+    bool _matchOver = false;
+};
+
+void RulesSimulation::startMatch() {
+    // The title's choice for a new match, then the match scene's set-up.
+    new_match::storeChoice(_o.charNo, _o.level);
+    const int level = progress::get(keys::kEnemyLevel);
+    progress::set(keys::kKoikoiFlg, 0);
+    progress::flush();
+    _round.startMatch(level, progress::get(keys::kCharNo), progress::get(keys::kMissionRenshou), 0);
+    match::storeNewMatchPurses(level);
+    progress::flush();
+    _matchOver = false;
+    _tally.roundInMatch = 0;
+}
+
+void RulesSimulation::startRound() {
+    progress::set(keys::kMissionKoikoi, 0);
+    if (const auto counter = _round.beginRound(progress::get(keys::kTorimoFlg), progress::get(keys::kTorimoCnt)))
+        progress::set(keys::kTorimoCnt, *counter);
+    _round.shuffleDeck();
+    _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
+    _round.deal();
+    progress::set(keys::kSaikai, 1);
+    if (const auto stored = _round.luckyFlagAfterDeal()) progress::set(keys::kTorimoFlg, *stored);
+    _round.beginPlayerTurn();
+}
+
+match::FollowUp RulesSimulation::resolve(match::Resolution resolution) {
+    if (resolution == match::Resolution::Capture) {
+        if (_round.capture().storeLucky) progress::set(keys::kTorimoFlg, _round.state().torimo);
+    }
+    return _round.followUp();
+}
+
+void RulesSimulation::playerTurn() {
+    const match::RoundState& s = _round.state();
+    const std::optional<match::Resolution> play = _round.playHandCard(_bot.handCard(s.your(), s.field()));
+    if (!play) return;
+    match::Resolution played = *play;
+    if (played == match::Resolution::Choose) {
+        _round.takeFieldCard(_bot.fieldCard(_round.matchesOf(s.current)));
+        played = match::Resolution::Capture;
+    }
+    if (resolve(played) != match::FollowUp::PlayerDraw) return;
+    const std::optional<match::Draw> draw = _round.drawForPlayer();
+    if (!draw) return;
+    match::Resolution drawn = draw->resolution;
+    if (drawn == match::Resolution::Choose) {
+        _round.takeFieldCard(_bot.fieldCard(_round.matchesOf(draw->card)));
+        drawn = match::Resolution::Capture;
+    }
+    resolve(drawn);
+}
+
+void RulesSimulation::computerTurn() {
+    const std::optional<match::Resolution> played = _round.computerPlay();
+    if (!played || resolve(*played) != match::FollowUp::ComputerDraw) return;
+    if (const std::optional<match::Draw> draw = _round.drawForComputer()) resolve(draw->resolution);
+}
+
+int RulesSimulation::endTurn() {
+    switch (_round.finishTurn()) {
+    case match::TurnEnd::NextTurn:
+        return -1;
+    case match::TurnEnd::Drawn:
+        return 0;
+    case match::TurnEnd::Announce:
+        break;
+    }
+    const match::Decision decision = _round.decide();
+    const bool call = decision == match::Decision::Koikoi ||
+                      (decision == match::Decision::AskPlayer && _bot.callKoikoi());
+    if (call) {
+        if (decision == match::Decision::AskPlayer) progress::add(keys::kMissionKoikoi, 1);
+        _round.callKoikoi();
+        progress::set(keys::kKoikoiFlg, 1);
+        return -1;
+    }
+    if (_round.stop()) progress::set(keys::kKoikoiFlg, 0);
+    return _round.state().roundResult;
+}
+
+int RulesSimulation::playRound() {
+    startRound();
+    for (bool player = true;; player = _round.changeTurn()) {
+        if (player)
+            playerTurn();
+        else
+            computerTurn();
+        if (const int result = endTurn(); result >= 0) return result;
+    }
+}
+
+void RulesSimulation::roundEnded(int result) {
+    ++_tally.rounds;
+    ++_tally.roundInMatch;
+    RoundRecord record;
+    if (result == 0) {
+        record = recordRound(_round.state(), result);
+        ++_tally.draws;
+    } else {
+        // The round result's settlement, as the overlay makes it.
+        const match::YakuScore score = match::scoreYaku(_round.winnerCards());
+        if (result == 1) match::recordPlayerYaku(score, _round.state().charNo);
+        results::RoundOutcome outcome;
+        outcome.playerWon = result == 1;
+        outcome.points = score.total;
+        outcome.roundExp = _round.experience();
+        outcome.season = &SharedObject::shared().getCurrentSeasonDic();
+        const results::RoundSettlement settlement = results::settleRound(outcome);
+        record = recordRound(_round.state(), result);
+        record.yaku = match::yakuNames(_round.winnerCards());
+        record.points = score.total;
+        record.exp = settlement.experience.earned;
+        ++(result == 1 ? _tally.player : _tally.computer);
+        if (settlement.matchOver()) {
+            // The end of the counting, then the finish button.
+            progress::set(keys::kSaikai, 0);
+            progress::set(keys::kGameResult, results::gameResultFor(settlement.heroAfter));
+            _matchOver = true;
+        }
+    }
+    record.job = _o.jobIndex;
+    record.match = _tally.matchesFinished + 1;
+    record.round = _tally.roundInMatch;
+    if (_jsonl.is_open()) _jsonl << record.toJson() << '\n';
+    if (_matchOver) {
+        ++_tally.matchesFinished;
+        return;
+    }
+    // The next round in the same match, without a koi-koi call in force.
+    _round.clearAfterRestart();
+    progress::set(keys::kKoikoiFlg, 0);
+}
+
+int RulesSimulation::run() {
+    if (!_o.jsonl.empty()) {
+        _jsonl.open(_o.jsonl, std::ios::trunc);
+        if (!_jsonl) {
+            std::cerr << "yumegatari-sim: --jsonl: cannot write " << _o.jsonl << "\n";
+            return 2;
+        }
+    }
+    auto& files = yume::FileUtils::shared();
+    files.setResourceRoot(_o.resources);
+    files.setSearchPaths({});
+    progress::keepInMemory(true);
+    yume::Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
+    yume::Random::shared().seed(_seed);
+    match::seedRulesRandom(rulesSeed(_seed));
+    season_data::loadSeason(progress::get(keys::kSeason));
+
+    const auto started = std::chrono::steady_clock::now();
+    startMatch();
+    while (!done()) {
+        if (_matchOver) startMatch();
+        roundEnded(playRound());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    _jsonl.flush();
+    progress::keepInMemory(false);
+    _out << summaryLine(_tally, seconds, _seed) << std::endl;
+    return 0;
+}
+
+} // namespace
+
+int runRulesSimulation(const Options& options, uint64_t seed, std::ostream& out) {
+    RulesSimulation simulation(options, seed, out);
+    return simulation.run();
+}
+
+} // namespace sim
