@@ -5,6 +5,8 @@ Every round carries the koi-koi policy of the run it came from ("policy") and th
 one purse is empty after its last round. Unfinished matches count for the round tables only.
 """
 import json
+import math
+import random
 from collections import defaultdict
 
 from . import stats
@@ -14,6 +16,8 @@ POLICIES = ("never", "always", "random")
 # The twelve yaku in their fixed order, as the round records name them.
 YAKU = ("五光", "四光", "雨四光", "三光", "猪鹿蝶", "赤短", "青短", "花見酒", "月見酒", "たね", "短冊", "かす")
 PLAYER_LEVELS = (10, 50, 100)
+# The helps the simulator's --without switches turn off, in the order the report shows them.
+HELPS = ("rigged-deal", "favoured-draws", "computer-koikoi-bonus", "lucky-draw", "catch-up")
 SIDES = ("player", "computer")
 
 # The computer's help and the player's, as (name, what it means, whether a round has it).
@@ -36,8 +40,9 @@ def _ordered(items):
     return sorted(items, key=key)
 
 
-def read_rounds(lines, policy, source):
-    """The rounds of one run from its JSON lines; a line that does not parse is skipped and counted."""
+def read_rounds(lines, policy, source, without=None):
+    """The rounds of one run from its JSON lines; a line that does not parse is skipped and counted.
+    `without` names the help the run played without (None for the game as it is)."""
     rounds, bad = [], 0
     for line in lines:
         line = line.strip()
@@ -53,13 +58,14 @@ def read_rounds(lines, policy, source):
             continue
         record["policy"] = policy
         record["source"] = source
+        record["without"] = without
         rounds.append(record)
     return rounds, bad
 
 
-def read_file(path, policy, source=None):
+def read_file(path, policy, source=None, without=None):
     with open(path, encoding="utf-8") as f:
-        return read_rounds(f, policy, source or str(path))
+        return read_rounds(f, policy, source or str(path), without)
 
 
 def match_over(record):
@@ -78,7 +84,8 @@ def matches_of(rounds):
         if not match_over(last):
             continue
         matches.append({"policy": last["policy"], "char_no": last["char_no"], "level": last["level"],
-                        "rounds": played, "player_won": last["hero_hp"] < 1})
+                        "match": last["match"], "without": last.get("without"), "rounds": played,
+                        "player_won": last["hero_hp"] < 1})
     return matches
 
 
@@ -223,6 +230,45 @@ def rig_effect(rounds):
     return table
 
 
+# Up to this many matches the distribution is drawn by resampling; beyond, the renewal theorem's
+# normal approximation is exact enough and does not take millions of draws.
+SIMULATED_MATCHES = 2000
+Z90 = 1.2815515655446004  # one-sided 90 %
+
+
+def matches_to_reach(exp_per_match, targets, draws=400, seed=1):
+    """The matches a new store needs to earn each target's experience, as a distribution: a
+    target -> (median, 90th percentile) dict. Matches are taken at random from the ones played
+    until their experience adds up; each walk passes every target in turn. Nothing is known
+    (None, None) when no match earned experience."""
+    values = [v for v in exp_per_match if v is not None]
+    mean = sum(values) / len(values) if values else 0
+    if mean <= 0:
+        return {t: (None, None) for t in targets}
+    variance = sum(v * v for v in values) / len(values) - mean * mean
+    found = {}
+    walked = sorted(t for t in targets if t / mean <= SIMULATED_MATCHES)
+    if walked:
+        rng = random.Random(seed)
+        counts = {t: [] for t in walked}
+        for _ in range(draws):
+            total, count = 0, 0
+            for target in walked:
+                while total < target:
+                    total += rng.choice(values)
+                    count += 1
+                counts[target].append(count)
+        for target, seen in counts.items():
+            seen.sort()
+            found[target] = (stats.quantile(seen, 0.5), stats.quantile(seen, 0.9))
+    for target in targets:
+        if target not in found:
+            centre = target / mean
+            spread = math.sqrt(max(0.0, target * variance / mean ** 3))
+            found[target] = (centre, centre + Z90 * spread)
+    return found
+
+
 def experience(rounds):
     """Experience per finished match and the matches a new store needs for player levels 10, 50, 100."""
     per_match = defaultdict(list)
@@ -236,14 +282,62 @@ def experience(rounds):
         row = {"policy": key[0], "level": key[1], "matches": len(values), "exp_per_match": mean,
                "exp_ci_low": low, "exp_ci_high": high,
                "exp_per_round": sum(per_round[key]) / len(per_round[key])}
+        needed = {target: stats.experience_to_reach(target) for target in PLAYER_LEVELS}
+        spread = matches_to_reach(values, list(needed.values()))
         for target in PLAYER_LEVELS:
-            row["matches_to_level_%d" % target] = stats.experience_to_reach(target) / mean if mean else None
+            row["matches_to_level_%d" % target] = needed[target] / mean if mean else None
+            row["matches_to_level_%d_median" % target], row["matches_to_level_%d_p90" % target] = spread[needed[target]]
         table.append(row)
     return table
 
 
+def _paired_row(diffs, won_with, won_without):
+    n = len(diffs)
+    effect, low, high = stats.mean_interval(diffs)
+    return {"pairs": n, "won_with_help": won_with, "won_without_help": won_without,
+            "win_rate_with_help": won_with / n if n else None, "win_rate_without_help": won_without / n if n else None,
+            "effect": effect, "effect_ci_low": low, "effect_ci_high": high}
+
+
+def help_effects(rounds):
+    """What each help is worth: the player's match win rate with the help minus without it, over
+    matches paired by opponent, level and match number (the same seed played both ways), with the
+    95 % interval of a paired difference. Two tables: by level over every opponent, and by opponent."""
+    finished = matches_of(rounds)
+    base = {(m["policy"], m["char_no"], m["level"], m["match"]): m["player_won"]
+            for m in finished if m["without"] is None}
+    pooled = defaultdict(lambda: ([], [0, 0]))
+    by_opponent = defaultdict(lambda: ([], [0, 0]))
+    for m in finished:
+        if m["without"] is None:
+            continue
+        key = (m["policy"], m["char_no"], m["level"], m["match"])
+        if key not in base:
+            continue
+        with_help, without_help = int(base[key]), int(m["player_won"])
+        for groups, group in ((pooled, (m["policy"], m["without"], m["level"])),
+                              (by_opponent, (m["policy"], m["without"], m["level"], m["char_no"]))):
+            diffs, wins = groups[group]
+            diffs.append(with_help - without_help)
+            wins[0] += with_help
+            wins[1] += without_help
+
+    def ordered(groups, names):
+        def key(item):
+            k = item[0]
+            return (POLICIES.index(k[0]) if k[0] in POLICIES else len(POLICIES), k[0],
+                    HELPS.index(k[1]) if k[1] in HELPS else len(HELPS), k[1]) + tuple(k[2:])
+        return [{**dict(zip(names, k)), **_paired_row(diffs, *wins)} for k, (diffs, wins) in sorted(groups.items(), key=key)]
+
+    return (ordered(pooled, ("policy", "help", "level")),
+            ordered(by_opponent, ("policy", "help", "level", "char_no")))
+
+
 def all_tables(rounds):
-    """Every table of the report, by its CSV name."""
+    """Every table of the report, by its CSV name. Runs played without a help only feed the
+    what-if tables; every other table is the game as it is."""
+    effects, effects_by_opponent = help_effects(rounds)
+    rounds = [r for r in rounds if r.get("without") is None]
     return {
         "win_rates": win_rates(rounds),
         "mon_per_round": mon_per_round(rounds),
@@ -253,5 +347,7 @@ def all_tables(rounds):
         "yaku": yaku_rates(rounds),
         "rig_use": rig_use(rounds),
         "rig_effect": rig_effect(rounds),
+        "help_effect": effects,
+        "help_effect_by_opponent": effects_by_opponent,
         "experience": experience(rounds),
     }
