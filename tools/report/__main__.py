@@ -78,8 +78,11 @@ def sections(tables):
                  "off at its source (the simulator's --without switch), nothing else changed. The chart shows "
                  "the player's match win rate with the help minus without it, over every opponent at the level, "
                  "in percentage points, with the 95 % interval of a paired difference (normal approximation). "
-                 "The computer's helps (rigged deal, favoured draws, its koi-koi draw bonus, catch-up) lower "
-                 "the player's rate; the lucky draw is the player's own."},
+                 "Above zero the help favours the player on balance, below zero the computer. rigged-deal: the "
+                 "deal hands nobody brights or a set (at the low levels it is the player who is handed brights); "
+                 "favoured-draws: neither side's draw from the stock looks for a match; computer-koikoi-bonus: "
+                 "the computer's koi-koi call earns it no favoured draw; lucky-draw: capturing card 123 earns "
+                 "the player no lucky round; catch-up: the computer never plays catch-up when behind."},
         {"id": "rig", "title": "When each help comes up", "image": "rig_use.png", "tables": preview("rig_use", "rounds"),
          "text": "How often each help came up: a rigged deal (the computer was handed brights or a three-card "
                  "set), the computer's favoured draws from the stock, its koi-koi calls; and, for comparison, the "
