@@ -181,6 +181,24 @@ class Page(unittest.TestCase):
         self.assertEqual((total["level"], total["matches"], total["match_win_rate"]), ("all 2 rows", 7, None))
 
 
+class Progress(unittest.TestCase):
+    def test_finished_matches_are_counted_from_the_lines_as_they_grow(self):
+        import tempfile
+        from report import runs
+        lines = match_lines(101, 1, ["won", None, "lost"])
+        compact = [l.replace(": ", ":") for l in match_lines(101, 1, ["lost"])]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "run.jsonl")
+            counter = runs.MatchCounter(path)
+            self.assertEqual(counter.poll(), 0)  # not written yet
+            with open(path, "w") as f:
+                f.write("\n".join(lines) + "\n" + compact[0][:20])  # the last line half written
+            self.assertEqual(counter.poll(), 2)
+            with open(path, "a") as f:
+                f.write(compact[0][20:] + "\n")
+            self.assertEqual(counter.poll(), 3)
+
+
 class LevelTable(unittest.TestCase):
     def test_requirements_at_the_table_edges(self):
         for level, needed in ((1, 200), (8, 2000), (9, 2500), (10, 3000), (24, 10000), (25, 11000), (33, 19000),

@@ -1,6 +1,7 @@
 """./run report [--matches N] [--jobs N] [--seed S] [--engine rules|scene] [--out DIR]: the balance report."""
 import argparse
 import datetime
+import multiprocessing
 import random
 import signal
 import subprocess
@@ -142,15 +143,17 @@ def main(argv=None):
         runs.play(plan, args.sim, args.resources, args.engine, args.jobs, runs.Progress(len(plan) * args.matches))
     play_seconds = time.monotonic() - started
 
-    rounds, bad = [], 0
+    # Each run is counted by itself, several at once, and only its counts are kept.
+    counted = [run for run in plan if run.status == 0 and run.jsonl.exists()]
     failed = [r.name for r in plan if r.status != 0]
-    for run in plan:
-        if run.status != 0 or not run.jsonl.exists():
-            continue
-        got, skipped = aggregate.read_file(run.jsonl, run.policy, run.name, run.without)
-        rounds += got
+    with multiprocessing.Pool(min(args.jobs, max(1, len(counted)))) as pool:
+        tallies = pool.starmap(aggregate.tally_file,
+                               [(run.jsonl, run.policy, run.name, run.without) for run in counted], chunksize=4)
+    tally, bad = aggregate.Tally(), 0
+    for run_tally, skipped in tallies:
+        tally.merge(run_tally)
         bad += skipped
-    tables = aggregate.all_tables(rounds)
+    tables = tally.tables()
     for name, table in tables.items():
         page.write_csv(args.out / (name + ".csv"), table)
     page.write_csv(args.out / "runs.csv", [{"run": r.name, "char_no": r.char_no, "level": r.level,
@@ -160,8 +163,8 @@ def main(argv=None):
 
     names = dict(chars)
     charts.win_rates(tables["win_rates"], names, args.out / "win_rates.png")
-    charts.mon_per_round(aggregate.mon_samples(rounds), args.out / "mon_per_round.png")
-    charts.match_length(aggregate.length_samples(rounds), args.out / "match_length.png")
+    charts.mon_per_round(tally.mon, args.out / "mon_per_round.png")
+    charts.match_length(tally.length, args.out / "match_length.png")
     charts.yaku(tables["yaku"], args.out / "yaku.png")
     charts.rig_use(tables["rig_use"], args.out / "rig_use.png")
     charts.help_effect(tables["help_effect"], args.out / "help_effect.png")
@@ -172,7 +175,7 @@ def main(argv=None):
         ("made", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")),
         ("seed", "%d (run i plays with seed %d + i; see runs.csv)" % (seed, seed)),
         ("matches", "%d per opponent, level and koi-koi policy; %d runs, %d rounds in all"
-         % (args.matches, len(plan), len(rounds))),
+         % (args.matches, len(plan), tally.rounds_read)),
         ("opponents", ", ".join("%d %s" % c for c in chars)),
         ("player", "the %s bot, koi-koi policies %s" % (runs.BOT, ", ".join(runs.POLICIES))),
         ("engine", "%s: %s" % (args.engine, "the match model alone, no scene" if args.engine == "rules"

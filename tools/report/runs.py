@@ -82,8 +82,13 @@ def command(run, sim, content, engine):
     return words + ["--without", run.without] if run.without else words
 
 
+# A line whose round emptied a purse (a purse of 0 or below), with or without spaces after colons.
+_MATCH_OVER = re.compile(rb'^.*"(?:hero_hp|player_hp)": ?(?:-|0[,}])', re.M)
+
+
 class MatchCounter:
-    """Finished matches in a growing JSON-lines file, read from where the last look stopped."""
+    """Finished matches in a growing JSON-lines file, read from where the last look stopped. Lines
+    are only scanned for an emptied purse, not parsed: a full-size report writes millions."""
 
     def __init__(self, path):
         self._path = path
@@ -99,8 +104,7 @@ class MatchCounter:
             return self.finished
         end = chunk.rfind(b"\n") + 1  # a half-written line waits for the next look
         self._offset += end
-        rounds, _ = aggregate.read_rounds(chunk[:end].decode("utf-8", "replace").splitlines(), "", "")
-        self.finished += sum(1 for r in rounds if aggregate.match_over(r))
+        self.finished += len(_MATCH_OVER.findall(chunk, 0, end))
         return self.finished
 
 
@@ -135,31 +139,31 @@ class Progress:
 
 def play(runs, sim, content, engine, jobs, progress):
     """Plays every run, at most `jobs` at a time; each run's status, summary line and error are kept."""
-    pending = list(runs)
     running = {}
-    counters = {run.index: MatchCounter(run.jsonl) for run in runs}
     done_matches = 0
     try:
-        done_matches = _play_all(runs, pending, running, counters, sim, content, engine, jobs, progress)
+        done_matches = _play_all(list(runs), running, sim, content, engine, jobs, progress)
     finally:
         # Stopped early (Ctrl-C, a signal): no simulator outlives the report.
-        for _, process in running.values():
+        for _, process, _ in running.values():
             process.kill()
             process.wait()
     progress.show(done_matches, 0, final=True)
     return runs
 
 
-def _play_all(runs, pending, running, counters, sim, content, engine, jobs, progress):
-    done_matches = 0
+def _play_all(pending, running, sim, content, engine, jobs, progress):
+    finished_matches = 0
     while pending or running:
         while pending and len(running) < jobs:
             run = pending.pop(0)
             run.jsonl.unlink(missing_ok=True)
-            running[run.index] = (run, subprocess.Popen(command(run, sim, content, engine), stdout=subprocess.PIPE,
-                                                        stderr=subprocess.PIPE, text=True))
-        time.sleep(0.2)
-        for index, (run, process) in list(running.items()):
+            # The summary is one line and errors are short; files take the output, so no pipe can fill.
+            process = subprocess.Popen(command(run, sim, content, engine), stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, text=True)
+            running[run.index] = (run, process, MatchCounter(run.jsonl))
+        time.sleep(0.05)
+        for index, (run, process, counter) in list(running.items()):
             if process.poll() is None:
                 continue
             out, err = process.communicate()
@@ -167,13 +171,14 @@ def _play_all(runs, pending, running, counters, sim, content, engine, jobs, prog
             lines = [l for l in out.splitlines() if l.startswith("rounds=")]
             run.summary = lines[-1] if lines else ""
             run.error = err.strip()
+            finished_matches += min(counter.poll(), run.matches)
             del running[index]
             if run.status != 0:
                 print("\nreport: %s failed (status %d): %s" % (run.name, run.status, run.error or "no message"),
                       file=sys.stderr)
-        done_matches = sum(min(c.poll(), runs[i].matches) for i, c in counters.items())
-        progress.show(done_matches, len(running))
-    return done_matches
+        under_way = sum(min(counter.poll(), run.matches) for run, _, counter in running.values())
+        progress.show(finished_matches + under_way, len(running))
+    return finished_matches
 
 
 def default_jobs():
