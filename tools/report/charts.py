@@ -46,8 +46,9 @@ def _level_axis(ax):
 
 
 def _errorbars(rows, key):
-    return ([row[key + "rate"] - row[key + "ci_low"] for row in rows],
-            [row[key + "ci_high"] - row[key + "rate"] for row in rows])
+    """The interval around each rate, in percentage points."""
+    return ([100 * (row[key + "rate"] - row[key + "ci_low"]) for row in rows],
+            [100 * (row[key + "ci_high"] - row[key + "rate"]) for row in rows])
 
 
 def win_rates(table, names, path):
@@ -60,13 +61,14 @@ def win_rates(table, names, path):
             label = "%d %s" % (char_no, names.get(char_no, ""))
             for row_index, key in enumerate(("match_win_", "round_win_")):
                 shown = [r for r in line if r[key + "rate"] is not None]
-                axes[row_index][col].errorbar([r["level"] for r in shown], [r[key + "rate"] for r in shown],
+                axes[row_index][col].errorbar([r["level"] for r in shown], [100 * r[key + "rate"] for r in shown],
                                               yerr=_errorbars(shown, key), marker="o", ms=3, capsize=2,
                                               label=label)
         for row_index, what in enumerate(("match", "round")):
             ax = axes[row_index][col]
             ax.set_title("player's %s win rate, koi-koi %s" % (what, policy))
-            ax.set_ylim(0, 1)
+            ax.set_ylabel("% won")
+            ax.set_ylim(0, 100)
             _level_axis(ax)
         axes[0][col].legend(fontsize=7, loc="best")
     _save(fig, path)
@@ -114,7 +116,10 @@ def match_length(samples, path):
 
 def yaku(table, path):
     policies = _policies(table)
+    # One colour scale for every panel, so a colour means the same share wherever it stands.
+    top = max([100 * r["rate"] for r in table] + [1])
     fig, axes = plt.subplots(2, len(policies), figsize=(5.6 * len(policies), 8.4), squeeze=False)
+    image = None
     for col, policy in enumerate(policies):
         for row_index, side in enumerate(aggregate.SIDES):
             rows = [r for r in table if r["policy"] == policy and r["side"] == side]
@@ -123,18 +128,22 @@ def yaku(table, path):
             for r in rows:
                 grid[levels.index(r["level"])][r["yaku_index"]] = 100 * r["rate"]
             ax = axes[row_index][col]
-            image = ax.imshow(grid, aspect="auto", cmap="viridis", vmin=0, vmax=max(1, max(map(max, grid or [[1]]))))
+            image = ax.imshow(grid, aspect="auto", cmap="viridis", vmin=0, vmax=top)
             for y, line in enumerate(grid):
                 for x, value in enumerate(line):
                     ax.text(x, y, "%.0f" % value, ha="center", va="center", fontsize=6,
-                            color="white" if value < 0.6 * image.get_clim()[1] else "black")
+                            color="white" if value < 0.6 * top else "black")
             ax.set_xticks(range(len(aggregate.YAKU)))
             ax.set_xticklabels(aggregate.YAKU, rotation=60, fontsize=8)
             ax.set_yticks(range(len(levels)))
             ax.set_yticklabels(["L%d" % l for l in levels], fontsize=8)
             ax.set_title("%% of rounds the %s made it, koi-koi %s" % (side, policy), fontsize=10)
-            fig.colorbar(image, ax=ax, shrink=0.8)
-    _save(fig, path)
+    fig.tight_layout(rect=(0, 0, 0.93, 1))
+    if image is not None:
+        bar = fig.colorbar(image, ax=axes.ravel().tolist(), shrink=0.6, pad=0.02)
+        bar.set_label("% of rounds")
+    fig.savefig(path)
+    plt.close(fig)
 
 
 def rig_use(table, path):
@@ -154,24 +163,28 @@ def rig_use(table, path):
     _save(fig, path)
 
 
-def rig_effect(table, path):
+def help_effect(table, path):
+    """What each help is worth, by level: the paired difference in the player's match win rate."""
     policies = _policies(table)
-    fig, axes = _axes_row(len(policies))
+    fig, axes = _axes_row(max(1, len(policies)))
     for col, policy in enumerate(policies):
         ax = axes[0][col]
-        for offset, (name, _, _) in enumerate(aggregate.LEVERS):
-            rows = sorted((r for r in table if r["policy"] == policy and r["lever"] == name
-                           and r["difference"] is not None), key=lambda r: r["level"])
-            shift = (offset - (len(aggregate.LEVERS) - 1) / 2) * 0.1
-            ax.errorbar([r["level"] + shift for r in rows], [100 * r["difference"] for r in rows],
-                        yerr=([100 * (r["difference"] - r["difference_ci_low"]) for r in rows],
-                              [100 * (r["difference_ci_high"] - r["difference"]) for r in rows]),
-                        marker="o", ms=3, capsize=2, ls="-", lw=0.8, label=name.replace("_", " "))
+        for offset, name in enumerate(aggregate.HELPS):
+            rows = sorted((r for r in table if r["policy"] == policy and r["help"] == name
+                           and r["effect"] is not None), key=lambda r: r["level"])
+            if not rows:
+                continue
+            shift = (offset - (len(aggregate.HELPS) - 1) / 2) * 0.1
+            ax.errorbar([r["level"] + shift for r in rows], [100 * r["effect"] for r in rows],
+                        yerr=([100 * (r["effect"] - r["effect_ci_low"]) for r in rows],
+                              [100 * (r["effect_ci_high"] - r["effect"]) for r in rows]),
+                        marker="o", ms=3, capsize=2, ls="-", lw=0.8, label=name)
         ax.axhline(0, color="black", lw=0.8)
-        ax.set_title("player's round win rate: with minus without, koi-koi %s" % policy, fontsize=9)
+        ax.set_title("player's match win rate: help on minus help off, koi-koi %s" % policy, fontsize=9)
         ax.set_ylabel("percentage points")
         _level_axis(ax)
-    _shared_legend(fig, axes[0][0])
+    if axes[0][0].get_legend_handles_labels()[0]:
+        _shared_legend(fig, axes[0][0])
     _save(fig, path)
 
 
@@ -187,13 +200,16 @@ def experience(table, path):
                             marker="o", ms=3, capsize=2, label="koi-koi %s" % policy)
         colour = axes[0][0].lines[-1].get_color()
         for target in aggregate.PLAYER_LEVELS:
-            shown = [r for r in rows if r["matches_to_level_%d" % target]]
-            axes[0][1].plot([r["level"] for r in shown], [r["matches_to_level_%d" % target] for r in shown],
-                            ls=styles[target], marker="o", ms=3, color=colour,
-                            label="level %d, koi-koi %s" % (target, policy))
+            median, p90 = "matches_to_level_%d_median" % target, "matches_to_level_%d_p90" % target
+            shown = [r for r in rows if r[median]]
+            axes[0][1].errorbar([r["level"] for r in shown], [r[median] for r in shown],
+                                yerr=([0] * len(shown), [r[p90] - r[median] for r in shown]),
+                                ls=styles[target], marker="o", ms=3, capsize=2, color=colour,
+                                label="level %d, koi-koi %s" % (target, policy))
     axes[0][0].set_title("experience per match")
     axes[0][0].set_ylabel("experience")
-    axes[0][1].set_title("matches from a new store to reach a player level")
+    axes[0][1].set_title("matches from a new store to reach a player level: median, bar to the 90th percentile",
+                         fontsize=9)
     axes[0][1].set_ylabel("matches")
     axes[0][1].set_yscale("log")
     for ax in axes[0]:

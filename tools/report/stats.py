@@ -12,7 +12,8 @@ def wilson(successes, trials, z=Z95):
     z2 = z * z
     centre = (p + z2 / (2 * trials)) / (1 + z2 / trials)
     half = z / (1 + z2 / trials) * math.sqrt(p * (1 - p) / trials + z2 / (4 * trials * trials))
-    return p, max(0.0, centre - half), min(1.0, centre + half)
+    # At a rate of 0 or 1 the bound meets the rate; rounding must not put it on the wrong side.
+    return p, min(p, max(0.0, centre - half)), max(p, min(1.0, centre + half))
 
 
 def difference_interval(k1, n1, k2, n2, z=Z95):
