@@ -75,8 +75,11 @@ def sections(tables):
                   ("rig_effect", tables["rig_effect"], "Observed differences between rounds where a help came "
                    "up and rounds where it did not (not an effect: a koi-koi call, for one, only comes after a "
                    "yaku)")],
-         "text": "Every match was played twice from the same seed: once as the game is, once with one help turned "
-                 "off at its source (the simulator's --without switch), nothing else changed. The chart shows "
+         "text": "Every run was played twice from the same seed: once as the game is, once with one help turned "
+                 "off at its source (the simulator's --without switch), nothing else changed, and its matches "
+                 "are paired by their number (the two share their first deal; once the help changes a draw "
+                 "their random streams part, which the interval, worked out from the differences themselves, "
+                 "takes into account). The chart shows "
                  "the player's match win rate with the help minus without it, over every opponent at the level, "
                  "in percentage points, with the 95 % interval of a paired difference (normal approximation). "
                  "Above zero the help favours the player on balance, below zero the computer. rigged-deal: the "
