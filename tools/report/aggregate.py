@@ -272,13 +272,13 @@ class Tally:
 
     def experience(self):
         """Experience per finished match and the matches a new store needs for player levels 10, 50, 100."""
+        needed = {target: stats.experience_to_reach(target) for target in PLAYER_LEVELS}
         table = []
         for key, values in _ordered(self.exp_match.items()):
             mean, low, high = stats.mean_interval(values)
             row = {"policy": key[0], "level": key[1], "matches": len(values), "exp_per_match": mean,
                    "exp_ci_low": low, "exp_ci_high": high,
                    "exp_per_round": self.exp_round[key] / self.exp_rounds[key]}
-            needed = {target: stats.experience_to_reach(target) for target in PLAYER_LEVELS}
             spread = matches_to_reach(values, list(needed.values()))
             for target in PLAYER_LEVELS:
                 row["matches_to_level_%d" % target] = needed[target] / mean if mean else None
