@@ -55,8 +55,6 @@ constexpr size_t kKeptPaths = 4;
 
 class Registry {
 public:
-    ~Registry() { forgetAll(); }
-
     bool write(const std::string& path, const std::string& tmp, const std::string& bytes) {
         std::lock_guard lock(_guard);
         Pair& pair = pairFor(path);
@@ -140,9 +138,11 @@ private:
     std::uint64_t _uses = 0;
 };
 
+// Never destroyed, so a write made while the program ends still finds it; the files it holds
+// open are closed with the process.
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static Registry* instance = new Registry();
+    return *instance;
 }
 
 } // namespace
