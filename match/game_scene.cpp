@@ -107,11 +107,24 @@ void GameScene::syncLists() {
     const match::RoundLists& lists = state().lists;
     const auto mirrors = savedLists();
     for (size_t i = 0; i < lists.size(); ++i) {
-        CardList& mirror = *mirrors[i];
-        mirror.clear();
         const bool counting = i >= match::kSavedTableLists;
+        // The card a list shows for an id, when it has one already.
+        auto madeCard = [&](int id) -> Card* {
+            if (!match::isCardId(id)) return nullptr;
+            const auto slot = static_cast<size_t>(id);
+            Card* card = counting ? _countingSprites[slot].get() : nullptr;
+            return card ? card : _sprites[slot].get();
+        };
+        CardList& mirror = *mirrors[i];
+        // Most steps change one or two lists of the fifteen; the others already show their ids.
+        const bool same = std::ranges::equal(lists[i], mirror, [&](int id, const Ptr<Card>& shown) {
+            Card* card = madeCard(id);
+            return card && card == shown.get();
+        });
+        if (same) continue;
+        mirror.clear();
         for (int id : lists[i]) {
-            Card* card = counting && match::isCardId(id) ? _countingSprites[static_cast<size_t>(id)].get() : nullptr;
+            Card* card = madeCard(id);
             if (!card) card = spriteOf(id);
             if (card) mirror.emplace_back(card);
         }

@@ -24,6 +24,17 @@ PositionList toPositions(const std::vector<Vec2>& points) {
     return list;
 }
 
+// A card that lies still exactly where the re-layout puts it is left alone. Its move would only
+// hold it there for the move's 0.1 s, and whatever is started on the card meanwhile comes after
+// the move and so wins over it in every frame: the table looks the same, frame by frame, without
+// an action for every card of the hands and piles at each change of turn.
+bool lyingStill(const Card& card) { return card.getNumberOfRunningActions() == 0; }
+bool lyingStillAt(const Card& card, Vec2 position) { return lyingStill(card) && card.getPosition() == position; }
+bool lyingStillInPile(const Card& card, Vec2 position) {
+    return lyingStillAt(card, position) && card.getRotation() == 0 && card.getScaleX() == match::kPileScale &&
+           card.getScaleY() == match::kPileScale;
+}
+
 void logHandSpacing(int n, float span) {
     if (n <= 0) return;
     const match::HandSpacing w = match::handSpacing(n, span);
@@ -87,10 +98,13 @@ void GameScene::refreshCardList() {
     const std::vector<Vec2> yours = yourCardPoints(static_cast<int>(_cardYourList.size()));
     const std::vector<Vec2> enemies = enemyCardPoints(static_cast<int>(_cardEnemyList.size()));
     log("#### refreshCardList %d", static_cast<int>(_cardYourList.size()));
+    auto moveTo = [](Card& card, Vec2 position) {
+        if (!lyingStillAt(card, position)) card.runAction(MoveTo::create(0.1f, position));
+    };
     for (size_t i = 0; i < _cardYourList.size(); ++i)
-        _cardYourList[i]->runAction(MoveTo::create(0.1f, yours[i]));
+        moveTo(*_cardYourList[i], yours[i]);
     for (size_t i = 0; i < _cardEnemyList.size(); ++i)
-        _cardEnemyList[i]->runAction(MoveTo::create(0.1f, enemies[i]));
+        moveTo(*_cardEnemyList[i], enemies[i]);
 
     for (bool your : {true, false}) {
         const float y = your ? match::yourPileY(_winH) : match::enemyPileY(_winH);
@@ -100,15 +114,16 @@ void GameScene::refreshCardList() {
             const float step = match::pileStep(rank, pile.size());
             for (size_t i = 0; i < pile.size(); ++i) {
                 reorderChild(pile[i], kPileZ + static_cast<int>(i));
-                pile[i]->runAction(Spawn::create(MoveTo::create(0.1f, {x0 + static_cast<float>(i) * step, y}),
-                                                 RotateTo::create(0.1f, 0),
+                const Vec2 place{x0 + static_cast<float>(i) * step, y};
+                if (lyingStillInPile(*pile[i], place)) continue;
+                pile[i]->runAction(Spawn::create(MoveTo::create(0.1f, place), RotateTo::create(0.1f, 0),
                                                  ScaleTo::create(0.1f, match::kPileScale)));
             }
         }
     }
 
     for (const auto& card : _cardFieldList) {
-        card->runAction(RotateTo::create(0.1f, 0));
+        if (!lyingStill(*card) || card->getRotation() != 0) card->runAction(RotateTo::create(0.1f, 0));
         reorderChild(card, kFieldZ);
     }
 }

@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/plist.h"
+#include "engine/services/traded_files.h"
 
 namespace fs = std::filesystem;
 
@@ -141,12 +142,10 @@ FileBytes readBounded(const std::string& path, size_t limit, bool wholeFile) {
     return out;
 }
 
-// The temporary file of a write, empty and ready; -1 with errno set when it cannot be had. A
-// name held by something that is neither a regular file nor a directory (a FIFO, which would
-// block the open until a reader came; a link; a device) is removed and made anew: the open
-// neither follows a link nor waits, and what it opened is checked to be a file. (O_NONBLOCK
-// changes nothing for the writes to a regular file.) A directory there makes the write fail.
-int openTemporary(const std::string& tmp) {
+} // namespace
+
+// (O_NONBLOCK changes nothing for the writes to a regular file.)
+int openTemporaryFile(const std::string& tmp) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (int attempt = 0;; ++attempt) {
         const int fd = ::open(tmp.c_str(), kFlags, 0644);
@@ -165,6 +164,8 @@ int openTemporary(const std::string& tmp) {
         log("#### %s was not a regular file; removed", tmp.c_str());
     }
 }
+
+namespace {
 
 std::function<void(const std::string&)>& writeListener() {
     static std::function<void(const std::string&)> listener;
@@ -185,7 +186,7 @@ std::string_view directoryOf(std::string_view path) {
 }
 
 bool writeFileContents(const std::string& path, const std::string& bytes, bool sync) {
-    const int fd = openTemporary(path);
+    const int fd = openTemporaryFile(path);
     if (fd < 0) return false;
     bool ok = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
@@ -217,6 +218,10 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string tmp = path + ".tmp";
     const std::string dir(directoryOf(path));
     bool sync = !keptOnlyInMemory(dir);
+    if (!sync && traded_files::write(path, tmp, bytes)) {
+        noteFileWritten(path);
+        return true;
+    }
     // The directory nearly always exists (the save is written every turn): it is made only when
     // the file cannot be created without it, which saves a lookup on every write.
     bool written = writeFileContents(tmp, bytes, sync);
@@ -238,6 +243,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 std::string keepFileAside(const std::string& path) {
+    traded_files::forget(path);
     std::error_code ec;
     for (int n = 1; n < 10000; ++n) {
         std::string aside = path + ".corrupt-" + std::to_string(n);
@@ -272,6 +278,7 @@ void FileUtils::setResourceRoot(const std::string& dir) {
 void FileUtils::setWritablePath(const std::string& dir) {
     _writablePath = absoluteDir(dir);
     purgeCachedEntries();
+    traded_files::forgetAll();
     std::error_code ec;
     if (!_writablePath.empty()) fs::create_directories(_writablePath, ec);
 }
@@ -412,6 +419,7 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string
 bool FileUtils::removeFile(const std::string& path) const {
     std::error_code ec;
     forgetLookupsFor(path);
+    traded_files::forget(path);
     return fs::remove(path, ec);
 }
 

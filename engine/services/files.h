@@ -18,6 +18,12 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes);
 // `bytes` into `path` in place of what it held, synced to the disk only when `sync` is set.
 bool writeFileContents(const std::string& path, const std::string& bytes, bool sync);
 bool syncFile(const std::string& path);
+// The temporary file of a write, empty and ready; -1 with errno set when it cannot be had. A
+// name held by something that is neither a regular file nor a directory (a FIFO, which would
+// block the open until a reader came; a link; a device) is removed and made anew: the open
+// neither follows a link nor waits, and what it opened is checked to be a file. A directory there
+// makes the write fail.
+int openTemporaryFile(const std::string& tmp);
 void syncDirectory(const std::string& dir);
 // True for a directory kept only in memory (tmpfs), where a sync waits for nothing and keeps
 // nothing past a power cut, so durable writes skip it.

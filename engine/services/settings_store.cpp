@@ -112,33 +112,40 @@ bool withinLimits(const std::string& key, const Value& value) {
            (value.getType() != Value::Type::String || utf8::length(value.asString()) <= UserDefault::kMaxTextChars);
 }
 
-std::unique_ptr<UserDefault>& sharedSlot() {
-    static std::unique_ptr<UserDefault> store;
-    return store;
-}
+// The shared store, and the writable directory it was opened in.
+struct SharedStore {
+    std::unique_ptr<UserDefault> store;
+    std::string directory;
+};
 
-std::string sharedPath() {
-    return FileUtils::shared().getWritablePath() + UserDefault::kFileName;
+SharedStore& sharedSlot() {
+    static SharedStore shared;
+    return shared;
 }
 
 } // namespace
 
 UserDefault& UserDefault::shared() {
-    auto& store = sharedSlot();
-    std::string path = sharedPath();
-    if (store && store->path() != path) {
+    // Asked for at every read and write of a setting: the directory is compared, not a path built.
+    SharedStore& shared = sharedSlot();
+    const std::string& directory = FileUtils::shared().getWritablePath();
+    if (shared.store && shared.directory != directory) {
         // The writable directory moved; what was set but not flushed belongs to the old file.
         std::error_code ec;
-        fs::path oldDir = fs::path(store->path()).parent_path();
-        if (store->hasPendingWrites() && (oldDir.empty() || fs::is_directory(oldDir, ec))) store->flush();
-        store.reset();
+        fs::path oldDir = fs::path(shared.store->path()).parent_path();
+        if (shared.store->hasPendingWrites() && (oldDir.empty() || fs::is_directory(oldDir, ec)))
+            shared.store->flush();
+        shared.store.reset();
     }
-    if (!store) store = std::make_unique<UserDefault>(path);
-    return *store;
+    if (!shared.store) {
+        shared.directory = directory;
+        shared.store = std::make_unique<UserDefault>(directory + kFileName);
+    }
+    return *shared.store;
 }
 
 void UserDefault::reset() {
-    sharedSlot().reset();
+    sharedSlot().store.reset();
 }
 
 UserDefault::UserDefault(std::string path) : _path(std::move(path)) {

@@ -127,3 +127,54 @@ TEST(SpecialFiles, AWriteClearsItsTemporaryNameOfAnythingButAFile) {
         EXPECT_EQ(readRegularFile(path, 1000).bytes, "second");
     }
 }
+
+// In memory a file written again and again keeps its two files open between writes. Whatever
+// others do to the names meanwhile, each write leaves the whole new version under the file's name
+// and never writes into a file that is not under the temporary name.
+TEST(SpecialFiles, EachWriteLeavesTheWholeNewVersionWhateverHappenedToTheNamesBetween) {
+    if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no file system in memory";
+    const fs::path dir = fs::path("/dev/shm") / ("yume_traded_" + std::to_string(::getpid()));
+    const fs::path path = dir / "savadata.svd", tmp = dir / "savadata.svd.tmp", aside = dir / "aside";
+    struct Case {
+        const char* what;
+        std::function<void()> meddle;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the file removed", [&] { fs::remove(path); }},
+        {"the file removed through the files service", [&] { FileUtils::shared().removeFile(path.string()); }},
+        {"the temporary file removed", [&] { fs::remove(tmp); }},
+        {"another file in the temporary's place", [&] {
+             fs::remove(tmp);
+             spit(tmp.string(), "someone else's, and much longer than any version");
+         }},
+        {"a link to a file elsewhere as the temporary", [&] {
+             fs::remove(tmp);
+             spit(aside.string(), "kept");
+             fs::create_symlink(aside, tmp);
+         }},
+        {"the file moved aside", [&] { fs::rename(path, aside); }},
+    };
+    // Longer and shorter by turns, so a version never ends in the tail of the one before.
+    const std::string versions[] = {"the first version", "second", "the third version, the longest", "fourth",
+                                    "the fifth version"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // By the third write both files are open and the next one goes into the old file.
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(writeFileAtomically(path.string(), versions[i]));
+        c.meddle();
+        const std::string asideBefore = fs::exists(aside) ? contentsOf(aside.string()) : "";
+        for (int i = 3; i < 5; ++i) {
+            ASSERT_TRUE(writeFileAtomically(path.string(), versions[i]));
+            EXPECT_EQ(contentsOf(path.string()), versions[i]);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        }
+        // The name was traded with the version before, which is all the temporary holds.
+        EXPECT_EQ(contentsOf(tmp.string()), versions[3]);
+        if (!asideBefore.empty()) {
+            EXPECT_EQ(contentsOf(aside.string()), asideBefore) << "a file under another name was written into";
+        }
+    }
+    fs::remove_all(dir);
+}
