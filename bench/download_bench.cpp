@@ -3,7 +3,7 @@
 // directory's disk, where syncs reach a real disk (a tmpfs would make them free). Timed from the
 // first request to the finished dialog; the dialog's opening delay is virtual time and not
 // counted. Frames run back to back ("unpaced", the download's own cost) or at the game's 60 per
-// second (each answer is handed over at a frame, so this one has a floor of a frame per file).
+// second, waiting between frames as the window does (answers are handed over as they arrive).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,11 +110,12 @@ void seasonTwoDownload(benchmark::State& state, bool paced) {
         const auto start = Clock::now();
         auto nextFrame = start;
         while (dialog->state() == DownloadLayer::State::Running && Clock::now() - start < std::chrono::seconds(60)) {
+            headless.frame(kFrame);
+            // As the window's frame loop waits for the next frame, answering the network.
             if (paced) {
                 nextFrame += std::chrono::microseconds(16'667);
-                std::this_thread::sleep_until(nextFrame);
+                yume::Director::shared().waitForNextFrame(nextFrame);
             }
-            headless.frame(kFrame);
         }
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);

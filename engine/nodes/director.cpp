@@ -1,6 +1,7 @@
 #include "engine/nodes/director.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/nodes/renderer.h"
 #include "engine/nodes/scene.h"
@@ -89,6 +90,13 @@ void Director::mainLoop(float dt) {
     _totalTime += dt;
     ++_frames;
     _retired.clear();
+}
+
+void Director::waitForNextFrame(std::chrono::steady_clock::time_point nextFrame) {
+    if (_animating && !_ended)
+        HttpClient::shared().dispatchUntil(nextFrame);
+    else
+        std::this_thread::sleep_until(nextFrame);
 }
 
 double Director::timeToNextEvent(double cap) const {

@@ -3,6 +3,7 @@
 //
 // One frame: finished HTTP answers, actions, timers, the queued input,
 // then drawing through the installed renderer (none in the headless backend).
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     bool isEnded() const { return _ended; }
     // Runs one frame of dt seconds (nothing while the loop is stopped).
     void mainLoop(float dt);
+    // Between frames: sleeps until `nextFrame`, handing over network answers as they arrive, so
+    // a chain of requests is not held to one answer a frame. While the loop is stopped answers
+    // wait for the next frame, as they always do.
+    void waitForNextFrame(std::chrono::steady_clock::time_point nextFrame);
     double getTotalTime() const { return _totalTime; }
     // Seconds until the next timer fires or action reaches a discrete moment (at most `cap`).
     double timeToNextEvent(double cap) const;

@@ -187,6 +187,7 @@ void HttpClient::send(HttpRequest request) {
         response.tag = request.tag;
         response.error = "not an http or https address";
         _finished.push_back({std::move(response), std::move(request.onDone)});
+        _answered.notify_all();
         return;
     }
     if (!_worker) startWorkerLocked();
@@ -195,6 +196,7 @@ void HttpClient::send(HttpRequest request) {
         response.tag = request.tag;
         response.error = "the HTTP client could not start";
         _finished.push_back({std::move(response), std::move(request.onDone)});
+        _answered.notify_all();
         return;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -219,6 +221,7 @@ void HttpClient::startWorkerLocked() {
 void HttpClient::deliverLater(HttpResponse response, std::function<void(const HttpResponse&)> onDone) {
     std::lock_guard lock(_mutex);
     _finished.push_back({std::move(response), std::move(onDone)});
+    _answered.notify_all();
 }
 
 void HttpClient::dispatchFinished() {
@@ -241,6 +244,14 @@ void HttpClient::dispatchFinished() {
             log("#### HTTP request \"%s\" failed: %s", response.tag.c_str(), response.error.c_str());
         }
         if (done.onDone) done.onDone(response);
+    }
+}
+
+void HttpClient::dispatchUntil(std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        dispatchFinished();
+        std::unique_lock lock(_mutex);
+        if (!_answered.wait_until(lock, until, [this] { return !_finished.empty(); })) return;
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Asynchronous HTTP GET. Transfers run on one worker thread (libcurl); answers wait until the
 // main thread collects them with dispatchFinished(), which the Director does at the start of each
-// frame, so every callback runs on the main thread inside the frame loop.
+// frame, or with dispatchUntil() while the frame loop waits for the next frame, so every callback
+// runs on the main thread inside the frame loop.
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -62,6 +64,11 @@ class HttpClient {
     // from inside a callback are answered on a later call.
     void dispatchFinished();
 
+    // Hands over the answers waiting now and each one that arrives until `until`, on the calling
+    // thread, then returns at `until`. A request sent from one of these callbacks is answered
+    // within the same wait, so a chain of requests moves at the network's pace, not a frame's.
+    void dispatchUntil(std::chrono::steady_clock::time_point until);
+
     // Nothing in flight and nothing waiting to be delivered.
     bool idle() const;
 
@@ -86,6 +93,8 @@ class HttpClient {
         std::function<void(const HttpResponse&)> onDone;
     };
     std::deque<Finished> _finished;
+    // Signalled whenever an answer joins _finished.
+    std::condition_variable _answered;
     // Sent but not yet delivered.
     std::size_t _outstanding = 0;
     // Bumped by shutdown(), so a dispatch in progress knows its answers were dropped.

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/nodes/director.h"
 #include "engine/services/http_client.h"
 
 namespace yume {
@@ -243,6 +245,42 @@ TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
     pumpUntil([&] { return order.size() == 2; });
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(client.idle());
+}
+
+// Between frames the window waits in dispatchUntil: a chain of requests, each sent from the
+// previous answer, is answered in one wait instead of one answer a frame.
+TEST_F(HttpClientTest, DispatchUntilAnswersAChainWithinOneWait) {
+    LoopbackServer server;
+    int answered = 0;
+    std::function<void(const HttpResponse&)> next = [&](const HttpResponse& r) {
+        EXPECT_TRUE(r.succeeded);
+        if (++answered < 5) client.send({server.url("/hello"), "chain", next});
+    };
+    client.send({server.url("/hello"), "chain", next});
+    client.dispatchUntil(std::chrono::steady_clock::now() + 1s);
+    EXPECT_EQ(answered, 5);
+    EXPECT_TRUE(client.idle());
+
+    // A deadline already passed still hands over what is waiting, and returns at once.
+    client.send({"bad", "late", [&](const HttpResponse&) { ++answered; }});
+    client.dispatchUntil(std::chrono::steady_clock::now() - 1s);
+    EXPECT_EQ(answered, 6);
+}
+
+// The frame loop's wait answers the shared client only while the game runs: in the background
+// answers keep until the next frame, as they always have.
+TEST(DirectorWaitTest, AnswersBetweenFramesOnlyWhileRunning) {
+    Director& director = Director::shared();
+    HttpClient& shared = HttpClient::shared();
+    int answered = 0;
+    director.stopAnimation();
+    shared.send({"bad", "paused", [&](const HttpResponse&) { ++answered; }});
+    director.waitForNextFrame(std::chrono::steady_clock::now() + 10ms);
+    EXPECT_EQ(answered, 0);
+    director.startAnimation();
+    director.waitForNextFrame(std::chrono::steady_clock::now() + 10ms);
+    EXPECT_EQ(answered, 1);
+    shared.shutdown();
 }
 
 TEST_F(HttpClientTest, ShutdownDropsPendingRequestsAndCanBeRepeated) {

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/sdl_window.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -128,9 +129,13 @@ bool SdlWindow::run(const RunOptions& o) {
             presented = true;
             if (o.firstFramePresented) o.firstFramePresented();
         }
-        // Vsync normally paces the loop; without it (no compositor, a virtual display) wait here.
-        double wait = pacer.waitBeforeNext(secondsNow());
-        if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        // Vsync normally paces the loop; without it (no compositor, a virtual display) wait here,
+        // answering the network meanwhile.
+        const double wait = pacer.waitBeforeNext(secondsNow());
+        if (wait > 0)
+            d.waitForNextFrame(std::chrono::steady_clock::now() +
+                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(wait)));
     }
     bool ok = o.finalScreenshot.empty() || saveScreenshot(o.finalScreenshot);
     d.setRenderer(nullptr);
