@@ -175,6 +175,50 @@ TEST(SdlRenderer, BlendsByTheNodesBlendMode) {
     }
 }
 
+// Upright sprites are copied as rectangles, turned ones drawn as triangles: either way a sprite
+// shows its picture the way its flips, turn and opacity say. The atlas page as one picture: red
+// on the left, full height; white on the right, its upper two thirds.
+TEST(SdlRenderer, DrawsSpritesAsTheirFlipsTurnAndOpacitySay) {
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    constexpr Color4B kHalfRed{100, 15, 75, 255}; // half red over the blue
+    struct Case {
+        const char* name;
+        bool flipX;
+        float rotation;
+        uint8_t opacity;
+        Color4B upperLeft, upperRight, lowerLeft, lowerRight;
+    };
+    const Case cases[] = {
+        {"as it is", false, 0, 255, kRed, kWhite, kRed, kBlue},
+        {"flipped", true, 0, 255, kWhite, kRed, kBlue, kRed},
+        {"half turn", false, 180, 255, kBlue, kRed, kWhite, kRed},
+        {"quarter turn", false, 90, 255, kRed, kRed, kBlue, kWhite},
+        {"half faded", false, 0, 128, kHalfRed, {128, 128, 188, 255}, kHalfRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnePixelPerPoint s;
+        Ptr<Sprite> page = Sprite::create("frames.png"); // 84 x 60
+        ASSERT_TRUE(page);
+        page->setPosition({160, 284});
+        page->setFlippedX(c.flipX);
+        page->setRotation(c.rotation);
+        page->setOpacity(c.opacity);
+        s.scene->addChild(page);
+        Ptr<RenderTexture> rt = s.draw();
+        // A quarter turn clockwise stands the page up: red on top, white below it on the right.
+        const bool upright = c.rotation != 90;
+        const Vec2 upperLeft = upright ? Vec2{130, 305} : Vec2{150, 320};
+        const Vec2 upperRight = upright ? Vec2{190, 305} : Vec2{170, 320};
+        const Vec2 lowerLeft = upright ? Vec2{130, 262} : Vec2{145, 250};
+        const Vec2 lowerRight = upright ? Vec2{190, 262} : Vec2{185, 250};
+        EXPECT_TRUE(near(s.at(*rt, upperLeft.x, upperLeft.y), c.upperLeft)) << windowfix::describe(s.at(*rt, upperLeft.x, upperLeft.y));
+        EXPECT_TRUE(near(s.at(*rt, upperRight.x, upperRight.y), c.upperRight)) << windowfix::describe(s.at(*rt, upperRight.x, upperRight.y));
+        EXPECT_TRUE(near(s.at(*rt, lowerLeft.x, lowerLeft.y), c.lowerLeft)) << windowfix::describe(s.at(*rt, lowerLeft.x, lowerLeft.y));
+        EXPECT_TRUE(near(s.at(*rt, lowerRight.x, lowerRight.y), c.lowerRight)) << windowfix::describe(s.at(*rt, lowerRight.x, lowerRight.y));
+    }
+}
+
 TEST(SdlRenderer, DrawsGridContentThroughItsProjectedMesh) {
     struct Case {
         const char* what;
