@@ -67,7 +67,7 @@ bool Application::applicationDidFinishLaunching(Size framePixels) {
     return runTitle();
 }
 
-void Application::launch(Size framePixels, const std::function<void()>& atlasesLoaded) {
+void Application::launch(Size framePixels) {
     Director& director = Director::shared();
     director.setFrameSize(framePixels);
     director.setDesignResolutionSize(kDesignSize.width, kDesignSize.height, ResolutionPolicy::ShowAll);
@@ -91,7 +91,6 @@ void Application::launch(Size framePixels, const std::function<void()>& atlasesL
     SharedObject::shared().reflectSound();
     AudioEngine::shared().playBackgroundMusic(kTitleMusic, true);
     LoadData::shared().loadImages();
-    if (atlasesLoaded) atlasesLoaded();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
 

@@ -4,7 +4,6 @@
 // reads the configuration, readies the host and runs the first scene; the background and
 // foreground handlers stop and restart the frame loop and the sound.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +36,8 @@ class Application {
     bool applicationDidFinishLaunching(yume::Size framePixels);
     // Everything of start-up but the first scene, for a drawable of `framePixels`: screen,
     // resources, preloads, title music, configuration, the once-per-launch version-check flag
-    // and the host. The simulator stops here and runs its own scenes. `atlasesLoaded`, when
-    // given, runs as soon as the atlases are in the frame cache, so a window can start decoding
-    // them while the rest of start-up goes on.
-    void launch(yume::Size framePixels, const std::function<void()>& atlasesLoaded = {});
+    // and the host. The simulator stops here and runs its own scenes.
+    void launch(yume::Size framePixels);
     // The scene registered for the title (type 0) as the first scene of the process.
     bool runTitle();
 

@@ -92,6 +92,12 @@ void BM_SimulatorPeakMemory(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peakMb;
 }
 
+// The content server the desktop program is pointed at: an address where nothing listens, so the
+// version check fails at once and the title builds its menus in its first frame, whether or not
+// a local content server happens to be running (with one, the first frame would show the
+// download prompt instead).
+const std::string kNoServer = " --server http://127.0.0.1:9";
+
 // A fresh writable directory each time, so every launch is a first launch. `startArgs` pick the
 // first scene: none for the title a player gets, or a match straight away.
 void launchToFirstFrame(benchmark::State& state, const std::string& startArgs) {
@@ -107,7 +113,7 @@ void launchToFirstFrame(benchmark::State& state, const std::string& startArgs) {
         const std::string out = runProgram(
             "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' " +
             std::string(YUME_DESKTOP_PROGRAM) + " --resources " + YUME_CONTENT_DIR + " --writable " + writable +
-            startArgs + " --quit-after 2 --report-startup 2>/dev/null");
+            kNoServer + startArgs + " --quit-after 2 --report-startup 2>/dev/null");
         firstFrame = valueOf(out, "first_frame_ms");
         peak = valueOf(out, "peak_rss_mb");
         if (firstFrame < 0 || peak < 0) {
@@ -145,7 +151,8 @@ void BM_DesktopTitleAgainstBareWindow(benchmark::State& state) {
         for (int64_t i = 0; i < state.range(0); ++i) {
             std::filesystem::remove_all(writable);
             const std::string game = runProgram(display + YUME_DESKTOP_PROGRAM + " --resources " + YUME_CONTENT_DIR +
-                                                " --writable " + writable + " --quit-after 2 --report-startup 2>/dev/null");
+                                                " --writable " + writable + kNoServer +
+                                                " --quit-after 2 --report-startup 2>/dev/null");
             const std::string bare = runProgram(display + YUME_BARE_WINDOW_PROGRAM + " --quit-after 2 2>/dev/null");
             const double values[] = {valueOf(game, "first_frame_ms"), valueOf(game, "peak_rss_mb"),
                                      valueOf(bare, "first_frame_ms"), valueOf(bare, "peak_rss_mb")};

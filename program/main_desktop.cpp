@@ -20,7 +20,6 @@
 #include "program/game_scenes.h"
 #include "app/load_data.h"
 #include "app/scene_manager.h"
-#include "engine/assets/texture.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/core/log.h"
@@ -104,10 +103,10 @@ int runGame(const DesktopOptions& o) {
     registerGameScenes();
 
     Application application;
-    // The atlases loaded at launch are decoded side by side while the rest of start-up goes on
-    // and the first scene is built; the first frame waits for those it draws.
-    application.launch(window->getOutputSize(),
-                       [&window] { window->startPreloading(TextureCache::shared().allBySize()); });
+    // Only the atlases' frames are registered here; a page's pixels are decoded on the window's
+    // loader threads once the first scene makes a sprite of it, and its first frame waits only
+    // for the pages it draws.
+    application.launch(window->getOutputSize());
     reportStep(o.reportStartup, "launch");
     if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
         std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/core/line_breaking.h"
 #include "engine/core/log.h"
@@ -49,11 +48,14 @@ FontCache::~FontCache() {
 FontCache::FontFile* FontCache::load(const std::string& path) {
     auto it = _files.find(path);
     if (it != _files.end()) return &it->second;
-    std::optional<std::string> bytes = FileUtils::shared().getContents(path);
-    if (!bytes || bytes->empty()) return nullptr;
-    FontFile& file = _files[path];
-    file.bytes = std::move(*bytes);
-    return &file;
+    MappedFile mapped(path, kMaxContentFileBytes);
+    if (mapped.empty()) {
+        log("#### font %s cannot be read; not used", path.c_str());
+        return nullptr;
+    }
+    FontFile& font = _files[path];
+    font.file = std::move(mapped);
+    return &font;
 }
 
 FontCache::FontFile* FontCache::defaultFile() {
@@ -77,7 +79,8 @@ Font* FontCache::get(const std::string& file, int pixelSize) {
     if (source) {
         auto it = source->sizes.find(pixelSize);
         if (it != source->sizes.end()) return it->second.get();
-        SDL_RWops* rw = SDL_RWFromConstMem(source->bytes.data(), static_cast<int>(source->bytes.size()));
+        const std::string_view bytes = source->file.bytes();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr)
             return source->sizes.emplace(pixelSize, std::make_unique<Font>(face)).first->second.get();
     }

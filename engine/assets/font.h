@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/mapped_file.h"
 #include "engine/core/geometry.h"
 
 namespace yume {
@@ -42,10 +43,10 @@ public:
     ~FontCache();
 
 private:
-    // A font file read once into memory: every size opened from it reads its glyphs from there,
-    // not from the disk.
+    // A font file mapped once: every size opened from it reads its glyphs from there, and only the
+    // glyphs used are ever read from the disk.
     struct FontFile {
-        std::string bytes;
+        MappedFile file;
         std::unordered_map<int, std::unique_ptr<Font>> sizes;
     };
     // Null when the file cannot be read; a failure is not remembered.

@@ -44,6 +44,11 @@ PixelDecoding decodePngInto(std::string_view bytes, int width, int height, void*
         return PixelDecoding::Failed;
     }
     png_set_read_fn(png, &source, readPngBytes);
+#ifdef PNG_IGNORE_ADLER32
+    // zlib's running checksum of the inflated rows costs a fifth of decoding an atlas page, and
+    // catches nothing the chunks' own checksums and the decoder's bounds do not.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     if (png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
         png_get_image_height(png, info) != static_cast<png_uint_32>(height))

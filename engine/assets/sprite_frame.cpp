@@ -135,6 +135,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         log("#### atlas %s: texture %s not found", plistName.c_str(), textureName.c_str());
         return false;
     }
+    // Only the page's size is known now; its pixels are decoded once a sprite of it is made.
+    texture->setAtlasPage();
     for (auto& [name, value] : frames) {
         AtlasFrame f;
         if (!readAtlasFrame(value.asValueMap(), format, f)) {

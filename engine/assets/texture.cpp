@@ -1,8 +1,6 @@
 #include "engine/assets/texture.h"
 
-#include <algorithm>
-
-#include "engine/assets/texture_decoding.h"
+#include "engine/assets/texture_loader.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/files.h"
@@ -63,10 +61,17 @@ Size Texture::getContentSize() const {
     return {_pixelSize.width / s, _pixelSize.height / s};
 }
 
+void Texture::want() {
+    if (_loader || _surface || _decodeFailed || _pixelsLetGo || !isFromFile()) return;
+    if (TextureLoader* loader = TextureLoader::active()) loader->want(*this);
+}
+
 SDL_Surface* Texture::getSurface() {
-    if (_decoding) _decoding->await(*this);
-    if (_surface || _decodeFailed) return _surface;
-    if (!decodePixels()) log("#### cannot decode image %s", _path.c_str());
+    if (_loader) _loader->await(*this);
+    if (!decodePixels() && !_failureLogged) {
+        _failureLogged = true;
+        log("#### cannot decode image %s", _path.c_str());
+    }
     return _surface;
 }
 
@@ -81,28 +86,19 @@ bool Texture::decodePixels() {
 }
 
 void Texture::releasePixels() {
-    if (!_surface || !isFromFile()) return;
+    if (!hasPixels() || !isFromFile()) return;
     SDL_FreeSurface(_surface);
     _surface = nullptr;
+    _pixelsLetGo = true;
 }
 
 size_t Texture::pixelBytes() const {
-    return _surface ? static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h) : 0;
+    return hasPixels() ? static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h) : 0;
 }
 
 TextureCache& TextureCache::shared() {
     static TextureCache instance;
     return instance;
-}
-
-std::vector<Ptr<Texture>> TextureCache::allBySize() const {
-    std::vector<Ptr<Texture>> all;
-    for (auto& [path, texture] : _textures) all.push_back(texture);
-    auto area = [](const Ptr<Texture>& t) { return t->getPixelSize().width * t->getPixelSize().height; };
-    std::sort(all.begin(), all.end(), [&](const Ptr<Texture>& a, const Ptr<Texture>& b) {
-        return area(a) != area(b) ? area(a) > area(b) : a->getPath() < b->getPath();
-    });
-    return all;
 }
 
 Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {

@@ -1,6 +1,7 @@
 #pragma once
-// An image: its size is read from the file's header at once, its pixels decoded on first use,
-// so a headless run that never draws never decodes.
+// An image: its size is read from the file's header at once, its pixels decoded when it is
+// wanted (on a loader thread, where a window runs one) or else when first read, so a headless
+// run that never draws never decodes.
 #include <SDL.h>
 
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace yume {
 
-class ParallelDecoding;
+class TextureLoader;
 
 class Texture : public Ref {
 public:
@@ -29,33 +30,49 @@ public:
     // Size in points at the director's content scale factor.
     Size getContentSize() const;
     const std::string& getPath() const { return _path; }
+    // The pixels will be drawn soon: the active loader (if any) starts decoding them in the
+    // background, unless they are decoded already, being decoded, failed before, or were let go
+    // once uploaded (an upload that is dropped later decodes them again when drawn).
+    void want();
     // The decoded pixels (RGBA32), decoded now when they are not yet (or waited for, while a
-    // worker decodes them); null when decoding failed.
+    // loader thread decodes them); null when decoding failed (logged once). The caller holds a
+    // handle to the texture.
     SDL_Surface* getSurface();
     // Decodes the file's pixels unless they are decoded already or decoding failed before; true
-    // when the pixels are there. Touches nothing but this texture and logs nothing, so worker
+    // when the pixels are there. Touches nothing but this texture and logs nothing, so loader
     // threads may decode different textures at once.
     bool decodePixels();
     // Once a copy of the pixels lives elsewhere (uploaded to the graphics card), an image read
     // from a file lets go of its own; getSurface() decodes the file again if ever asked. Pictures
     // made in memory (text) keep theirs, having nothing to decode them from.
     void releasePixels();
-    bool hasPixels() const { return _surface != nullptr; }
+    // Whether the pixels are decoded and here (false while a loader thread may still be at them).
+    bool hasPixels() const { return !_loader && _surface != nullptr; }
+    // Whether a loader has it queued or in hand.
+    bool isLoading() const { return _loader != nullptr; }
+    // An atlas page: sprites of every screen are made from it, so once uploaded it is kept
+    // however long it goes unused rather than decoded again.
+    void setAtlasPage() { _atlasPage = true; }
+    bool isAtlasPage() const { return _atlasPage; }
     bool isFromFile() const { return !_path.empty(); }
-    // Bytes held by the decoded pixels.
+    // Bytes held by the decoded pixels (none while a loader thread may be at them).
     size_t pixelBytes() const;
     // Bumped whenever the pixels change, so renderers know to upload again.
     unsigned getVersion() const { return _version; }
 
 private:
-    friend class ParallelDecoding;
+    friend class TextureLoader;
     Texture() = default;
-    // Set while a worker of this decoding may be writing the pixels.
-    ParallelDecoding* _decoding = nullptr;
+    // Set, on the main thread only, while a loader has the picture queued or a loader thread may
+    // be writing its pixels; until it is cleared the main thread leaves the pixels alone.
+    TextureLoader* _loader = nullptr;
     std::string _path;
     Size _pixelSize;
     SDL_Surface* _surface = nullptr;
     bool _decodeFailed = false;
+    bool _failureLogged = false;
+    bool _pixelsLetGo = false;
+    bool _atlasPage = false;
     unsigned _version = 1;
 };
 
@@ -69,8 +86,6 @@ public:
     // An image never loaded stays unloaded; one that no longer reads is forgotten.
     void replaceImage(const std::string& fullPath);
     void removeAll() { _textures.clear(); }
-    // Every image loaded so far (the atlases after launch), largest first.
-    std::vector<Ptr<Texture>> allBySize() const;
 
 private:
     std::unordered_map<std::string, Ptr<Texture>> _textures;

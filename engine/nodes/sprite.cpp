@@ -43,6 +43,8 @@ bool Sprite::init(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     _frame = frame;
     if (!frame) return;
+    // A sprite is made to be drawn soon: its picture starts decoding now, in the background.
+    frame->getTexture()->want();
     float s = Director::shared().getContentScaleFactor();
     Size o = frame->getOriginalSizeInPixels();
     setContentSize({o.width / s, o.height / s});

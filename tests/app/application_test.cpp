@@ -79,15 +79,7 @@ struct ApplicationTest : ::testing::Test {
 TEST_F(ApplicationTest, LaunchRunsEveryStartUpStepInOrder) {
     LogCapture logs;
     Application application;
-    // A window starts decoding the atlases here: they are loaded, the configuration not yet.
-    size_t linesBeforeAtlasesLoaded = 0, wordsWhenAtlasesLoaded = 99;
-    application.launch({1080, 1920}, [&] {
-        linesBeforeAtlasesLoaded = logs.lines().size();
-        wordsWhenAtlasesLoaded = SharedObject::shared().getWordList().size();
-    });
-    ASSERT_GT(linesBeforeAtlasesLoaded, 0u);
-    EXPECT_EQ(logs.lines()[linesBeforeAtlasesLoaded - 1], "################# LoadData::loadImages 1");
-    EXPECT_EQ(wordsWhenAtlasesLoaded, 0u);
+    application.launch({1080, 1920});
 
     Director& d = Director::shared();
     EXPECT_EQ(d.getFrameSize(), Size(1080, 1920));

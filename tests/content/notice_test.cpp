@@ -27,7 +27,9 @@ TEST(ContentNotices, TheReviewNoticeKeepsTheWinCountBandFreeOfText) {
     content::useGameSearchPaths();
     auto& cache = yume::SpriteFrameCache::shared();
     cache.removeAll();
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("spriteJpgTexture3.plist"));
+    // On whichever jpg page the pack puts it.
+    for (const char* atlas : {"spriteJpgTexture1.plist", "spriteJpgTexture2.plist", "spriteJpgTexture3.plist"})
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas));
     yume::SpriteFrame* notice = cache.getSpriteFrameByName("notice_review.jpg");
     ASSERT_NE(notice, nullptr);
     ASSERT_FALSE(notice->isRotated());

@@ -216,7 +216,7 @@ TEST(Nodes, FontsAreOpenedOncePerFileAndSize) {
     EXPECT_NEAR(bigger->width("こいこい"), 2 * once, 4);
     EXPECT_EQ(font->width(""), 0);
 
-    // Read from memory, the face measures and draws as one opened from the disk.
+    // Mapped from its file, the face measures and draws as one opened from the disk.
     TTF_Font* fromDisk = TTF_OpenFont(YUME_DEFAULT_FONT, 14);
     ASSERT_TRUE(fromDisk);
     int diskWidth = 0, diskHeight = 0;

@@ -209,6 +209,18 @@ TEST_F(Audio, SdlAudioPlaysThroughTheMixer) {
     EXPECT_EQ(log.lines().size(), 3u);
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    // Preloads are decoded on a thread of their own: a play waits for its effect, and one that
+    // cannot be decoded is logged each time it is played, as one never preloaded is. An effect
+    // still being decoded when the device closes goes with it.
+    std::ofstream(dir / "sounds" / "se_slap.mp3", std::ios::binary) << wavBytes(4410);
+    for (const char* name : {"se_broken.mp3", "se_slap.mp3"}) audio->preloadEffect(name);
+    EXPECT_GT(audio->playEffect("se_slap.mp3"), 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(audio->playEffect("se_broken.mp3"), 0);
+    ASSERT_EQ(log.lines().size(), 5u);
+    EXPECT_EQ(log.lines()[3], log.lines()[0]); // the mixer's reason, from the preloading thread too
+    EXPECT_EQ(log.lines()[4], log.lines()[0]);
+    audio->preloadEffect("bgm_game.mp3");
 }
 
 // The limiter on buffers of a mix made with its headroom: quiet sound comes out at its level,

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/assets/sprite_frame.h"
-#include "engine/assets/texture_decoding.h"
+#include "engine/assets/texture_loader.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -174,6 +175,50 @@ TEST(SdlRenderer, BlendsByTheNodesBlendMode) {
     }
 }
 
+// Upright sprites are copied as rectangles, turned ones drawn as triangles: either way a sprite
+// shows its picture the way its flips, turn and opacity say. The atlas page as one picture: red
+// on the left, full height; white on the right, its upper two thirds.
+TEST(SdlRenderer, DrawsSpritesAsTheirFlipsTurnAndOpacitySay) {
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    constexpr Color4B kHalfRed{100, 15, 75, 255}; // half red over the blue
+    struct Case {
+        const char* name;
+        bool flipX;
+        float rotation;
+        uint8_t opacity;
+        Color4B upperLeft, upperRight, lowerLeft, lowerRight;
+    };
+    const Case cases[] = {
+        {"as it is", false, 0, 255, kRed, kWhite, kRed, kBlue},
+        {"flipped", true, 0, 255, kWhite, kRed, kBlue, kRed},
+        {"half turn", false, 180, 255, kBlue, kRed, kWhite, kRed},
+        {"quarter turn", false, 90, 255, kRed, kRed, kBlue, kWhite},
+        {"half faded", false, 0, 128, kHalfRed, {128, 128, 188, 255}, kHalfRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnePixelPerPoint s;
+        Ptr<Sprite> page = Sprite::create("frames.png"); // 84 x 60
+        ASSERT_TRUE(page);
+        page->setPosition({160, 284});
+        page->setFlippedX(c.flipX);
+        page->setRotation(c.rotation);
+        page->setOpacity(c.opacity);
+        s.scene->addChild(page);
+        Ptr<RenderTexture> rt = s.draw();
+        // A quarter turn clockwise stands the page up: red on top, white below it on the right.
+        const bool upright = c.rotation != 90;
+        const Vec2 upperLeft = upright ? Vec2{130, 305} : Vec2{150, 320};
+        const Vec2 upperRight = upright ? Vec2{190, 305} : Vec2{170, 320};
+        const Vec2 lowerLeft = upright ? Vec2{130, 262} : Vec2{145, 250};
+        const Vec2 lowerRight = upright ? Vec2{190, 262} : Vec2{185, 250};
+        EXPECT_TRUE(near(s.at(*rt, upperLeft.x, upperLeft.y), c.upperLeft)) << windowfix::describe(s.at(*rt, upperLeft.x, upperLeft.y));
+        EXPECT_TRUE(near(s.at(*rt, upperRight.x, upperRight.y), c.upperRight)) << windowfix::describe(s.at(*rt, upperRight.x, upperRight.y));
+        EXPECT_TRUE(near(s.at(*rt, lowerLeft.x, lowerLeft.y), c.lowerLeft)) << windowfix::describe(s.at(*rt, lowerLeft.x, lowerLeft.y));
+        EXPECT_TRUE(near(s.at(*rt, lowerRight.x, lowerRight.y), c.lowerRight)) << windowfix::describe(s.at(*rt, lowerRight.x, lowerRight.y));
+    }
+}
+
 TEST(SdlRenderer, DrawsGridContentThroughItsProjectedMesh) {
     struct Case {
         const char* what;
@@ -199,8 +244,11 @@ TEST(SdlRenderer, DrawsGridContentThroughItsProjectedMesh) {
     }
 }
 
-TEST(SdlRenderer, DropsUploadsUnusedForAWhileSoRelabelledTextDoesNotPileUp) {
+// Pictures of their own (text, a season's image files) are dropped once unused for a while, so
+// relabelled text does not pile up; atlas pages, which every screen draws from, stay.
+TEST(SdlRenderer, DropsUploadsUnusedForAWhileButKeepsAtlasPages) {
     OnePixelPerPoint s;
+    windowfix::writeAtlas(s.dir, "photos.plist", {{"photo.png", 20, 20, kRed}}); // its page alone is used
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 568, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_TRUE(sdl);
@@ -208,121 +256,156 @@ TEST(SdlRenderer, DropsUploadsUnusedForAWhileSoRelabelledTextDoesNotPileUp) {
         constexpr unsigned kIdleFrames = 3;
         SdlRenderer renderer(sdl, kIdleFrames);
         Ptr<Label> counter = Label::createWithTTF("0", "", 20);
+        Ptr<Sprite> photo = Sprite::create("photos.png");
         Ptr<Sprite> card = Sprite::createWithSpriteFrameName("red.png");
-        ASSERT_TRUE(counter && card);
-        auto frame = [&](bool withCard) {
+        ASSERT_TRUE(counter && photo && card);
+        auto frame = [&](bool withPictures) {
             renderer.beginFrame(ScenePixelMap::fromDirector(Director::shared()));
             counter->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
-            if (withCard) card->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+            if (withPictures)
+                for (Sprite* sprite : {photo.get(), card.get()})
+                    sprite->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
             renderer.endFrame();
         };
         for (int i = 1; i <= 40; ++i) {
             counter->setString(std::to_string(i));
             frame(true);
-            EXPECT_LE(renderer.uploads().size(), kIdleFrames + 2) << "frame " << i;
+            EXPECT_LE(renderer.uploads().size(), kIdleFrames + 3) << "frame " << i;
         }
-        EXPECT_TRUE(renderer.uploads().contains(*card->getTexture()));
+        EXPECT_TRUE(renderer.uploads().contains(*photo->getTexture()));
         for (unsigned i = 0; i <= kIdleFrames; ++i) frame(false);
-        EXPECT_FALSE(renderer.uploads().contains(*card->getTexture()));
-        frame(true);
+        EXPECT_FALSE(renderer.uploads().contains(*photo->getTexture()));
         EXPECT_TRUE(renderer.uploads().contains(*card->getTexture()));
+        frame(true);
+        EXPECT_TRUE(renderer.uploads().contains(*photo->getTexture()));
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
 
-// The atlases loaded at launch: decoded side by side, uploaded as each is ready, kept however
-// long they go unused, and their decoded copies let go once uploaded.
-TEST(SdlRenderer, PreloadedAtlasesAreKeptUploadedWithoutTheirDecodedPixels) {
-    OnePixelPerPoint s;
-    windowfix::writeAtlas(s.dir, "more.plist", {{"green.png", 30, 30, {0, 200, 0, 255}}});
-    SpriteFrameCache::shared().addSpriteFramesWithFile("more.plist");
-    // A PNG header with nothing after it: its size is known, its pixels cannot be decoded.
-    std::ofstream(s.dir / "broken.png", std::ios::binary)
-        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
-    ASSERT_TRUE(TextureCache::shared().addImage("broken.png"));
+namespace {
+
+// A window's renderer on a surface: it uploads, and lets pictures read from files drop their
+// decoded pixels once uploaded, as the desktop window does.
+struct WindowRenderer {
+    static constexpr unsigned kIdleFrames = 3;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 568, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_TRUE(sdl);
-    {
-        constexpr unsigned kIdleFrames = 3;
-        SdlRenderer renderer(sdl, kIdleFrames);
-        renderer.uploads().setReleasesFilePixels(true);
-        const std::vector<Ptr<Texture>> all = TextureCache::shared().allBySize();
-        ASSERT_EQ(all.size(), 3u);
-        LogCapture logs;
-        std::vector<Texture*> handed;
-        decodeInParallel(all, [&](Texture& t) {
-            handed.push_back(&t);
-            renderer.uploads().preload(t);
-        }, 2);
-        EXPECT_EQ(handed.size(), 2u);
-        EXPECT_TRUE(logs.contains("#### cannot decode image " + (s.dir / "broken.png").string()));
+    std::unique_ptr<SdlRenderer> renderer;
 
-        Ptr<Sprite> red = Sprite::createWithSpriteFrameName("red.png");
-        Ptr<Sprite> green = Sprite::createWithSpriteFrameName("green.png");
-        ASSERT_TRUE(red && green);
-        for (Texture* atlas : {red->getTexture(), green->getTexture()}) {
-            EXPECT_TRUE(renderer.uploads().contains(*atlas));
-            EXPECT_FALSE(atlas->hasPixels());
-        }
-        for (unsigned i = 0; i <= 2 * kIdleFrames; ++i) {
-            renderer.beginFrame(ScenePixelMap::fromDirector(Director::shared()));
-            renderer.endFrame();
-        }
-        EXPECT_TRUE(renderer.uploads().contains(*red->getTexture()));
-
-        // Pictures made in memory have nothing to decode them from again and keep their pixels;
-        // a released atlas decodes its file again when asked.
-        Ptr<Texture> made = Texture::createFromSurface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(made && renderer.uploads().get(*made));
-        EXPECT_TRUE(made->hasPixels());
-        EXPECT_TRUE(red->getTexture()->getSurface());
+    WindowRenderer() {
+        renderer = std::make_unique<SdlRenderer>(sdl, kIdleFrames);
+        renderer->uploads().setReleasesFilePixels(true);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-}
+    ~WindowRenderer() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void frame() {
+        renderer->beginFrame(ScenePixelMap::fromDirector(Director::shared()));
+        Director::shared().drawScene(*renderer);
+        renderer->endFrame();
+    }
+    Color4B at(float x, float y) const { return pixelAt(surface, static_cast<int>(x), static_cast<int>(568 - y)); }
+};
 
-// At launch the first frame draws while the atlases are still being decoded: a picture read
-// meanwhile is waited for (or decoded on the spot when no worker has taken it yet) and shows its
-// own pixels, and it is still handed on, once, with the others; a decoding given up halfway
-// leaves every picture to be decoded when first read.
-TEST(SdlRenderer, PicturesReadWhileTheAtlasesAreDecodedShowTheirOwnPixels) {
+} // namespace
+
+// Registering an atlas reads only its page's size. A page is decoded once a sprite of it is
+// made, uploaded when first drawn, kept uploaded however long it goes unused, and its decoded
+// pixels let go; a page no sprite was made of is never decoded.
+TEST(SdlRenderer, DecodesAnAtlasPageOnlyOnceASpriteOfItIsMade) {
     OnePixelPerPoint s;
     windowfix::writeAtlas(s.dir, "more.plist", {{"green.png", 30, 30, {0, 200, 0, 255}}});
-    windowfix::writeAtlas(s.dir, "most.plist", {{"grey.png", 20, 20, {90, 90, 90, 255}}});
-    for (const char* atlas : {"more.plist", "most.plist"}) SpriteFrameCache::shared().addSpriteFramesWithFile(atlas);
-    Ptr<Sprite> red = Sprite::createWithSpriteFrameName("red.png");
-    Ptr<Sprite> green = Sprite::createWithSpriteFrameName("green.png");
-    Ptr<Sprite> grey = Sprite::createWithSpriteFrameName("grey.png");
-    ASSERT_TRUE(red && green && grey);
-    const std::vector<Ptr<Texture>> all = TextureCache::shared().allBySize();
-    ASSERT_EQ(all.size(), 3u);
-    // Each atlas's picture starts at its top left corner.
-    const auto colourOf = [](Sprite& sprite) { return pixelAt(sprite.getTexture()->getSurface(), 1, 1); };
-    for (unsigned threads : {1u, 3u}) {
-        SCOPED_TRACE(threads);
-        for (const Ptr<Texture>& t : all) t->releasePixels();
-        std::vector<Texture*> handed;
-        {
-            ParallelDecoding decoding(all, threads);
-            // The smallest comes last in the workers' queue; the largest is taken at once.
-            EXPECT_TRUE(near(colourOf(*grey), {90, 90, 90, 255}));
-            EXPECT_TRUE(near(colourOf(*red), kRed));
-            grey->getTexture()->releasePixels(); // as an upload does
-            decoding.finish([&](Texture& t) { handed.push_back(&t); });
-            EXPECT_TRUE(decoding.isFinished());
-        }
-        std::vector<Texture*> expected;
-        for (const Ptr<Texture>& t : all) expected.push_back(t.get());
-        std::sort(handed.begin(), handed.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(handed, expected);
-        EXPECT_TRUE(near(colourOf(*green), {0, 200, 0, 255}));
-    }
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("more.plist"));
+    TextureLoader loader(2);
+    WindowRenderer window;
+    Texture* redPage = SpriteFrameCache::shared().getSpriteFrameByName("red.png")->getTexture();
+    Texture* greenPage = SpriteFrameCache::shared().getSpriteFrameByName("green.png")->getTexture();
+    for (Texture* page : {redPage, greenPage}) EXPECT_FALSE(page->isLoading() || page->hasPixels());
 
-    for (const Ptr<Texture>& t : all) t->releasePixels();
-    { ParallelDecoding givenUp(all, 1); }
-    EXPECT_TRUE(near(colourOf(*grey), {90, 90, 90, 255}));
-    EXPECT_TRUE(near(colourOf(*green), {0, 200, 0, 255}));
+    ASSERT_TRUE(s.sprite("red.png", {100, 100}));
+    EXPECT_TRUE(redPage->isLoading() || redPage->hasPixels());
+    EXPECT_FALSE(greenPage->isLoading() || greenPage->hasPixels());
+
+    for (unsigned i = 0; i <= 2 * WindowRenderer::kIdleFrames; ++i) window.frame();
+    EXPECT_TRUE(near(window.at(100, 100), kRed));
+    EXPECT_TRUE(window.renderer->uploads().contains(*redPage));
+    EXPECT_FALSE(redPage->hasPixels());
+    EXPECT_EQ(loader.pending(), 0u);
+    // Another sprite of an uploaded page does not decode it again.
+    ASSERT_TRUE(s.sprite("white.png", {200, 100}));
+    EXPECT_FALSE(redPage->isLoading() || redPage->hasPixels());
+    EXPECT_FALSE(greenPage->isLoading() || greenPage->hasPixels());
+    EXPECT_FALSE(window.renderer->uploads().contains(*greenPage));
+}
+
+// The first frame of a screen is drawn while its pages may still be decoding: the draw waits for
+// the loader thread that has the page, or decodes it itself when no thread has taken it yet, and
+// shows the page's own pixels. A loader that goes with pictures still queued leaves them to be
+// decoded when drawn.
+TEST(SdlRenderer, ADrawBeforeItsPageIsDecodedWaitsAndShowsThePicture) {
+    for (unsigned threads : {0u, 1u, 3u}) {
+        SCOPED_TRACE(threads);
+        OnePixelPerPoint s;
+        windowfix::writeAtlas(s.dir, "more.plist", {{"green.png", 30, 30, {0, 200, 0, 255}}});
+        windowfix::writeAtlas(s.dir, "most.plist", {{"grey.png", 20, 20, {90, 90, 90, 255}}});
+        for (const char* atlas : {"more.plist", "most.plist"}) SpriteFrameCache::shared().addSpriteFramesWithFile(atlas);
+        WindowRenderer window;
+        {
+            TextureLoader loader(threads);
+            ASSERT_TRUE(s.sprite("grey.png", {50, 50}) && s.sprite("red.png", {100, 100}) &&
+                        s.sprite("green.png", {200, 200}));
+            window.frame();
+            EXPECT_EQ(loader.pending(), 0u);
+        }
+        EXPECT_TRUE(near(window.at(50, 50), {90, 90, 90, 255}));
+        EXPECT_TRUE(near(window.at(100, 100), kRed));
+        EXPECT_TRUE(near(window.at(200, 200), {0, 200, 0, 255}));
+
+        Ptr<Sprite> later;
+        {
+            TextureLoader givenUp(0);
+            windowfix::writeAtlas(s.dir, "late.plist", {{"yellow.png", 20, 20, {220, 220, 0, 255}}});
+            SpriteFrameCache::shared().addSpriteFramesWithFile("late.plist");
+            later = s.sprite("yellow.png", {250, 50});
+            ASSERT_TRUE(later && later->getTexture()->isLoading());
+        }
+        EXPECT_FALSE(later->getTexture()->isLoading());
+        window.frame();
+        EXPECT_TRUE(near(window.at(250, 50), {220, 220, 0, 255}));
+    }
+}
+
+// A page that is missing or refused by its header leaves its atlas out (its frames then come from
+// their callers' stand-ins), with a line saying why; one whose pixels turn out not to decode
+// draws nothing and says so once.
+TEST(SdlRenderer, AMissingRefusedOrBrokenPageIsLeftOutWithItsLogLine) {
+    OnePixelPerPoint s;
+    windowfix::writeAtlas(s.dir, "gone.plist", {{"gone.png", 10, 10, kRed}});
+    std::filesystem::remove(s.dir / "gone.png");
+    windowfix::writeAtlas(s.dir, "huge.plist", {{"huge.png", 10, 10, kRed}});
+    windowfix::writeAtlas(s.dir, "broken.plist", {{"broken.png", 16, 16, kRed}});
+    // Headers only: one declaring 8192 x 8192 pixels, one of 16 x 16 with nothing after it.
+    std::ofstream(s.dir / "huge.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x20\0\0\0\x20\0", 24);
+    std::ofstream(s.dir / "broken.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
+    TextureLoader loader(1);
+    WindowRenderer window;
+    LogCapture logs;
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("gone.plist"));
+    EXPECT_TRUE(logs.contains("#### atlas gone.plist: texture gone.png not found"));
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("huge.plist"));
+    EXPECT_TRUE(logs.contains("#### " + (s.dir / "huge.png").string() + " is 8192 x 8192 pixels, more than 4096 x 4096; not loaded"));
+    EXPECT_FALSE(Sprite::createWithSpriteFrameName("gone.png") || Sprite::createWithSpriteFrameName("huge.png"));
+
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("broken.plist"));
+    ASSERT_TRUE(s.sprite("broken.png", {100, 100}));
+    window.frame();
+    window.frame();
+    EXPECT_TRUE(near(window.at(100, 100), kBlue));
+    const std::string line = "#### cannot decode image " + (s.dir / "broken.png").string();
+    EXPECT_EQ(std::count(logs.lines().begin(), logs.lines().end(), line), 1);
 }

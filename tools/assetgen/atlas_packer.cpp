@@ -54,14 +54,18 @@ std::optional<PackResult> packShelves(const std::vector<PackInput>& frames) {
         if (frames[a].height != frames[b].height) return frames[a].height > frames[b].height;
         return frames[a].name < frames[b].name;
     });
+    // Every width from the widest frame up, in small steps: a page's pixels are decoded and held
+    // in memory whole, so the smallest page wins, then the squarest.
+    int widest = 1;
+    for (const PackInput& f : frames) widest = std::max(widest, f.width);
+    constexpr int kWidthStep = 8;
     std::optional<PackResult> best;
-    for (int width = 256; width <= kMaxPageSide; width *= 2) {
+    for (int width = widest; width <= kMaxPageSide; width += kWidthStep) {
         auto candidate = packAtWidth(frames, order, width);
         if (!candidate) continue;
-        // Squarest page first (texture limits are per side), then the smallest.
         auto cost = [](const PackResult& r) {
-            return std::make_pair(std::max(r.pageWidth, r.pageHeight),
-                                  static_cast<long>(r.pageWidth) * r.pageHeight);
+            return std::make_pair(static_cast<long>(r.pageWidth) * r.pageHeight,
+                                  std::max(r.pageWidth, r.pageHeight));
         };
         if (!best || cost(*candidate) < cost(*best)) best = std::move(candidate);
     }

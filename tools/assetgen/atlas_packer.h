@@ -28,8 +28,8 @@ struct PackResult {
     std::vector<Placement> placements; // in input order
 };
 
-// The squarest, then smallest, page that holds every frame with padding between them; nullopt when
-// they do not fit on a 4096 x 4096 page.
+// The smallest, then squarest, page that holds every frame with padding between them; nullopt
+// when they do not fit on a 4096 x 4096 page.
 std::optional<PackResult> packShelves(const std::vector<PackInput>& frames);
 
 // The atlas description for a packed page named `pageFile`.

@@ -28,16 +28,6 @@ Mix_Music* loadMusic(const std::string& path) {
     return rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
 }
 
-// Effects are decoded into memory, so the file can be closed right after. We close it ourselves:
-// the mixer forgets to when a file is too short to be a sound.
-Mix_Chunk* loadChunk(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
-    return chunk;
-}
-
 } // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::create() {
@@ -81,6 +71,7 @@ void SdlAudio::limitMix(void* limiter, Uint8* stream, int bytes) {
 }
 
 SdlAudio::~SdlAudio() {
+    _preloads.stop(); // while the mixer is still open
     Mix_SetPostMix(nullptr, nullptr); // before the limiter goes
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
@@ -136,9 +127,11 @@ Mix_Chunk* SdlAudio::effectChunk(const std::string& name) {
     if (path.empty()) return nullptr;
     auto it = _chunks.find(path);
     if (it != _chunks.end()) return it->second;
-    Mix_Chunk* chunk = loadChunk(path);
+    _preloads.start(path); // no-op when preloaded: then it is taken from there
+    std::string error;
+    Mix_Chunk* chunk = _preloads.take(path, error);
     if (!chunk) {
-        log("#### cannot load effect %s: %s", name.c_str(), Mix_GetError());
+        log("#### cannot load effect %s: %s", name.c_str(), error.c_str());
         return nullptr;
     }
     _chunks.emplace(path, chunk);
@@ -169,7 +162,8 @@ void SdlAudio::setEffectsVolume(float volume) {
 }
 
 void SdlAudio::preloadEffect(const std::string& name) {
-    effectChunk(name);
+    std::string path = resolveSound(name);
+    if (!path.empty() && !_chunks.count(path)) _preloads.start(path);
 }
 
 } // namespace yume

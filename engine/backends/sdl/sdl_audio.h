@@ -1,5 +1,6 @@
 #pragma once
-// Sound through SDL_mixer: music streamed from one file at a time, effects decoded once and kept.
+// Sound through SDL_mixer: music streamed from one file at a time, effects decoded once (those
+// preloaded on a thread of their own) and kept.
 // Every source is mixed with headroom and the mix goes through a peak limiter (PeakLimiter), so
 // sounds that overlap never clip.
 #include <SDL_mixer.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/effect_loader.h"
 #include "engine/backends/sdl/peak_limiter.h"
 #include "engine/services/audio.h"
 
@@ -48,6 +50,7 @@ class SdlAudio : public AudioEngine {
     Mix_Music* _music = nullptr;
     std::string _musicPath;
     std::map<std::string, Mix_Chunk*> _chunks; // by full path
+    EffectLoader _preloads; // effects being decoded, taken into _chunks when first played
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     int _nextEffectId = 1;

@@ -76,11 +76,84 @@ void SdlRenderer::endFrame() {
     _uploads.endFrame();
 }
 
-void SdlRenderer::submit(SDL_Texture* texture, BlendMode blend) {
-    if (texture)
-        SDL_SetTextureBlendMode(texture, sdlBlend(blend));
-    else
+namespace {
+
+bool near(float a, float b) { return std::abs(a - b) < 1e-3f; }
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return near(a.position.x, b.position.x) && near(a.position.y, b.position.y) && near(a.tex_coord.x, b.tex_coord.x) &&
+           near(a.tex_coord.y, b.tex_coord.y) && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// A texture coordinate at a whole pixel, as an atlas frame's edges are.
+bool wholePixel(float coordinate, float size, int& pixel) {
+    const float at = coordinate * size;
+    pixel = static_cast<int>(std::lround(at));
+    return std::abs(at - static_cast<float>(pixel)) < 0.01f;
+}
+
+} // namespace
+
+// Sprites and coloured layers come as drawQuad lays them out: bottom left, bottom right, top
+// left, top left, bottom right, top right. When such a quad stands upright in the target, has
+// one colour and maps its texture's whole pixels edge to edge, it is copied as a rectangle,
+// which SDL's software renderer does many times faster than it fills two triangles (a sprite
+// the size of the screen: about a millisecond instead of nine). Turned, sheared or rotated-frame
+// quads still go as triangles.
+bool SdlRenderer::submitAsRect(SDL_Texture* texture, Size texturePixels, BlendMode blend) {
+    if (_scratch.size() != 6 || !sameVertex(_scratch[2], _scratch[3]) || !sameVertex(_scratch[1], _scratch[4]))
+        return false;
+    const SDL_Vertex &bl = _scratch[0], &br = _scratch[1], &tl = _scratch[2], &tr = _scratch[5];
+    for (const SDL_Vertex* v : {&br, &tl, &tr})
+        if (v->color.r != bl.color.r || v->color.g != bl.color.g || v->color.b != bl.color.b || v->color.a != bl.color.a)
+            return false;
+    if (!near(bl.position.x, tl.position.x) || !near(br.position.x, tr.position.x) ||
+        !near(bl.position.y, br.position.y) || !near(tl.position.y, tr.position.y))
+        return false;
+    const float x0 = std::min(bl.position.x, br.position.x), x1 = std::max(bl.position.x, br.position.x);
+    const float y0 = std::min(bl.position.y, tl.position.y), y1 = std::max(bl.position.y, tl.position.y);
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) return false;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Color c = bl.color;
+    if (!texture) {
         SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(blend));
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        if (SDL_RenderFillRectF(_renderer, &dst) != 0) log("#### cannot draw a rectangle: %s", SDL_GetError());
+        return true;
+    }
+    // The texture must run along the quad's edges: u with x alone, v with y alone.
+    if (!near(bl.tex_coord.x, tl.tex_coord.x) || !near(br.tex_coord.x, tr.tex_coord.x) ||
+        !near(bl.tex_coord.y, br.tex_coord.y) || !near(tl.tex_coord.y, tr.tex_coord.y))
+        return false;
+    const SDL_Vertex& left = bl.position.x < br.position.x ? bl : br;
+    const SDL_Vertex& right = &left == &bl ? br : bl;
+    const SDL_Vertex& top = tl.position.y < bl.position.y ? tl : bl;
+    const SDL_Vertex& bottom = &top == &tl ? bl : tl;
+    int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (!wholePixel(left.tex_coord.x, texturePixels.width, u0) || !wholePixel(right.tex_coord.x, texturePixels.width, u1) ||
+        !wholePixel(top.tex_coord.y, texturePixels.height, v0) || !wholePixel(bottom.tex_coord.y, texturePixels.height, v1) ||
+        u0 == u1 || v0 == v1)
+        return false;
+    const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Rect src{std::min(u0, u1), std::min(v0, v1), std::abs(u1 - u0), std::abs(v1 - v0)};
+    SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
+        log("#### cannot draw a picture: %s", SDL_GetError());
+    return true;
+}
+
+void SdlRenderer::submit(SDL_Texture* texture, BlendMode blend) {
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+        // Triangles take their colour from their vertices alone.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(blend));
+    }
     if (SDL_RenderGeometry(_renderer, texture, _scratch.data(), static_cast<int>(_scratch.size()), nullptr, 0) != 0)
         log("#### cannot draw triangles: %s", SDL_GetError());
 }
@@ -112,7 +185,7 @@ void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* te
         uploaded = _uploads.get(*texture);
         if (!uploaded) return; // a picture that cannot be shown is left out, not drawn as a white box
     }
-    submit(uploaded, blend);
+    if (!submitAsRect(uploaded, texture ? texture->getPixelSize() : Size(), blend)) submit(uploaded, blend);
 }
 
 SDL_Rect SdlRenderer::sceneRectToPixels(const Rect& r) const {

@@ -68,6 +68,9 @@ private:
     void destroyGridTargets();
     void drawGridMesh(const GridPass& pass);
     void submit(SDL_Texture* texture, BlendMode blend);
+    // Draws the six vertices in hand as one rectangle when they are one (see the definition);
+    // false when they are not, and nothing is drawn.
+    bool submitAsRect(SDL_Texture* texture, Size texturePixels, BlendMode blend);
 
     SDL_Renderer* _renderer;
     TextureUploads _uploads;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/assets/texture_decoding.h"
 #include "engine/backends/sdl/surface_files.h"
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
@@ -67,11 +66,15 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& o) {
     if (SDL_GetRendererInfo(w->_sdl, &info) == 0) log("window renderer: %s", info.name);
     w->_renderer = std::make_unique<SdlRenderer>(w->_sdl);
     w->_renderer->uploads().setReleasesFilePixels(true);
+    // A few at a time: a screen wants only a handful of pages, and every picture decoded but not
+    // yet uploaded is memory held twice.
+    constexpr unsigned kLoaderThreads = 4;
+    w->_loader = std::make_unique<TextureLoader>(kLoaderThreads);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
-    _preloading.reset(); // the decoders stop before the pictures they work on can go
+    _loader.reset(); // the loader threads stop before the pictures they work on can go
     Director& d = Director::shared();
     if (_renderer && d.getRenderer() == _renderer.get()) d.setRenderer(nullptr);
     _renderer.reset();
@@ -90,25 +93,6 @@ Size SdlWindow::getWindowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
-}
-
-void SdlWindow::startPreloading(std::vector<Ptr<Texture>> textures) {
-    uploadPreloaded(true);
-    // A few decoders at a time: the largest atlas alone takes as long as the smaller ones
-    // together, and every picture decoded but not yet uploaded is memory held twice.
-    constexpr unsigned kDecoders = 4;
-    _preloading = std::make_unique<ParallelDecoding>(std::move(textures), kDecoders);
-}
-
-void SdlWindow::uploadPreloaded(bool all) {
-    if (!_preloading) return;
-    TextureUploads& uploads = _renderer->uploads();
-    auto upload = [&uploads](Texture& t) { uploads.preload(t); };
-    if (all)
-        _preloading->finish(upload);
-    else
-        _preloading->handFinished(upload);
-    if (_preloading->isFinished()) _preloading.reset();
 }
 
 void SdlWindow::updateFrameSize() { Director::shared().setFrameSize(getOutputSize()); }
@@ -159,7 +143,7 @@ bool SdlWindow::run(const RunOptions& o) {
 }
 
 void SdlWindow::drawFrame(float dt, bool advance) {
-    uploadPreloaded(false);
+    _loader->collect();
     Director& d = Director::shared();
     _renderer->beginFrame(ScenePixelMap::fromDirector(d));
     if (advance)

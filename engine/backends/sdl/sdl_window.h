@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/texture_decoding.h"
+#include "engine/assets/texture_loader.h"
 #include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -50,12 +50,6 @@ public:
     // false when a requested final screenshot could not be written.
     bool run(const RunOptions& options);
 
-    // Starts decoding `textures` on worker threads, to be uploaded and kept for the whole run,
-    // their decoded pixels let go once uploaded. For the atlases loaded at launch: the program
-    // goes on setting up meanwhile, the first frame waits only for the atlases it draws, and
-    // the others are uploaded between the next frames as they become ready.
-    void startPreloading(std::vector<Ptr<Texture>> textures);
-
     // Draws the running scene once more and writes it as a PNG (no game time passes).
     bool saveScreenshot(const std::string& path);
 
@@ -66,14 +60,15 @@ private:
     void setInBackground(bool background);
     void updateFrameSize();
     void drawFrame(float dt, bool advance);
-    // Uploads the preloading atlases decoded so far (`all`: waits for every one of them).
-    void uploadPreloaded(bool all);
     std::string nextScreenshotPath(const std::string& directory) const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
-    std::unique_ptr<ParallelDecoding> _preloading;
+    // Decodes the pictures of the sprites made while the window lives, ahead of their first
+    // draw: a screen's first frame waits only for what it draws, and its decoded pixels are let
+    // go once uploaded.
+    std::unique_ptr<TextureLoader> _loader;
     SdlInput _input;
     Lifecycle _lifecycle;
     bool _inBackground = false;

@@ -18,14 +18,13 @@ void TextureUploads::clear() {
 SDL_Texture* TextureUploads::get(Texture& texture) {
     auto [it, added] = _entries.try_emplace(&texture);
     Entry& entry = it->second;
-    if (added) entry.texture = &texture;
+    if (added) {
+        entry.texture = &texture;
+        entry.pinned = texture.isAtlasPage();
+    }
     entry.lastUsed = _frame;
     if (added || entry.version != texture.getVersion()) upload(entry);
     return entry.uploaded;
-}
-
-void TextureUploads::preload(Texture& texture) {
-    if (get(texture)) _entries[&texture].pinned = true;
 }
 
 void TextureUploads::upload(Entry& entry) {

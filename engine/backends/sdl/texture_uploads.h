@@ -1,7 +1,8 @@
 #pragma once
 // Textures uploaded to one SDL renderer, keyed by the engine texture. An entry is uploaded again
 // when its texture's pixels change, and dropped once unused for a while, so the textures of
-// relabelled text do not pile up. Entries hold their texture, so a freed texture's address can
+// relabelled text do not pile up; atlas pages, which every screen draws from sooner or later,
+// are kept once uploaded. Entries hold their texture, so a freed texture's address can
 // never be mistaken for a new one.
 #include <SDL.h>
 
@@ -24,9 +25,6 @@ public:
 
     // The uploaded copy of `texture`; null when its pixels cannot be decoded or uploaded.
     SDL_Texture* get(Texture& texture);
-    // Uploads `texture` now and keeps it however long it goes unused: for the atlases loaded at
-    // launch, which every screen draws from sooner or later.
-    void preload(Texture& texture);
     // A window's uploads let images read from files drop their decoded pixels once uploaded (the
     // file can be decoded again should the upload ever be dropped); an off-screen target's keep
     // them, as it shares the pictures with the window.
