@@ -34,7 +34,7 @@ void EffectLoader::stop() {
 }
 
 void EffectLoader::start(const std::string& path) {
-    if (!_started.emplace(path, true).second) return;
+    if (!_started.insert(path).second) return;
     std::lock_guard<std::mutex> guard(_lock);
     _queue.push_back(path);
     if (_working) return;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace yume {
@@ -35,7 +36,7 @@ private:
     };
     void work();
 
-    std::map<std::string, bool> _started; // main thread only: given to start() once
+    std::set<std::string> _started; // main thread only: given to start() once
     std::mutex _lock;
     std::condition_variable _done;
     std::deque<std::string> _queue;

@@ -127,7 +127,7 @@ Mix_Chunk* SdlAudio::effectChunk(const std::string& name) {
     if (path.empty()) return nullptr;
     auto it = _chunks.find(path);
     if (it != _chunks.end()) return it->second;
-    _preloads.start(path); // no-op when preloaded: then it is taken from there
+    // Waited for when it is being preloaded, else decoded here.
     std::string error;
     Mix_Chunk* chunk = _preloads.take(path, error);
     if (!chunk) {

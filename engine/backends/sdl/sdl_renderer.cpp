@@ -80,10 +80,13 @@ namespace {
 
 bool near(float a, float b) { return std::abs(a - b) < 1e-3f; }
 
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
     return near(a.position.x, b.position.x) && near(a.position.y, b.position.y) && near(a.tex_coord.x, b.tex_coord.x) &&
-           near(a.tex_coord.y, b.tex_coord.y) && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a;
+           near(a.tex_coord.y, b.tex_coord.y) && sameColour(a.color, b.color);
 }
 
 // A texture coordinate at a whole pixel, as an atlas frame's edges are.
@@ -106,8 +109,7 @@ bool SdlRenderer::submitAsRect(SDL_Texture* texture, Size texturePixels, BlendMo
         return false;
     const SDL_Vertex &bl = _scratch[0], &br = _scratch[1], &tl = _scratch[2], &tr = _scratch[5];
     for (const SDL_Vertex* v : {&br, &tl, &tr})
-        if (v->color.r != bl.color.r || v->color.g != bl.color.g || v->color.b != bl.color.b || v->color.a != bl.color.a)
-            return false;
+        if (!sameColour(v->color, bl.color)) return false;
     if (!near(bl.position.x, tl.position.x) || !near(br.position.x, tr.position.x) ||
         !near(bl.position.y, br.position.y) || !near(tl.position.y, tr.position.y))
         return false;
