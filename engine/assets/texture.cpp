@@ -42,18 +42,16 @@ Ptr<Texture> Texture::createFromFile(const std::string& fullPath) {
     return t;
 }
 
-Ptr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
+Ptr<Texture> Texture::createFromSurface(PixelImage* surface) {
     if (!surface) return nullptr;
     Ptr<Texture> t(new Texture());
-    t->_surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!t->_surface) return nullptr;
+    t->_surface = surface;
     t->_pixelSize = {static_cast<float>(t->_surface->w), static_cast<float>(t->_surface->h)};
     return t;
 }
 
 Texture::~Texture() {
-    if (_surface) SDL_FreeSurface(_surface);
+    if (_surface) freePixelImage(_surface);
 }
 
 Size Texture::getContentSize() const {
@@ -66,7 +64,7 @@ void Texture::want() {
     if (TextureLoader* loader = TextureLoader::active()) loader->want(*this);
 }
 
-SDL_Surface* Texture::getSurface() {
+PixelImage* Texture::getSurface() {
     if (_loader) _loader->await(*this);
     if (!decodePixels() && !_failureLogged) {
         _failureLogged = true;
@@ -87,7 +85,7 @@ bool Texture::decodePixels() {
 
 void Texture::releasePixels() {
     if (!hasPixels() || !isFromFile()) return;
-    SDL_FreeSurface(_surface);
+    freePixelImage(_surface);
     _surface = nullptr;
     _pixelsLetGo = true;
 }

@@ -2,14 +2,13 @@
 // An image: its size is read from the file's header at once, its pixels decoded when it is
 // wanted (on a loader thread, where a window runs one) or else when first read, so a headless
 // run that never draws never decodes.
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets/image_file.h"
+#include "engine/assets/pixel_image.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 
@@ -22,8 +21,8 @@ public:
     // Null when the file is missing, not a PNG or JPEG, or its header declares more pixels than
     // kMaxImagePixels (with a log line): nothing is decoded yet.
     static Ptr<Texture> createFromFile(const std::string& fullPath);
-    // Takes ownership of the surface (converted to RGBA).
-    static Ptr<Texture> createFromSurface(SDL_Surface* surface);
+    // Takes ownership of the pixels (RGBA32).
+    static Ptr<Texture> createFromSurface(PixelImage* surface);
     ~Texture() override;
 
     Size getPixelSize() const { return _pixelSize; }
@@ -37,7 +36,7 @@ public:
     // The decoded pixels (RGBA32), decoded now when they are not yet (or waited for, while a
     // loader thread decodes them); null when decoding failed (logged once). The caller holds a
     // handle to the texture.
-    SDL_Surface* getSurface();
+    PixelImage* getSurface();
     // Decodes the file's pixels unless they are decoded already or decoding failed before; true
     // when the pixels are there. Touches nothing but this texture and logs nothing, so loader
     // threads may decode different textures at once.
@@ -68,7 +67,7 @@ private:
     TextureLoader* _loader = nullptr;
     std::string _path;
     Size _pixelSize;
-    SDL_Surface* _surface = nullptr;
+    PixelImage* _surface = nullptr;
     bool _decodeFailed = false;
     bool _failureLogged = false;
     bool _pixelsLetGo = false;
