@@ -14,6 +14,9 @@ namespace content_server {
 struct Options {
     std::string root;
     std::string appver = "1.0"; // a higher value makes the game show its update prompt
+    // The browser build's page (build-web/page), served at / beside the seasons, so the page's
+    // version check and downloads go to the server that gave it; empty: no page.
+    std::string page;
 };
 
 // The version file for what lies under `root` now.
