@@ -44,6 +44,7 @@ async function openGame(browser, address, lines) {
   const tab = await browser.newPage();
   tab.on("console", (m) => lines.push(m.text()));
   tab.on("pageerror", (e) => lines.push("pageerror: " + e.message));
+  tab.on("error", (e) => { lines.push("crashed: " + e.message); console.log("the page crashed: " + e.message); });
   await tab.goto(address, { waitUntil: "load" });
   await tab.waitForFunction(() => window.yumeFirstFrame !== undefined, { timeout: 60000 });
   return tab;
@@ -66,34 +67,76 @@ const canvasPixels = (tab) => tab.evaluate(() => {
 });
 
 const writableFiles = (tab) => tab.evaluate(() => FS.readdir("/writable").filter((n) => n !== "." && n !== ".."));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const litShare = (shot) => {
+  let lit = 0;
+  for (let i = 0; i < shot.data.length; i += 4) if (shot.data[i] + shot.data[i + 1] + shot.data[i + 2] > 60) lit++;
+  return lit / (shot.data.length / 4);
+};
+const readSave = (tab) => tab.evaluate(() => {
+  try { return Array.from(FS.readFile("/writable/savadata.svd")).join(","); } catch (e) { return null; }
+});
 const tap = async (tab, x, y) => { await tab.touchscreen.tap(x, y); await new Promise((r) => setTimeout(r, 150)); };
 
 async function main() {
   const server = await startServer();
   const browser = await openBrowser();
   try {
-    // The title opens, drawn.
+    // The title opens, drawn. The first launch finds season 2 on the page's server: the
+    // download dialog comes first, and its start button leads to the title.
     let lines = [];
     let tab = await openGame(browser, server.address, lines);
+    check(!lines.some((l) => /pageerror|abort/i.test(l)), "no script error on the way to the first frame");
+    check(await waitForLine(lines, /DownloadLayer: GET .*_20[1-6]\./, 30000), "season 2's files download from the page's server");
+    await sleep(6000);
+    await tap(tab, 225, 555); // はじめる
+    await sleep(3000);
     const shot = await canvasPixels(tab);
-    let lit = 0;
-    for (let i = 0; i < shot.data.length; i += 4) if (shot.data[i] + shot.data[i + 1] + shot.data[i + 2] > 60) lit++;
     check(shot.width === 450 && shot.height === 800, `the canvas fills the viewport (${shot.width} x ${shot.height})`);
-    check(lit > shot.data.length / 4 / 4, `the title is drawn (${Math.round(100 * lit / (shot.data.length / 4))}% of pixels lit)`);
-    check(!lines.some((l) => /pageerror|abort/i.test(l)), "no script error on the way to the title");
+    check(litShare(shot) > 0.25, `the title is drawn (${Math.round(100 * litShare(shot))}% of pixels lit)`);
+    const stored = await writableFiles(tab);
+    check(stored.includes("UserDefault.plist"), `the settings store is kept in IndexedDB (${stored.join(", ")})`);
 
-    // The version check and season 2 from the same server: its files land in the writable
-    // directory (IndexedDB) before the title's menus come.
-    const downloaded = await waitForLine(lines, /season 2|filelist_season_2|download/i, 30000);
-    check(downloaded, "the version check and season 2's download talk to the page's server");
+    // Taps start a new game against the first opponent at level 1.
+    lines.length = 0;
+    await tap(tab, 112, 285); // 新しく対局
+    await sleep(2500);
+    const seasonTwo = await tab.evaluate(() => FS.readdir("/writable").join(" "));
+    await tap(tab, 200, 190); // the first plate
+    await sleep(2500);
+    await tap(tab, 123, 175); // Lv.1
+    check(await waitForLine(lines, /char_str_str/, 20000), "taps open a match against the opponent");
+    await sleep(5000);
 
-    // What the game stored survives a reload: the writable directory comes back from IndexedDB.
-    const before = await writableFiles(tab);
-    check(before.includes("UserDefault.plist"), `the settings store is written (${before.join(", ")})`);
+    // Two moves, then a reload: the match comes back as it was saved.
+    for (const x of [50, 95]) { await tap(tab, x, 650); await tap(tab, x, 650); await sleep(3500); }
+    const saved = await readSave(tab);
+    check(saved !== null, "the round is saved in the writable directory");
     await tab.reload({ waitUntil: "load" });
     await tab.waitForFunction(() => window.yumeFirstFrame !== undefined, { timeout: 60000 });
-    const after = await writableFiles(tab);
-    check(before.every((n) => after.includes(n)), "a reload finds every stored file again");
+    await sleep(3000);
+    check(await readSave(tab) === saved, "after a reload the saved round is exactly as it was");
+    lines.length = 0;
+    await tap(tab, 338, 288); // 続きから
+    check(await waitForLine(lines, /continueGame: resuming the saved round/, 20000), "the title resumes the saved match");
+    await sleep(5000);
+
+    // The round played on by taps to its result: a hand card twice plays it; the win dialog's
+    // 上がり ends the round.
+    let result = false;
+    for (let turn = 0; turn < 30 && !result; turn++) {
+      for (const x of [50, 95, 140, 185, 230, 275, 320, 365, 410]) {
+        await tap(tab, x, 650); await tap(tab, x, 650);
+        if (lines.some((l) => /ScoreLayer round won/.test(l))) break;
+      }
+      await sleep(2500);
+      // A drawn or played card that matches two on the field waits for the one to take.
+      for (const y of [300, 400]) for (const x of [105, 160, 218, 275, 330]) await tap(tab, x, y);
+      await sleep(1500);
+      await tap(tab, 337, 400);
+      result = lines.some((l) => /ScoreLayer round won/.test(l));
+    }
+    check(result, "the round is played by taps to its result");
 
     // A corrupt store is set aside and the title still opens.
     await tab.evaluate(() => new Promise((done) => {
@@ -103,9 +146,12 @@ async function main() {
     lines.length = 0;
     await tab.reload({ waitUntil: "load" });
     await tab.waitForFunction(() => window.yumeFirstFrame !== undefined, { timeout: 60000 });
+    await sleep(3000);
     const aside = await writableFiles(tab);
     check(aside.some((n) => /^UserDefault\.plist\.corrupt-\d+$/.test(n)), `the corrupt store is set aside (${aside.join(", ")})`);
+    check(litShare(await canvasPixels(tab)) > 0.25, "the title still opens after it");
     await tab.close();
+    void seasonTwo;
 
     // The title beside the desktop program's picture of it.
     if (args.desktop && existsSync(args.desktop)) {
