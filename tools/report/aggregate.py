@@ -6,6 +6,7 @@ W or L), the distributions behind the box plots as value -> count, the yaku, the
 up and each store's player levels. Every count is tagged here with the run's koi-koi policy and
 the help it played without (None for the game as it is).
 """
+import itertools
 import json
 import math
 import random
@@ -359,12 +360,16 @@ def matches_to_reach(exp_per_match, targets, draws=400, seed=1):
     walked = sorted(t for t in targets if t / mean <= SIMULATED_MATCHES)
     if walked:
         rng = random.Random(seed)
+        cumulative = list(itertools.accumulate(weights))
+        drawn = []  # matches drawn ahead, a batch at a time
         seen = {t: [] for t in walked}
         for _ in range(draws):
             earned, count = 0, 0
             for target in walked:
                 while earned < target:
-                    earned += rng.choices(values, weights)[0]
+                    if not drawn:
+                        drawn = rng.choices(values, cum_weights=cumulative, k=512)
+                    earned += drawn.pop()
                     count += 1
                 seen[target].append(count)
         for target, got in seen.items():
