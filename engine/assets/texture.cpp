@@ -14,9 +14,14 @@ namespace {
 // (behind large metadata) is read whole for it.
 constexpr size_t kHeaderBytes = 65536;
 
+bool isUnder(const std::string& path, const std::string& dir) {
+    return !dir.empty() && path.compare(0, dir.size(), dir) == 0;
+}
+
+// What the writable directory holds (downloads) is never the resources' own, wherever it lies.
 bool isResourceFile(const std::string& fullPath) {
-    const std::string& root = FileUtils::shared().getResourceRoot();
-    return !root.empty() && fullPath.compare(0, root.size(), root) == 0;
+    const FileUtils& files = FileUtils::shared();
+    return isUnder(fullPath, files.getResourceRoot()) && !isUnder(fullPath, files.getWritablePath());
 }
 
 // A share of the picture budget for a picture from outside the resources, making room by letting
