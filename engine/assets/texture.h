@@ -46,8 +46,9 @@ public:
     // are let go again (decoded anew when drawn). True as well for pixels let go once uploaded.
     bool decodes();
     // Decodes the file's pixels unless they are decoded already or decoding failed before; true
-    // when the pixels are there, at the size the header gave when the texture was made. Touches nothing but this texture and logs nothing, so loader
-    // threads may decode different textures at once.
+    // when the pixels are there, at the size the header gave when the texture was made. Touches
+    // nothing but this texture and logs nothing, so loader threads may decode different textures
+    // at once.
     bool decodePixels();
     // Once a copy of the pixels lives elsewhere (uploaded to the graphics card), an image read
     // from a file lets go of its own; getSurface() decodes the file again if ever asked. Pictures
