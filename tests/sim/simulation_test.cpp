@@ -113,6 +113,9 @@ TEST(Simulation, AMissingOrDamagedCardAtlasStopsWithOneLineInsteadOfADeadTable) 
             EXPECT_NE(error.find(left), std::string::npos) << error;
         }
         EXPECT_EQ(out.str().find("rounds="), std::string::npos) << "no round was played";
+        // Nor do this pack's frames reach later runs.
+        yume::SpriteFrameCache::shared().removeAll();
+        yume::TextureCache::shared().removeAll();
         fs::remove_all(pack);
     }
 }
