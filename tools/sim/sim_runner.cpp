@@ -229,7 +229,11 @@ int Simulation::run() {
 
     Headless headless(Headless::Options{kFramePixels, {320, 568}, 2, _o.step});
     startEnvironment();
-    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+    // As the desktop program, the simulator refuses a pack whose card pictures or dummy frames are
+    // missing or do not decode, although it draws nothing.
+    std::string missing = LoadData::shared().missingFrames(Card::frameNames());
+    if (missing.empty()) missing = LoadData::shared().undecodableFrames(Card::frameNames());
+    if (!missing.empty()) {
         std::cerr << "yumegatari-sim: " << missing << "\n";
         setFileWriteListener(nullptr);
         if (_o.writable.empty()) fs::remove_all(_writable, ec);
