@@ -49,7 +49,7 @@ std::vector<Line> lines(const TitleScreenHost& host) {
     section("今回の対局で出来た役");
     for (int i = 0; i < match::kYakuCount; ++i)
         row(match::yakuInfo(i).name, format("%d 回", s.yakuThisMatch[static_cast<size_t>(i)]));
-    row("獲得文数", format("%d 文", s.pointsThisMatch));
+    row("今回の獲得文数", format("%d 文", s.pointsThisMatch));
 
     section("対戦相手ごとの勝ち抜いたレベル");
     sub_screen::forEachOpenSeason(host, [&](int, const ValueVector& roster) {

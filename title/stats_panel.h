@@ -17,7 +17,7 @@ constexpr const char* kHeading = "lbl_toukei.jpg";
 constexpr float kRowFontSize = 14;
 constexpr float kSectionFontSize = 18;
 constexpr float kNameX = 0.1f, kValueX = 0.9f;
-constexpr uint8_t kBackingOpacity = 160;
+constexpr uint8_t kBackingOpacity = 255;
 constexpr float kRowGap = 10, kSectionGap = 25, kListMargin = 10;
 // Node tags inside the content: section titles, then names and values by row number from the top.
 constexpr int kSectionTagBase = 100, kNameTagBase = 1000, kValueTagBase = 2000;
