@@ -1,8 +1,5 @@
 #include "title/stats_panel.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <iterator>
 #include <vector>
 
 #include "app/load_data.h"
@@ -15,16 +12,12 @@
 #include "title/sub_screen_parts.h"
 
 using namespace yume;
+using sub_screen::numbered;
+using sub_screen::whiteLabel;
 
 namespace stats_panel {
 
 namespace {
-
-std::string format(const char* pattern, int a, int b = 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
 
 // One line of the list, top to bottom: a section title (no value) or a row.
 struct Line {
@@ -39,32 +32,26 @@ std::vector<Line> lines(const TitleScreenHost& host) {
     auto row = [&](std::string name, std::string value) { out.push_back({std::move(name), std::move(value)}); };
 
     section("戦績");
-    row("勝敗数", format("%d 勝 %d 敗", s.wins, s.losses));
-    row("勝率", s.hasRounds() ? format("%d %%", s.winPercent()) : "-");
-    row("連勝回数", format("%d 回", s.streak));
-    row("最高連勝回数", format("%d 回", s.bestStreak));
-    row("総獲得文数", format("%d 文", s.totalMon));
-    row("五光成立回数", format("%d 回", s.fiveBrightsTotal));
+    row("勝敗数", numbered("%d 勝 %d 敗", s.wins, s.losses));
+    row("勝率", s.hasRounds() ? numbered("%d %%", s.winPercent()) : "-");
+    row("連勝回数", numbered("%d 回", s.streak));
+    row("最高連勝回数", numbered("%d 回", s.bestStreak));
+    row("総獲得文数", numbered("%d 文", s.totalMon));
+    row("五光成立回数", numbered("%d 回", s.fiveBrightsTotal));
 
     section("今回の対局で出来た役");
     for (int i = 0; i < match::kYakuCount; ++i)
-        row(match::yakuInfo(i).name, format("%d 回", s.yakuThisMatch[static_cast<size_t>(i)]));
-    row("今回の獲得文数", format("%d 文", s.pointsThisMatch));
+        row(match::yakuInfo(i).name, numbered("%d 回", s.yakuThisMatch[static_cast<size_t>(i)]));
+    row("今回の獲得文数", numbered("%d 文", s.pointsThisMatch));
 
     section("対戦相手ごとの勝ち抜いたレベル");
     sub_screen::forEachOpenSeason(host, [&](int, const ValueVector& roster) {
         for (const Value& entry : roster) {
             const std::string name = valueAt(entry.asValueMap(), "char_name").asString();
-            row(name.empty() ? "?" : name, format("%d / 9", progress::levelsBeaten(sub_screen::charNoOf(entry))));
+            row(name.empty() ? "?" : name, numbered("%d / 9", progress::levelsBeaten(sub_screen::charNoOf(entry))));
         }
     });
     return out;
-}
-
-Ptr<Label> whiteLabel(const std::string& text, float size, TextHAlignment align) {
-    Ptr<Label> label = Label::createWithTTF(text, "", size, {}, align);
-    if (label) label->setColor({255, 255, 255});
-    return label;
 }
 
 } // namespace
@@ -76,7 +63,8 @@ void show(TitleScreenHost& host) {
     const Size visible = Director::shared().getVisibleSize();
 
     // Darker than the other panels: rows of small text over the settings' buttons would not read.
-    panel->addChild(LayerColor::create({0, 0, 0, kBackingOpacity}, visible.width, visible.height), 0);
+    if (Ptr<LayerColor> backing = LayerColor::create({0, 0, 0, kBackingOpacity}, visible.width, visible.height))
+        panel->addChild(backing, 0);
     Ptr<Sprite> heading = LoadData::shared().spriteOrEmpty(kHeading);
     heading->setAnchorPoint({0.5f, 0.5f});
     heading->setPosition(visible.width / 2, panel->topBarY());
@@ -91,7 +79,8 @@ void show(TitleScreenHost& host) {
     int rowNo = static_cast<int>(list.size()) - sections, sectionNo = sections;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->section) {
-            Ptr<Label> title = whiteLabel(it->name, kSectionFontSize, TextHAlignment::Center);
+            const int tag = kSectionTagBase + --sectionNo;
+            Ptr<Label> title = whiteLabel(it->name, kSectionFontSize, {}, TextHAlignment::Center);
             if (!title) continue;
             // The gold rule of the main menu's record between a section's title and its rows.
             Ptr<Sprite> rule = LoadData::shared().spriteOrEmpty("lbl_line.png");
@@ -101,22 +90,14 @@ void show(TitleScreenHost& host) {
             y += rule->getContentSize().height + kRowGap;
             title->setAnchorPoint({0.5f, 0});
             title->setPosition(visible.width / 2, y);
-            content->addChild(title, 1, kSectionTagBase + --sectionNo);
+            content->addChild(title, 1, tag);
             top = y + title->getContentSize().height;
             y = top + kSectionGap;
             continue;
         }
         --rowNo;
-        Ptr<Label> name = whiteLabel(it->name, kRowFontSize, TextHAlignment::Left);
-        Ptr<Label> value = whiteLabel(it->value, kRowFontSize, TextHAlignment::Right);
-        if (!name || !value) continue;
-        name->setAnchorPoint({0, 0});
-        name->setPosition(kNameX * visible.width, y);
-        value->setAnchorPoint({1, 0});
-        value->setPosition(kValueX * visible.width, y);
-        content->addChild(name, 1, kNameTagBase + rowNo);
-        content->addChild(value, 1, kValueTagBase + rowNo);
-        top = y + std::max(name->getContentSize().height, value->getContentSize().height);
+        top = y + sub_screen::addRecordRow(*content, y, it->name, it->value, kNameTagBase + rowNo,
+                                           kValueTagBase + rowNo);
         y = top + kRowGap;
     }
     panel->setContent(content, top + kListMargin, visible.height - 60 - panel->closeButtonHeight() - 40);

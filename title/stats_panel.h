@@ -12,11 +12,8 @@ namespace stats_panel {
 
 constexpr int kTag = 524;
 constexpr const char* kHeading = "lbl_toukei.jpg";
-// Rows: the name left-aligned at a tenth of the width, the value right-aligned at nine tenths,
-// white; a section's title centred above its rows, larger.
-constexpr float kRowFontSize = 14;
+// Rows as the main menu's record lists them; a section's title centred above its rows, larger.
 constexpr float kSectionFontSize = 18;
-constexpr float kNameX = 0.1f, kValueX = 0.9f;
 constexpr uint8_t kBackingOpacity = 255;
 constexpr float kRowGap = 10, kSectionGap = 25, kListMargin = 10;
 // Node tags inside the content: section titles, then names and values by row number from the top.
