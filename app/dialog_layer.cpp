@@ -10,5 +10,6 @@ bool DialogLayer::initDialog(Color4B colour, int touchPriority) {
     setTouchPriority(touchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }

@@ -111,6 +111,8 @@ void KeypadDispatcher::removeAllDelegates() {
 
 void KeypadDispatcher::dispatch(Key key) {
     auto delegates = _delegates;
+    auto holder = std::find_if(delegates.rbegin(), delegates.rend(), [](const auto& e) { return e->delegate->holdsKeys(); });
+    if (holder != delegates.rend()) delegates = {*holder};
     for (auto& e : delegates) {
         if (e->dead) continue;
         Ptr<Ref> keepAlive(e->delegate->keypadOwner());

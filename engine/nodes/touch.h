@@ -95,6 +95,9 @@ public:
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
     virtual Ref* keypadOwner() = 0;
+    // A delegate that holds the keys (a dialog) takes them alone while it is registered: the
+    // last registered of them gets each key, and no other delegate does.
+    virtual bool holdsKeys() const { return false; }
 };
 
 class KeypadDispatcher {
