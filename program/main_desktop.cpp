@@ -26,6 +26,7 @@
 #include "engine/nodes/director.h"
 #include "engine/nodes/scene.h"
 #include "engine/services/audio.h"
+#include "engine/services/directory_lock.h"
 #include "engine/services/files.h"
 #include "match/card.h"
 #include "match/game_scene.h"
@@ -79,10 +80,15 @@ int runGame(const DesktopOptions& o) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.resources, ec))
         log("#### no content pack at %s: pictures will be missing", o.resources.c_str());
-    std::filesystem::create_directories(o.writable, ec);
-    if (ec) {
-        std::fprintf(stderr, "yumegatari: cannot use %s as the writable directory: %s\n", o.writable.c_str(),
-                     ec.message().c_str());
+    if (!makeDirectories(o.writable)) {
+        std::fprintf(stderr, "yumegatari: cannot use %s as the writable directory\n", o.writable.c_str());
+        return 1;
+    }
+    // Held until the program ends: a second copy on the same directory would write over this
+    // one's settings and saves.
+    DirectoryLock lock(o.writable);
+    if (lock.status() == DirectoryLock::Status::HeldElsewhere) {
+        std::fprintf(stderr, "yumegatari: %s; only one copy can play on it at a time\n", lock.problem().c_str());
         return 1;
     }
     FileUtils& files = FileUtils::shared();

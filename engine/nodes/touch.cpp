@@ -164,6 +164,8 @@ void KeypadDispatcher::dispatch(Key key) {
         key = Key::Back;
     }
     auto delegates = _delegates;
+    auto holder = std::find_if(delegates.rbegin(), delegates.rend(), [](const auto& e) { return e->delegate->holdsKeys(); });
+    if (holder != delegates.rend()) delegates = {*holder};
     for (auto& e : delegates) {
         if (e->dead) continue;
         Ptr<Ref> keepAlive(e->delegate->keypadOwner());

@@ -126,6 +126,9 @@ public:
     // touch priority, so what blocks touches beneath it blocks keys alike.
     virtual int keyPriority() const { return 0; }
     virtual Ref* keypadOwner() = 0;
+    // A delegate that holds the keys (a dialog) takes them alone while it is registered: the
+    // last registered of them gets each key, and no other delegate does.
+    virtual bool holdsKeys() const { return false; }
 };
 
 class KeypadDispatcher {

@@ -173,6 +173,45 @@ TEST(DesktopProgram, StartsAtTheTitleWithTheDesktopHostInAVirtualDisplay) {
     std::filesystem::remove_all(dir);
 }
 
+// Two desktop programs on one writable directory, as two real processes: the second says so in
+// one line and exits with status 1 while the first plays on. Before, both ran and wrote over each
+// other's settings and saves.
+TEST(DesktopProgram, ASecondCopyOnTheSameWritableDirectorySaysSoAndExitsWithOne) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::path dir = fixture::makeDir("window_program_twice");
+    writePack(dir / "content" / "img");
+    const std::string data = (dir / "data").string();
+    quietProgramEnvironment();
+    auto program = [&](const char* seconds) {
+        return std::vector<std::string>{"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
+                                        "--resources", (dir / "content").string(), "--writable", data,
+                                        "--quit-after", seconds};
+    };
+    const std::string firstOutput = (dir / "first.txt").string(), secondOutput = (dir / "second.txt").string();
+    int firstStatus = -2;
+    std::thread first([&] { firstStatus = runWithTimeout(program("20"), std::chrono::seconds(180), firstOutput); });
+    // The first has its window (and its directory) once its host is ready.
+    auto said = [](const std::string& path) {
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    };
+    for (int i = 0; i < 1200 && said(firstOutput).find("PL: DesktopHost standBy") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int secondStatus = runWithTimeout(program("2"), std::chrono::seconds(120), secondOutput);
+    const bool firstStillRunning = firstStatus == -2;
+    first.join();
+    EXPECT_EQ(secondStatus, 1) << said(secondOutput);
+    const std::string second = said(secondOutput);
+    EXPECT_NE(second.find("yumegatari: another copy (process "), std::string::npos) << second;
+    EXPECT_NE(second.find(" is using " + data + "; only one copy can play on it at a time\n"), std::string::npos)
+        << second;
+    EXPECT_EQ(second.find("PL: DesktopHost standBy"), std::string::npos) << "it started nothing";
+    EXPECT_TRUE(firstStillRunning);
+    EXPECT_EQ(firstStatus, 0) << said(firstOutput);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(DesktopProgram, TheMatchShortcutSkipsTheTitleAfterTheSameStartUp) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     std::filesystem::path dir = fixture::makeDir("window_program_match");
