@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/load_data.h"
+#include "engine/core/log.h"
 #include "engine/nodes/label.h"
 #include "engine/services/random.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "title/title_scene.h"
 
@@ -40,6 +42,16 @@ struct RecordRow {
     std::string value;
 };
 
+// The purse a new match starts with: the player's level + 19, held to the int range whatever
+// level the store holds.
+int startingPurse(int playerLevel) {
+    constexpr int kPurseOverLevel = 19;
+    const int purse = progress::saturatingAdd(playerLevel, kPurseOverLevel);
+    if (int64_t{purse} != int64_t{playerLevel} + kPurseOverLevel)
+        log("#### main menu: player_level %d leaves the purse's range; shown as %d", playerLevel, purse);
+    return purse;
+}
+
 // The record, bottom row first.
 std::vector<RecordRow> recordRows() {
     const int playerLevel = progress::get(keys::kPlayerLevel);
@@ -50,7 +62,7 @@ std::vector<RecordRow> recordRows() {
         {"勝敗数", format("%d 勝 %d 敗", progress::get(keys::kWinCount), progress::get(keys::kLoseCount))},
         {"総獲得文数", format("%d 文", progress::get(keys::kTotalMonsuu))},
         // The purse a new match starts with.
-        {"所持文数", format("%d 文", playerLevel + 19)},
+        {"所持文数", format("%d 文", startingPurse(playerLevel))},
         {"次のレベルまで", format("%d pt", progress::getExpRemainPt())},
         {"レベル", format("%d", playerLevel)},
     };
