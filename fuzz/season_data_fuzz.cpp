@@ -24,6 +24,8 @@ fs::path prepareFilesOnce() {
         auto& files = FileUtils::shared();
         files.setResourceRoot((root / "pack").string());
         files.setWritablePath((root / "writable").string());
+        // As at start-up: the pack first, then the downloads.
+        files.setSearchPaths({(root / "pack").string(), files.getWritablePath()});
         return root / "writable";
     }();
     return dir;
