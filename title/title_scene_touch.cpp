@@ -9,6 +9,7 @@
 #include "online/update_layer.h"
 #include "platform/social_setting.h"
 #include "progress/shared_object.h"
+#include "title/stats_panel.h"
 #include "title/title_scene.h"
 
 using namespace yume;
@@ -208,7 +209,7 @@ void TitleScene::keyBackClicked() {
         return;
     }
     AudioEngine::shared().playEffect("se_tsutsumi.mp3");
-    for (int panel : {KatanaMenu::kDetailTag, HelpMenu::kDetailTag, ZukanMenu::kDetailTag})
+    for (int panel : {KatanaMenu::kDetailTag, HelpMenu::kDetailTag, ZukanMenu::kDetailTag, stats_panel::kTag})
         if (Node* open = getChildByTag(panel)) open->removeFromParent();
     showMainMenuOnly();
     setScrollTouch(_main_contents.get(), true);

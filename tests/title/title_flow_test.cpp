@@ -429,3 +429,66 @@ TEST_F(TitleTest, EveryDialogOverTheTitleTakesTheTouchesBeneathIt) {
     press(newGame);
     EXPECT_TRUE(t->getShinkiContents()->isVisible()) << "without a dialog the tap answers";
 }
+
+// Enter on a dialog over the title answers its default button, as a tap on it would; a dialog
+// showing no default (the download while it runs) lets Enter do nothing, and no key of keyboard
+// play reaches the title beneath.
+TEST_F(TitleTest, EnterOnATitleDialogAnswersItsDefault) {
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    struct Case {
+        const char* what;
+        Ptr<Node> dialog;
+        bool asksForTheStorePage, closes;
+    };
+    int discarded = 0;
+    const Case cases[] = {
+        {"review prompt: review", ReviewLayer::create(nullptr), true, false},
+        {"resume dialog: discard and start", ContinueLayer::create({[&] { ++discarded; }, nullptr}), false, true},
+        {"update prompt: the store", UpdateLayer::create(), true, false},
+        {"download dialog while it runs: nothing", DownloadLayer::create(*t), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.dialog);
+        t->addOverlay(c.dialog);
+        headless.frame(1.0 / 60);
+        host->clear();
+        for (Key key : {Key::Down, Key::Digit1, Key::Tab}) headless.pressKey(key);
+        headless.pressKey(Key::Enter);
+        EXPECT_EQ(!host->calls().empty() && host->calls().back().method == "rateAndReviewApp", c.asksForTheStorePage);
+        EXPECT_EQ(c.dialog->getParent() == nullptr, c.closes);
+        c.dialog->removeFromParent();
+        EXPECT_TRUE(t->getMainContents()->isVisible());
+    }
+    EXPECT_EQ(discarded, 1);
+}
+
+// Through the real title: Enter on the resume dialog discards the saved match and starts the new
+// one; Escape there is the back key and leaves the saved match as it was.
+TEST_F(TitleTest, TheResumeDialogAnswersTheKeyboard) {
+    store("saikai", 1);
+    store("lose_count", 4);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ASSERT_TRUE(childOfType<ContinueLayer>(t));
+    headless.pressKey(Key::Escape);
+    EXPECT_EQ(stored("lose_count"), 4);
+    EXPECT_EQ(stored("saikai"), 1);
+    if (ContinueLayer* still = childOfType<ContinueLayer>(t)) still->answerNo();
+    if (!t->levelHitList().empty()) headless.pressBack();
+    ASSERT_TRUE(t->getMainContents()->isVisible());
+
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ASSERT_TRUE(childOfType<ContinueLayer>(t));
+    headless.pressKey(Key::Enter);
+    EXPECT_FALSE(childOfType<ContinueLayer>(t));
+    UserDefault fresh(UserDefault::shared().path());
+    EXPECT_EQ(fresh.getIntegerForKey("lose_count", -1), 5);
+    EXPECT_EQ(fresh.getIntegerForKey("saikai", -1), 0);
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 1);
+}
