@@ -85,6 +85,8 @@ bool TitleScene::init() {
     addChild(loading, kZPanel, kTagDataLoading);
     progress::set(keys::kUpdateCheck, 1);
     progress::flush();
+    // The back key answers while the title waits for the server.
+    setKeypadEnabled(true);
     checkVersion();
     return true;
 }

@@ -138,6 +138,7 @@ class TitleScene : public yume::Layer, public TitleScreenHost, public VersionChe
     void showMainMenuOnly();
     bool mainMenuVisible() const;
     bool shinkiVisible() const;
+    void keyBackWhileChecking();
 
     yume::Size _visible;
     int64_t _now = 0;

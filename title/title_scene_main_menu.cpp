@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/load_data.h"
+#include "engine/core/log.h"
 #include "engine/nodes/label.h"
 #include "engine/services/random.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "title/sub_screen_parts.h"
 #include "title/title_scene.h"
@@ -31,6 +33,16 @@ struct RecordRow {
     std::string value;
 };
 
+// The purse a new match starts with: the player's level + 19, held to the int range whatever
+// level the store holds.
+int startingPurse(int playerLevel) {
+    constexpr int kPurseOverLevel = 19;
+    const int purse = progress::saturatingAdd(playerLevel, kPurseOverLevel);
+    if (int64_t{purse} != int64_t{playerLevel} + kPurseOverLevel)
+        log("#### main menu: player_level %d leaves the purse's range; shown as %d", playerLevel, purse);
+    return purse;
+}
+
 // The record, bottom row first.
 std::vector<RecordRow> recordRows() {
     const int playerLevel = progress::get(keys::kPlayerLevel);
@@ -41,7 +53,7 @@ std::vector<RecordRow> recordRows() {
         {"勝敗数", numbered("%d 勝 %d 敗", progress::get(keys::kWinCount), progress::get(keys::kLoseCount))},
         {"総獲得文数", numbered("%d 文", progress::get(keys::kTotalMonsuu))},
         // The purse a new match starts with.
-        {"所持文数", numbered("%d 文", playerLevel + 19)},
+        {"所持文数", numbered("%d 文", startingPurse(playerLevel))},
         {"次のレベルまで", numbered("%d pt", progress::getExpRemainPt())},
         {"レベル", numbered("%d", playerLevel)},
     };

@@ -418,6 +418,22 @@ std::string FileUtils::searchFor(const std::string& name) const {
     return isRegularFile(candidate) ? candidate : std::string();
 }
 
+std::string FileUtils::shippedPathFor(const std::string& name) const {
+    if (name.empty() || name.front() == '/') return {};
+    auto outsideWritable = [this](const std::string& dir) {
+        return _writablePath.empty() || dir.compare(0, _writablePath.size(), _writablePath) != 0;
+    };
+    std::vector<std::string> dirs;
+    for (auto& dir : _searchPaths) dirs.push_back(resolve(dir));
+    dirs.push_back(_resourceRoot);
+    for (auto& dir : dirs) {
+        if (!outsideWritable(dir)) continue;
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
 bool FileUtils::isFileExist(const std::string& nameOrPath) const {
     // A remembered answer without copying its path: sounds are checked every time they play.
     auto known = _lookups.find(nameOrPath);

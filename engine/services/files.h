@@ -106,6 +106,9 @@ public:
     // Forgets the answers a file at `path` could change: every name with the same last component.
     void forgetLookupsFor(const std::string& path) const;
     bool isFileExist(const std::string& nameOrPath) const;
+    // The file of that name the application ships: the first along the search paths and the
+    // resource root outside the writable directory. Empty when the pack has none.
+    std::string shippedPathFor(const std::string& name) const;
 
     // The bytes of a regular file found through the search paths; nullopt when there is none or
     // it holds more than `maxBytes` (with a log line).

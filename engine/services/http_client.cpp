@@ -39,10 +39,29 @@ bool isWebAddress(std::string_view url) {
     return false;
 }
 
+std::string percentEncoded(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    return out;
+}
+
 struct HttpClient::Transfer {
     HttpRequest request;
     std::chrono::milliseconds connectTimeout{};
     std::chrono::milliseconds totalTimeout{};
+    std::chrono::milliseconds stallTimeout{};
     std::size_t maxBodyBytes = 0;
 
     CURL* easy = nullptr;
@@ -79,6 +98,12 @@ struct HttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout.count()));
+        if (stallTimeout.count() > 0) {
+            // libcurl counts the low speed in whole seconds.
+            const long seconds = std::max<long>(1, static_cast<long>((stallTimeout.count() + 999) / 1000));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+        }
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Yumegatari/1.0");
@@ -203,6 +228,10 @@ void HttpClient::send(HttpRequest request) {
     transfer->request = std::move(request);
     transfer->connectTimeout = _connectTimeout;
     transfer->totalTimeout = _totalTimeout;
+    const auto tighter = transfer->request.totalTimeout;
+    if (tighter.count() > 0 && (_totalTimeout.count() == 0 || tighter < _totalTimeout))
+        transfer->totalTimeout = tighter;
+    transfer->stallTimeout = _stallTimeout;
     transfer->maxBodyBytes = transfer->request.maxBodyBytes ? std::min(transfer->request.maxBodyBytes, _maxBodyBytes)
                                                             : _maxBodyBytes;
     _worker->incoming.push_back(std::move(transfer));
