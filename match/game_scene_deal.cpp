@@ -55,6 +55,7 @@ void GameScene::makeAllCard() {
 
 void GameScene::distribute() {
     _round.deal();
+    match::rulesRandom() = state().random;
     syncLists();
 }
 
