@@ -16,6 +16,10 @@ void logDraw(const Event& e) {
         yume::log(e.computer ? "#### nextCardEnemy: the stock is empty" : "#### nextCardPlayer: the stock is empty");
         return;
     }
+    if (e.randomNo >= 0) {
+        if (e.bonus) yume::log("#####  _koikoi_next_card_enemy_flg %d", e.charNo);
+        yume::log("#####  random_no %d", e.randomNo);
+    }
     if (e.favoured)
         yume::log("#####  オマケ %d", e.charNo);
     else
@@ -50,6 +54,26 @@ void logEvent(const Event& e) {
     case Event::Kind::TurnChanged:
         return;
     }
+}
+
+void logDeal(const DealResult& deal) {
+    if (!yume::Log::shared().hasReceivers()) return;
+    yume::log("#### _char_no %d penalty_counter %d", deal.charNo, deal.levelPenalty);
+    for (int i = 0; i < deal.stockRanOut; ++i)
+        yume::log("#### deal: the stock ran out");
+    for (const DealNote& note : deal.notes) {
+        switch (note.kind) {
+        case DealNote::Kind::FieldExchange: yume::log("### check3Cards delete %d", note.value); break;
+        case DealNote::Kind::HandExchange: yume::log("### check3CardsTefuda delete %d", note.value); break;
+        case DealNote::Kind::Stuck:
+            yume::log("### three of a month left: nothing in the stock to exchange with");
+            break;
+        case DealNote::Kind::Reshuffled:
+            yume::log("### three of a month after %d passes: reshuffling the stock", note.value);
+            break;
+        }
+    }
+    yume::log("#### %d %d", deal.yourCards, deal.enemyCards);
 }
 
 void logEvents(const Events& events) {

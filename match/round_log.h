@@ -6,6 +6,8 @@
 namespace match {
 
 void logEvent(const Event& event);
+// The deal's lines: the handicap, the exchanges against three of a month, the hands.
+void logDeal(const DealResult& deal);
 // Each event in order; nothing is worded when no one reads the log.
 void logEvents(const Events& events);
 

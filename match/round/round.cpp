@@ -340,7 +340,8 @@ void Round::draw(Events& events) {
     // Without the favoured draws their draws are still made, so the rest of the round draws alike.
     if (computer) {
         const EnemyDrawSetup setup{_s.level, _s.charNo, _s.field().size(), _s.bonusEnemy, _s.torimo > 0};
-        const bool favoured = enemyDrawFavoured(setup, _s.random) && _s.helps.favouredDraws;
+        drew.bonus = _s.bonusEnemy;
+        const bool favoured = enemyDrawFavoured(setup, _s.random, &drew.randomNo) && _s.helps.favouredDraws;
         drawFromStock(favoured, favoured ? favouredEnemyDrawIndex(_s.stock(), _s.field()) : 0, drew);
     } else {
         const PlayerDrawSetup setup{_s.level, _s.field().size(), _s.bonusPlayer, _s.torimo > 0, _s.playerHp,

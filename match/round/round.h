@@ -73,6 +73,8 @@ struct Event {
     bool first = false;
     int charNo = 0;
     int fieldBefore = 0, fieldAfter = 0;
+    bool bonus = false;  // the computer's koi-koi draw bonus was in force
+    int randomNo = -1;   // the draw that decided whether the computer's draw was favoured
 };
 using Events = std::vector<Event>;
 

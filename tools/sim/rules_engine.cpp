@@ -78,6 +78,7 @@ void RulesSimulation::startRound() {
     _round.shuffleDeck();
     _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
     _round.deal();
+    match::logDeal(_round.state().deal);
     progress::set(keys::kSaikai, 1);
     if (const auto stored = _round.luckyFlagAfterDeal()) progress::set(keys::kTorimoFlg, *stored);
 }
