@@ -271,7 +271,7 @@ void Round::land(Events& events) {
             if (!formed[i]) continue;
             _s.yakuNow[i] = true;
             landed.newYaku = true;
-            if (i == kGokou || i == kShikou) _s.bigYaku = true;
+            if (yakuInfo(i).big) _s.bigYaku = true;
         }
         now.clear();
 
