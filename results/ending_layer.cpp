@@ -49,6 +49,7 @@ bool EndingLayer::init() {
     runAction(FadeTo::create(kFadeInTime, 255));
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
     AudioEngine::shared().playBackgroundMusic("bgm_ending.mp3", false);
 

@@ -23,11 +23,16 @@ public:
     void setTouchPriority(int priority);
     int getTouchPriority() const { return _touchPriority; }
     void setSwallowsTouches(bool swallows);
+    // An overlay over what lies beneath it: while it is shown and takes touches, nothing drawn
+    // beneath it is touched, whatever its priority (see TouchDispatcher).
+    void setShieldsBeneath(bool on) { _shieldsBeneath = on; }
+    bool shieldsBeneath() const override { return _shieldsBeneath; }
     void setKeypadEnabled(bool on);
 
     void onEnter() override;
     void onExit() override;
     Ref* touchOwner() override { return this; }
+    const Node* touchNode() const override { return this; }
     Ref* keypadOwner() override { return this; }
 
 protected:
@@ -36,6 +41,7 @@ protected:
     bool _touchEnabled = false;
     int _touchPriority = 0;
     bool _swallowsTouches = true;
+    bool _shieldsBeneath = false;
     bool _keypadEnabled = false;
 };
 

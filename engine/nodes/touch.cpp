@@ -2,7 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/nodes/node.h"
+
 namespace yume {
+
+const Node* TouchDispatcher::topShield() const {
+    const Node* top = nullptr;
+    for (auto& h : _handlers) {
+        if (h->dead || !h->delegate->shieldsBeneath()) continue;
+        const Node* node = h->delegate->touchNode();
+        if (!node || !node->isVisibleInTree()) continue;
+        if (!top || top->liesBeneath(*node)) top = node;
+    }
+    return top;
+}
+
+bool TouchDispatcher::isShielded(const Handler& handler, const Node* shield) {
+    if (!shield) return false;
+    const Node* node = handler.delegate->touchNode();
+    return node && node->liesBeneath(*shield);
+}
 
 void TouchDispatcher::insert(std::shared_ptr<Handler> handler) {
     auto pos = std::find_if(_handlers.begin(), _handlers.end(),
@@ -48,8 +67,9 @@ void TouchDispatcher::removeAllDelegates() {
 
 void TouchDispatcher::touchBegan(Touch& touch) {
     auto handlers = _handlers;
+    const Node* shield = topShield();
     for (auto& h : handlers) {
-        if (h->dead) continue;
+        if (h->dead || isShielded(*h, shield)) continue;
         Ptr<Ref> keepAlive(h->delegate->touchOwner());
         if (h->delegate->onTouchBegan(&touch)) {
             if (!h->dead) h->claimed.insert(touch.getID());
@@ -60,10 +80,17 @@ void TouchDispatcher::touchBegan(Touch& touch) {
 
 void TouchDispatcher::deliver(Touch& touch, Phase phase) {
     auto handlers = _handlers;
+    const Node* shield = topShield();
     for (auto& h : handlers) {
         if (h->dead || !h->claimed.count(touch.getID())) continue;
-        if (phase != Phase::Moved) h->claimed.erase(touch.getID());
         Ptr<Ref> keepAlive(h->delegate->touchOwner());
+        if (isShielded(*h, shield)) {
+            // An overlay came over it since the touch began: the press is called off.
+            h->claimed.erase(touch.getID());
+            h->delegate->onTouchCancelled(&touch);
+            continue;
+        }
+        if (phase != Phase::Moved) h->claimed.erase(touch.getID());
         switch (phase) {
         case Phase::Moved: h->delegate->onTouchMoved(&touch); break;
         case Phase::Ended: h->delegate->onTouchEnded(&touch); break;
@@ -79,8 +106,9 @@ void TouchDispatcher::touchCancelled(Touch& touch) { deliver(touch, Phase::Cance
 
 bool TouchDispatcher::wheel(const Wheel& wheel) {
     auto handlers = _handlers;
+    const Node* shield = topShield();
     for (auto& h : handlers) {
-        if (h->dead) continue;
+        if (h->dead || isShielded(*h, shield)) continue;
         Ptr<Ref> keepAlive(h->delegate->touchOwner());
         if (h->delegate->onWheel(wheel)) return true;
     }

@@ -8,6 +8,11 @@
 //
 // A turn of the mouse wheel goes to the same handlers in the same order; the first that takes it
 // (a list under the pointer) keeps it from the rest.
+//
+// An overlay that shields what lies beneath it (a dialog, a menu over the table) goes before
+// priorities: while the topmost shown shield takes touches, a handler drawn beneath it gets no
+// touch and no turn of the wheel, whatever its priority, and a touch it claimed before the shield
+// came is cancelled. Its own children and whatever is drawn above it are served as usual.
 #include <memory>
 #include <set>
 #include <vector>
@@ -16,6 +21,8 @@
 #include "engine/core/ref.h"
 
 namespace yume {
+
+class Node;
 
 class Touch {
 public:
@@ -58,6 +65,10 @@ public:
     virtual bool onWheel(const Wheel&) { return false; }
     // The object kept alive while one of its handlers runs.
     virtual Ref* touchOwner() = 0;
+    // Where the handler is drawn, for shielding; a handler without a node is never shielded.
+    virtual const Node* touchNode() const { return nullptr; }
+    // True when nothing drawn beneath touchNode() may be touched while this handler takes touches.
+    virtual bool shieldsBeneath() const { return false; }
 };
 
 class TouchDispatcher {
@@ -85,6 +96,9 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     void deliver(Touch& touch, Phase phase);
+    // The topmost shown shield among the handlers, or null.
+    const Node* topShield() const;
+    static bool isShielded(const Handler& handler, const Node* shield);
     void insert(std::shared_ptr<Handler> handler);
     std::vector<std::shared_ptr<Handler>> _handlers;
 };

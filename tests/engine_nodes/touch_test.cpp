@@ -19,11 +19,12 @@ struct Recorder : Layer {
     bool claims = true;
     bool onTouchBegan(Touch* t) override {
         log->push_back(name + " began");
-        return claims && getWorldBoundingBox().containsPoint(t->getLocation());
+        return claims && isVisibleInTree() && getWorldBoundingBox().containsPoint(t->getLocation());
     }
     void onTouchEnded(Touch* t) override {
         log->push_back(name + " ended " + std::to_string(int(t->getLocation().x)));
     }
+    void onTouchCancelled(Touch*) override { log->push_back(name + " cancelled"); }
     void keyBackClicked() override { log->push_back(name + " back"); }
 };
 
@@ -74,6 +75,64 @@ TEST(Touch, PriorityAndSwallowingAcrossThreeHandlers) {
         headless.frame(1.0 / 60);
         EXPECT_EQ(log, c.expected) << c.what;
     }
+}
+
+// An overlay that shields what lies beneath it goes before priorities: nothing drawn beneath the
+// topmost shown shield is touched, while its own children and what is drawn above it are.
+TEST(Touch, TheTopmostShieldKeepsTouchesFromEverythingBeneathItWhateverThePriorities) {
+    Headless headless;
+    std::vector<std::string> log;
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    auto tap = [&] {
+        log.clear();
+        headless.tap({40, 10});
+        return log;
+    };
+    using Lines = std::vector<std::string>;
+    // Beneath: a table served before the overlay by its number, and a list served before both.
+    auto table = recorder(log, "table", -200, true);
+    scene->addChild(table, 1);
+    auto list = ScrollView::create({320, 568});
+    list->setContentSize({320, 1000});
+    list->setContentOffset({0, -432});
+    list->setTouchPriority(-1002);
+    scene->addChild(list, 1);
+    // The overlay, with a button of its own; and a bar drawn above it, served first.
+    auto overlay = recorder(log, "overlay", -129, true);
+    overlay->setShieldsBeneath(true);
+    overlay->addChild(recorder(log, "own", -130, false));
+    scene->addChild(overlay, 5);
+    auto bar = recorder(log, "bar", -300, false);
+    scene->addChild(bar, 9);
+
+    EXPECT_EQ(tap(), (Lines{"bar began", "own began", "overlay began", "bar ended 40", "own ended 40",
+                            "overlay ended 40"}));
+    headless.wheel({100, 100}, -1);
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, -432));
+
+    // A dialog over the overlay shields it and its button in turn, though it comes last by number.
+    auto dialog = recorder(log, "dialog", 50, true);
+    dialog->setShieldsBeneath(true);
+    scene->addChild(dialog, 7);
+    EXPECT_EQ(tap(), (Lines{"bar began", "dialog began", "bar ended 40", "dialog ended 40"}));
+    dialog->removeFromParent();
+
+    // A hidden overlay covers nothing.
+    overlay->setVisible(false);
+    bar->removeFromParent();
+    EXPECT_EQ(tap(), (Lines{"table began", "table ended 40"}));
+    headless.wheel({100, 100}, -1);
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, -384));
+
+    // A press made before the overlay came is called off, not completed, under it.
+    log.clear();
+    headless.touchBegan({40, 10});
+    headless.frame(1.0 / 60);
+    overlay->setVisible(true);
+    headless.touchEnded({40, 10});
+    headless.frame(1.0 / 60);
+    EXPECT_EQ(log, (Lines{"table began", "table cancelled"}));
 }
 
 TEST(Touch, HandlersLeaveWithTheirLayerAndKeysReachEnabledLayers) {
