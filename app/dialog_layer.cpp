@@ -11,5 +11,6 @@ bool DialogLayer::initDialog(Color4B colour, int touchPriority) {
     setSwallowsTouches(true);
     setShieldsBeneath(true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }

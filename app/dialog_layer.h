@@ -9,8 +9,15 @@
 // layer takes whatever they left.
 #include "engine/nodes/scene.h"
 
+//
+// It holds the keys the same way: while it is up the back and menu keys reach it alone, never
+// the screen, panel or dialog beneath it. The back key does what the dialog's "no" or close
+// does, where it has one (keyBackClicked), and nothing otherwise.
 class DialogLayer : public yume::LayerColor {
 public:
     bool initDialog(yume::Color4B colour, int touchPriority);
     bool onTouchBegan(yume::Touch*) override { return true; }
+    bool holdsKeys() const override { return true; }
+    void keyBackClicked() override {}
+    void keyMenuClicked() override {}
 };

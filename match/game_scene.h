@@ -90,8 +90,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
     // saved round or a new one. create() runs it; false when the scene cannot be built.
     bool setUpMatch();
-    // A purse is empty: the match is over and must not deal another round.
-    bool matchAlreadyOver() const;
     void showButton();
     void scrollBackground();
     void showBoss();

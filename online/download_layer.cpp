@@ -2,6 +2,7 @@
 // the buttons of the end and of a failure.
 #include "online/download_layer.h"
 
+#include "app/dialog_keys.h"
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
 #include "engine/core/log.h"
@@ -132,6 +133,12 @@ void DownloadLayer::buildButtons() {
         item->setVisible(false);
         _buttons->addItem(item);
     }
+    // Enter starts the title once the download is in, or tries again after a failure; nothing
+    // while it runs.
+    std::vector<Ptr<MenuItem>> defaults;
+    for (int tag : {kTagFinish, kTagRetry})
+        if (auto* item = dynamic_cast<MenuItem*>(_buttons->getChildByTag(tag))) defaults.emplace_back(item);
+    DialogKeys::attach(*this, std::move(defaults));
 }
 
 void DownloadLayer::showButtons(std::initializer_list<int> tags) {

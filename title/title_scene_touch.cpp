@@ -7,6 +7,7 @@
 #include "engine/services/audio.h"
 #include "platform/social_setting.h"
 #include "progress/shared_object.h"
+#include "title/stats_panel.h"
 #include "title/title_scene.h"
 
 using namespace yume;
@@ -202,7 +203,7 @@ void TitleScene::keyBackClicked() {
         return;
     }
     AudioEngine::shared().playEffect("se_tsutsumi.mp3");
-    for (int panel : {KatanaMenu::kDetailTag, HelpMenu::kDetailTag, ZukanMenu::kDetailTag})
+    for (int panel : {KatanaMenu::kDetailTag, HelpMenu::kDetailTag, ZukanMenu::kDetailTag, stats_panel::kTag})
         if (Node* open = getChildByTag(panel)) open->removeFromParent();
     showMainMenuOnly();
     setScrollTouch(_main_contents.get(), true);

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes and layers: full-screen nodes whose origin is their position. Layers take touches (as
-// targeted handlers at their priority) and the back and menu keys when enabled.
+// targeted handlers at their priority) and keys when enabled, the keys of keyboard play at the
+// same priority.
 #include "engine/nodes/node.h"
 #include "engine/nodes/touch.h"
 
@@ -34,6 +35,7 @@ public:
     Ref* touchOwner() override { return this; }
     const Node* touchNode() const override { return this; }
     Ref* keypadOwner() override { return this; }
+    int keyPriority() const override { return _touchPriority; }
 
 protected:
     void registerTouches();

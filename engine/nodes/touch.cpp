@@ -137,8 +137,35 @@ void KeypadDispatcher::removeAllDelegates() {
     _delegates.clear();
 }
 
+Key digitKey(int digit) { return static_cast<Key>(static_cast<int>(Key::Digit1) + std::clamp(digit, 1, 8) - 1); }
+
+int digitOf(Key key) {
+    const int offset = static_cast<int>(key) - static_cast<int>(Key::Digit1);
+    return offset >= 0 && offset < 8 ? offset + 1 : 0;
+}
+
+bool KeypadDispatcher::offer(Key key) {
+    // Latest registration first among equal priorities: the stable sort of the reversed list.
+    std::vector<std::shared_ptr<Entry>> order(_delegates.rbegin(), _delegates.rend());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a->delegate->keyPriority() < b->delegate->keyPriority();
+    });
+    for (auto& e : order) {
+        if (e->dead) continue;
+        Ptr<Ref> keepAlive(e->delegate->keypadOwner());
+        if (e->delegate->keyPressed(key)) return true;
+    }
+    return false;
+}
+
 void KeypadDispatcher::dispatch(Key key) {
+    if (key != Key::Back && key != Key::Menu) {
+        if (offer(key) || key != Key::Escape) return;
+        key = Key::Back;
+    }
     auto delegates = _delegates;
+    auto holder = std::find_if(delegates.rbegin(), delegates.rend(), [](const auto& e) { return e->delegate->holdsKeys(); });
+    if (holder != delegates.rend()) delegates = {*holder};
     for (auto& e : delegates) {
         if (e->dead) continue;
         Ptr<Ref> keepAlive(e->delegate->keypadOwner());

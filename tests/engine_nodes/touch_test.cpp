@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct Recorder : Layer {
     }
     void onTouchCancelled(Touch*) override { log->push_back(name + " cancelled"); }
     void keyBackClicked() override { log->push_back(name + " back"); }
+    std::vector<Key> takes;
+    bool keyPressed(Key key) override {
+        log->push_back(name + " key " + std::to_string(static_cast<int>(key)));
+        return std::find(takes.begin(), takes.end(), key) != takes.end();
+    }
 };
 
 Ptr<Recorder> recorder(std::vector<std::string>& log, const std::string& name, int priority, bool swallows) {
@@ -148,6 +154,51 @@ TEST(Touch, HandlersLeaveWithTheirLayerAndKeysReachEnabledLayers) {
     headless.tap({5, 5});
     headless.pressBack();
     EXPECT_EQ(log, (std::vector<std::string>{"a back"}));
+}
+
+// The keys of keyboard play go by priority, the last registered first among equals, and stop at
+// the first handler that takes them; Escape nobody takes is the back key, for every handler.
+TEST(Touch, KeysOfKeyboardPlayGoByPriorityAndStopWhereTaken) {
+    struct Case {
+        const char* what;
+        Key key;
+        std::vector<Key> dialogTakes, screenTakes;
+        std::vector<std::string> expected;
+    };
+    const int enter = static_cast<int>(Key::Enter), escape = static_cast<int>(Key::Escape);
+    const int three = static_cast<int>(Key::Digit3);
+    auto line = [](const char* name, int key) { return std::string(name) + " key " + std::to_string(key); };
+    const Case cases[] = {
+        {"the dialog takes Enter first", Key::Enter, {Key::Enter}, {Key::Enter}, {line("dialog", enter)}},
+        {"what the dialog leaves goes on", Key::Digit3, {Key::Enter}, {Key::Digit3},
+         {line("dialog", three), line("later", three), line("screen", three)}},
+        {"Escape taken is only Escape", Key::Escape, {Key::Escape}, {}, {line("dialog", escape)}},
+        {"Escape nobody takes is the back key",
+         Key::Escape,
+         {},
+         {},
+         {line("dialog", escape), line("later", escape), line("screen", escape), "dialog back", "screen back",
+          "later back"}},
+    };
+    for (const Case& c : cases) {
+        Headless headless;
+        std::vector<std::string> log;
+        auto scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        auto dialog = recorder(log, "dialog", -1001, true);
+        auto screen = recorder(log, "screen", 0, true);
+        auto later = recorder(log, "later", 0, true); // equal priority, registered after the screen
+        dialog->takes = c.dialogTakes;
+        screen->takes = c.screenTakes;
+        for (Recorder* r : {dialog.get(), screen.get(), later.get()}) r->setKeypadEnabled(true);
+        scene->addChild(dialog); // registered first, served first by its priority
+        scene->addChild(screen);
+        scene->addChild(later);
+        headless.pressKey(c.key);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+    EXPECT_EQ(digitOf(digitKey(8)), 8);
+    EXPECT_EQ(digitOf(Key::Enter), 0);
 }
 
 TEST(Menu, PressedImageCallbackAndDisabledItems) {

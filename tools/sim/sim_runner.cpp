@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
+#include "engine/services/directory_lock.h"
 #include "engine/services/files.h"
 #include "engine/services/http_client.h"
 #include "engine/services/random.h"
@@ -208,7 +209,13 @@ int Simulation::run() {
         return 1;
     }
     std::error_code ec;
-    fs::create_directories(_writable, ec);
+    makeDirectories(_writable);
+    // One program at a time on a directory: two runs on one store would lose each other's rounds.
+    DirectoryLock lock(_writable);
+    if (lock.status() == DirectoryLock::Status::HeldElsewhere) {
+        std::cerr << "yumegatari-sim: " << lock.problem() << "; only one run can use it at a time\n";
+        return 1;
+    }
     // A directory given by --writable may be a player's data or a designer's prepared store: a run
     // starts from what it holds, and clears it only when asked.
     if (_o.fresh) {
@@ -229,7 +236,11 @@ int Simulation::run() {
 
     Headless headless(Headless::Options{kFramePixels, {320, 568}, 2, _o.step});
     startEnvironment();
-    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+    // As the desktop program, the simulator refuses a pack whose card pictures or dummy frames are
+    // missing or do not decode, although it draws nothing.
+    std::string missing = LoadData::shared().missingFrames(Card::frameNames());
+    if (missing.empty()) missing = LoadData::shared().undecodableFrames(Card::frameNames());
+    if (!missing.empty()) {
         std::cerr << "yumegatari-sim: " << missing << "\n";
         setFileWriteListener(nullptr);
         if (_o.writable.empty()) fs::remove_all(_writable, ec);
