@@ -121,6 +121,7 @@ bool GameScene::setUpMatch() {
     AudioEngine::shared().playBackgroundMusic(music, true);
     // The rules draw from their own generator; the first match of a run seeds it from this one.
     match::seedRulesRandomFrom(Random::shared());
+    roundState().random = match::rulesRandom();
 
     if (newMatch) progress::flush();
 

@@ -125,7 +125,7 @@ TEST(MenuOverTheMatch, TheComputersRoundResultBeneathTheMenuIsNotDismissed) {
     f.scene->roundState().bigYaku = true; // the computer stops at once
     f.captured(false, {64, 74});
     f.lay({51, 52, 53}, {11, 21}, {104, 121}, {101, 31});
-    f.scene->roundState().phase = 4;
+    f.scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
     f.scene->turnChange();
     f.openMenu();
     f.headless.advance(30);
