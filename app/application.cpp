@@ -50,15 +50,16 @@ std::vector<std::string> Application::searchPaths(const std::vector<std::string>
                                                   const std::string& writableDir, const std::string& cacheDir,
                                                   const TagResource& row) {
     std::vector<std::string> paths = engineEntries;
-    // Downloaded season content lands in the writable directory, so it is found before the
-    // resource file of the same name.
+    // The pack's own directories come first, so a file it ships always wins over one of the same
+    // name in the writable directory (a download of an earlier version, or a hostile one); the
+    // downloaded seasons add files of new names, found after them.
+    paths.emplace_back(row.directory);
+    for (const char* dir : {"sound", "data", "img/help", "img/char", "img/item"})
+        paths.emplace_back(dir);
     std::string cachePath = withoutTrailingSlash(writableDir) + "/" + row.directory;
     log("Cache path %s", cachePath.c_str());
     paths.push_back(cachePath);
-    paths.emplace_back(row.directory);
     paths.push_back(cacheDir);
-    for (const char* dir : {"sound", "data", "img/help", "img/char", "img/item"})
-        paths.emplace_back(dir);
     return paths;
 }
 

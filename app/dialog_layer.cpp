@@ -9,6 +9,8 @@ bool DialogLayer::initDialog(Color4B colour, int touchPriority) {
     if (!LayerColor::init(colour, visible.width, visible.height)) return false;
     setTouchPriority(touchPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }

@@ -53,6 +53,7 @@ bool FusumaLayer::initWithFlg(bool open) {
     _isOpen = open;
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     return true;
 }
 

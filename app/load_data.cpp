@@ -1,5 +1,8 @@
 #include "app/load_data.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/assets/sprite_frame.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
@@ -32,13 +35,30 @@ namespace {
 constexpr std::array<const char*, 4> kDummyFrames = {"char_img_dummy.png", "char_str_dummy.png",
                                                      "char_pr_dummy.png", "item_dummy.jpg"};
 
+std::vector<std::string> withDummyFrames(const std::vector<std::string>& needed) {
+    std::vector<std::string> names(kDummyFrames.begin(), kDummyFrames.end());
+    names.insert(names.end(), needed.begin(), needed.end());
+    return names;
+}
+
+// Each page holding one of the frames named, once, with the first of its frames named.
+std::vector<std::pair<Texture*, std::string>> pagesOf(const std::vector<std::string>& names) {
+    std::vector<std::pair<Texture*, std::string>> pages;
+    for (const std::string& name : names) {
+        const SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(name);
+        if (!frame) continue;
+        Texture* page = frame->getTexture();
+        if (std::ranges::none_of(pages, [page](const auto& known) { return known.first == page; }))
+            pages.emplace_back(page, name);
+    }
+    return pages;
+}
+
 } // namespace
 
 std::string LoadData::missingFrames(const std::vector<std::string>& needed) const {
-    std::vector<std::string> names(kDummyFrames.begin(), kDummyFrames.end());
-    names.insert(names.end(), needed.begin(), needed.end());
     const auto& cache = SpriteFrameCache::shared();
-    for (const std::string& name : names) {
+    for (const std::string& name : withDummyFrames(needed)) {
         if (cache.getSpriteFrameByName(name)) continue;
         std::string atlases;
         for (const std::string& atlas : _unloadedAtlases)
@@ -46,6 +66,18 @@ std::string LoadData::missingFrames(const std::vector<std::string>& needed) cons
         return "the game's pictures cannot be loaded: no frame \"" + name + "\"" +
                (atlases.empty() ? std::string() : " (could not load " + atlases + ")") + " under " +
                FileUtils::shared().getResourceRoot();
+    }
+    return {};
+}
+
+void LoadData::startDecoding(const std::vector<std::string>& needed) const {
+    for (const auto& [page, frame] : pagesOf(withDummyFrames(needed))) page->want();
+}
+
+std::string LoadData::undecodableFrames(const std::vector<std::string>& needed) const {
+    for (const auto& [page, frame] : pagesOf(withDummyFrames(needed))) {
+        if (page->decodes()) continue;
+        return "the game's pictures cannot be loaded: cannot decode " + page->getPath() + " (frame \"" + frame + "\")";
     }
     return {};
 }

@@ -27,6 +27,14 @@ public:
     // stand in for missing pictures are all loaded. Otherwise one line for the player saying what
     // is missing: without them a match would show a table with no cards that never moves on.
     std::string missingFrames(const std::vector<std::string>& needed) const;
+    // The pages holding those frames start decoding (on the loader threads, where a window runs
+    // them), so that checking them soon after waits little.
+    void startDecoding(const std::vector<std::string>& needed) const;
+    // Empty when the pages holding those frames decode, found out now (waiting for the loader
+    // threads at them); otherwise one line for the player naming the page that does not: a
+    // damaged page would leave every screen drawn from it without its pictures. Other pages
+    // are decoded only when first drawn, and a page that fails then is only logged.
+    std::string undecodableFrames(const std::vector<std::string>& needed) const;
     void loadSounds();
     // A new sprite of the atlas frame `name`; null when no loaded atlas has it.
     yume::Ptr<yume::Sprite> spriteWithName(const std::string& name) const;

@@ -1,8 +1,9 @@
 // Whole programs measured from outside: the simulator over every core and its peak memory over
 // short and long runs, and the desktop program's launch to first frame and peak memory under a
-// virtual display, alone and beside a bare SDL window.
+// virtual display, alone, beside a bare SDL window, and with a downloaded season of huge pictures.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <png.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -179,6 +181,106 @@ void BM_DesktopTitleAgainstBareWindow(benchmark::State& state) {
 
 void BM_DesktopTitleLaunchToFirstFrame(benchmark::State& state) { launchToFirstFrame(state, ""); }
 
+// A valid PNG of `side` x `side` pixels in one colour, written row by row: a few dozen kilobytes
+// on disk, side * side * 4 bytes decoded.
+bool writeSolidPng(const std::filesystem::path& path, int side) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 9);
+        png_write_info(png, info);
+        std::vector<png_byte> row(static_cast<size_t>(side) * 4);
+        for (size_t i = 0; i < row.size(); i += 4) {
+            row[i] = 200;
+            row[i + 1] = 60;
+            row[i + 2] = 90;
+            row[i + 3] = 255;
+        }
+        for (int y = 0; y < side; ++y) png_write_row(png, row.data());
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+// A writable directory as a player's is once season 2 has been downloaded and reached: the
+// content server's season files and a store at season 2. With `side` > 0 every picture of the
+// season is a valid PNG of side x side pixels instead of its own.
+bool writeSeasonTwoStore(const std::filesystem::path& dir, int side) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    const fs::path huge = dir / "huge.png";
+    if (side > 0 && !writeSolidPng(huge, side)) return false;
+    for (const auto& entry : fs::directory_iterator(YUME_SERVER_CONTENT_DIR, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path name = entry.path().filename();
+        const bool picture = name.extension() == ".png" || name.extension() == ".jpg";
+        fs::copy_file(side > 0 && picture ? huge : entry.path(), dir / name, ec);
+        if (ec) return false;
+    }
+    fs::remove(huge, ec);
+    std::ofstream(dir / "UserDefault.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>season</key>"
+           "<integer>2</integer></dict></plist>\n";
+    return fs::exists(dir / "season_2.plist");
+}
+
+// The title of a player who has reached a downloaded season 2 whose every picture is a valid PNG
+// of `state.range(0)` pixels square, against the same title with the season's own pictures, run
+// by turns (a fresh copy of each store every time): medians of `state.range(1)` launches each.
+// Downloaded pictures share a budget of decoded bytes, so the huge season's title must stay
+// within 64 MB of the normal one; the dummy frames stand in for the pictures that do not fit.
+void BM_DesktopTitleWithHugeSeasonPictures(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    if (runProgram("command -v xvfb-run >/dev/null && echo yes").empty()) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    const fs::path base = fs::path(YUME_BENCH_DISK_DIR) / ("bench_huge_season_" + std::to_string(::getpid()));
+    const fs::path normalStore = base / "normal", hugeStore = base / "huge", writable = base / "run";
+    if (!writeSeasonTwoStore(normalStore, 0) || !writeSeasonTwoStore(hugeStore, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("cannot write the season's stores (is the content server's season built?)");
+        fs::remove_all(base);
+        return;
+    }
+    const std::string display = "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' ";
+    auto launch = [&](const fs::path& store, std::vector<double>& frames, std::vector<double>& peaks) {
+        std::error_code ec;
+        fs::remove_all(writable, ec);
+        fs::copy(store, writable, fs::copy_options::recursive, ec);
+        const std::string out = runProgram(display + YUME_DESKTOP_PROGRAM + " --resources " + YUME_CONTENT_DIR +
+                                           " --writable " + writable.string() + kNoServer +
+                                           " --quit-after 2 --report-startup 2>/dev/null");
+        frames.push_back(valueOf(out, "first_frame_ms"));
+        peaks.push_back(valueOf(out, "peak_rss_mb"));
+        return !ec && frames.back() >= 0 && peaks.back() >= 0;
+    };
+    std::vector<double> hugeFrame, hugePeak, normalFrame, normalPeak;
+    for (auto _ : state) {
+        for (int64_t i = 0; i < state.range(1); ++i) {
+            if (!launch(hugeStore, hugeFrame, hugePeak) || !launch(normalStore, normalFrame, normalPeak)) {
+                state.SkipWithError("a launch did not report its start-up");
+                fs::remove_all(base);
+                return;
+            }
+        }
+    }
+    fs::remove_all(base);
+    state.counters["first_frame_ms"] = median(hugeFrame);
+    state.counters["normal_first_frame_ms"] = median(normalFrame);
+    state.counters["peak_rss_mb"] = median(hugePeak);
+    state.counters["normal_peak_rss_mb"] = median(normalPeak);
+    state.counters["peak_rss_over_normal_mb"] = median(hugePeak) - median(normalPeak);
+}
+
 } // namespace
 
 BENCHMARK(BM_SimulatorRoundsOnOneCore)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -187,3 +289,9 @@ BENCHMARK(BM_SimulatorPeakMemory)->Arg(2000)->Arg(64000)->Iterations(1)->Unit(be
 BENCHMARK(BM_DesktopLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopTitleLaunchToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopTitleAgainstBareWindow)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 4096: no picture fits the budget; 2048: two of them do.
+BENCHMARK(BM_DesktopTitleWithHugeSeasonPictures)
+    ->Args({4096, 5})
+    ->Args({2048, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -48,6 +48,7 @@ bool GameScene::init() {
     // The match as chosen on the title.
     _zOrderCounter = kZOrderCounterStart;
     roundState().helps = helpsOfNewMatches();
+    roundState().random = match::rulesRandom();
     _round.startMatch(progress::get(keys::kEnemyLevel), progress::get(keys::kCharNo),
                       progress::get(keys::kMissionRenshou), 0);
     return true;

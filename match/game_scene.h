@@ -47,8 +47,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     static constexpr int kEnemyHandZ = 40;
     static constexpr int kYourHandZ = 50;
     static constexpr int kZOrderCounterStart = 150;
-    // Turn phases above this are the computer's.
-    static constexpr int kLastPlayerPhase = match::kLastPlayerPhase;
 
     static yume::Ptr<yume::Scene> scene();
     static yume::Ptr<GameScene> create();
@@ -92,8 +90,6 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
     // saved round or a new one. create() runs it; false when the scene cannot be built.
     bool setUpMatch();
-    // A purse is empty: the match is over and must not deal another round.
-    bool matchAlreadyOver() const;
     void showButton();
     void scrollBackground();
     void showBoss();
@@ -204,7 +200,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // The round the scene presents.
     const match::Round& round() const { return _round; }
     const match::RoundState& state() const { return _round.state(); }
-    int getTurnPhase() const { return state().phase; }
+    match::Phase getTurnPhase() const { return state().phase; }
     int getTorimoFlg() const { return state().torimo; }
     bool getEnemyCatchUpFlg() const { return state().catchUp; }
     bool getBigYakuFlg() const { return state().bigYaku; }
@@ -223,8 +219,15 @@ class GameScene : public yume::Layer, public RoundResultSource {
 
   protected:
     // The round: its lists, flags and rules.
-    match::Round _round{match::rulesRandom()};
+    match::Round _round;
     match::RoundState& roundState() { return _round.state(); }
+    // The events of the last play made.
+    match::Events _events;
+    // Makes a play of the round and logs what it did; false (nothing changed) when it is not a
+    // play of the moment. The rules' generator goes on from the round's in the next match.
+    bool play(match::PlayKind kind, int card = 0);
+    // The event of the last play of this kind; null when it had none.
+    const match::Event* lastEvent(match::Event::Kind kind) const;
     // Each card's sprite by id, made when the round's cards are made.
     std::array<yume::Ptr<Card>, 125> _sprites;
     // A resumed round's get lists count with cards of their own, off the table, until the round
@@ -283,10 +286,13 @@ class GameScene : public yume::Layer, public RoundResultSource {
     yume::Ptr<Card> _currentCard, _targetCard;
     // The touch the table is following; one at a time.
     int _touchId = -1;
-    // The follow-up of a hand or drawn card's move, by the phase it was made in.
-    std::function<void()> followUpForPhase();
+    // What follows a card's landing, by where the round stands after it.
+    std::function<void()> followUpAfterLanding();
     // The drawn card turned up, then discarded, captured, or waiting for the player.
-    void presentDrawnCard(const match::Draw& draw);
+    void presentDrawnCard(const match::Event& drew);
+    // The koi-koi call, made by either side, and the mover's stop, as the table shows them.
+    void presentKoikoi(bool first);
+    void presentStop(bool callCleared);
     void playerTouchAt(yume::Vec2 point);
     void touchHandCard(yume::Vec2 point);
     void touchFieldCard(yume::Vec2 point);

@@ -30,11 +30,18 @@ int yakuIndexOf(const std::string& name) {
     return -1;
 }
 
-// How long a title stays between its entrance and its exit. The counting yaku are brief; a
-// set yaku stays longer when it is the last one before the decision.
+// How long a title stays between its entrance and its exit: its row's time, longer for a set yaku
+// that is the last one before the decision.
 float stayTime(int index, bool last) {
-    if (index >= match::kTane) return 1.0f;
-    return last ? 1.7f : 1.2f;
+    const match::YakuInfo& yaku = match::yakuInfo(index);
+    return last ? yaku.stayLast : yaku.stay;
+}
+
+// The announcement's sound: the row's own, else the usual one of the round's mood.
+const char* announceSound(int index, bool mood) {
+    const match::YakuInfo& yaku = match::yakuInfo(index);
+    const char* own = mood ? yaku.moodSound : yaku.sound;
+    return *own ? own : mood ? "se_yaku2.mp3" : "se_yaku.mp3";
 }
 
 } // namespace
@@ -65,7 +72,7 @@ void GameScene::announceYaku(const std::string& name, int index, bool last) {
     }
     title->setName(name);
 
-    if (index < match::kCelebratedYakuCount) {
+    if (match::yakuInfo(index).celebrated) {
         if (_flowerPoints.empty() || _raindropPoints.empty()) makeEffectPoints();
         match::CelebrationStage stage{this, _winW, _winH, _yField, {}, _flowerPoints, _raindropPoints};
         stage.moverBrights = state().pile(!state().computerMoving(), match::kRankBright);
@@ -75,10 +82,10 @@ void GameScene::announceYaku(const std::string& name, int index, bool last) {
     const Vec2 centre{_winW / 2, _yField};
     Ptr<FiniteTimeAction> enter;
     if (state().koikoi) {
-        AudioEngine::shared().playEffect(index == match::kGokou ? "se_method.mp3" : "se_yaku2.mp3");
+        AudioEngine::shared().playEffect(announceSound(index, true));
         // In the koi-koi mood the title sweeps in from the mover's side.
         const float side = state().computerMoving() ? 0.0f : _winW;
-        if (index >= match::kTane) {
+        if (match::yakuInfo(index).counting()) {
             if (Ptr<ParticleSystem> fire =
                     match::addEffectParticles(this, "bigfire2.plist", {side, _yField - 20}, kFireZ))
                 fire->runAction(Sequence::create(DelayTime::create(0.05f),
@@ -87,7 +94,7 @@ void GameScene::announceYaku(const std::string& name, int index, bool last) {
         title->setPosition(side, _yField);
         enter = Spawn::create(FadeIn::create(kEnterTime), MoveTo::create(kEnterTime, centre));
     } else {
-        AudioEngine::shared().playEffect(index == match::kGokou ? "se_method.mp3" : "se_yaku.mp3");
+        AudioEngine::shared().playEffect(announceSound(index, false));
         title->setPosition(centre);
         enter = Spawn::create(FadeIn::create(kEnterTime), ScaleTo::create(kEnterTime, 1.0f));
     }

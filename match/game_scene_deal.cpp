@@ -6,6 +6,7 @@
 #include "engine/services/audio.h"
 #include "match/round/card_table.h"
 #include "match/game_scene.h"
+#include "match/round_log.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
 
@@ -55,6 +56,8 @@ void GameScene::makeAllCard() {
 
 void GameScene::distribute() {
     _round.deal();
+    match::logDeal(state().deal);
+    match::rulesRandom() = state().random;
     syncLists();
 }
 

@@ -13,8 +13,9 @@ constexpr int kEnemyPlayedZ = 60;
 
 void GameScene::searchEnemyCard() {
     searchFieldAkiPosition();
-    const std::optional<match::Resolution> play = _round.computerPlay();
-    if (!play) {
+    const match::Event* played =
+        play(match::PlayKind::ComputerCard) ? lastEvent(match::Event::Kind::Played) : nullptr;
+    if (!played) {
         turnFinish();
         return;
     }
@@ -25,7 +26,7 @@ void GameScene::searchEnemyCard() {
     reorderChild(card, kEnemyPlayedZ);
     card->actionMekuru();
     std::function<void()> step;
-    if (*play == match::Resolution::Capture) {
+    if (played->resolution == match::Resolution::Capture) {
         _targetCard = spriteOf(state().target);
         step = [this] { cardToField(); };
     } else {
@@ -35,10 +36,11 @@ void GameScene::searchEnemyCard() {
 }
 
 void GameScene::nextCardEnemy() {
-    const std::optional<match::Draw> draw = _round.drawForComputer();
-    if (!draw) {
+    play(match::PlayKind::Draw);
+    const match::Event* drew = lastEvent(match::Event::Kind::Drew);
+    if (!drew) {
         turnFinish();
         return;
     }
-    presentDrawnCard(*draw);
+    presentDrawnCard(*drew);
 }

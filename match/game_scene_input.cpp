@@ -26,11 +26,11 @@ void GameScene::onTouchCancelled(Touch* touch) {
 
 void GameScene::playerTouchAt(Vec2 point) {
     switch (state().phase) {
-    case 1:
+    case match::Phase::PlayerHand:
         touchHandCard(point);
         break;
-    case 2:
-    case 5:
+    case match::Phase::PlayerChoosesPlayed:
+    case match::Phase::PlayerChoosesDrawn:
         touchFieldCard(point);
         break;
     default:
@@ -47,12 +47,12 @@ void GameScene::touchHandCard(Vec2 point) {
 
     stopAllBlinkYourCard();
     upMask();
-    const std::optional<match::Resolution> play = _round.playHandCard(card->getCardIdNo());
+    const bool played = play(match::PlayKind::HandCard, card->getCardIdNo());
     syncLists();
-    if (!play) return;
+    if (!played) return;
 
     _currentCard = card;
-    switch (*play) {
+    switch (_events.front().resolution) {
     case match::Resolution::Discard:
         cardToAkiField();
         break;
@@ -79,7 +79,7 @@ void GameScene::touchFieldCard(Vec2 point) {
     Ptr<Card> target = *hit;
 
     stopAllBlinkFieldCard();
-    if (!_round.takeFieldCard(target->getCardIdNo())) return;
+    if (!play(match::PlayKind::FieldCard, target->getCardIdNo())) return;
     syncLists();
     _targetCard = target;
     cardToField();

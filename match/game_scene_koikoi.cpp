@@ -16,15 +16,22 @@ constexpr float kMoodFade = 0.5f;
 } // namespace
 
 void GameScene::decideKoikoi() {
-    switch (_round.decide()) {
-    case match::Decision::AskPlayer:
+    if (!play(match::PlayKind::Decide)) {
+        log("#### decideKoikoi: nothing to decide (%s)", match::phaseName(state().phase));
+        return;
+    }
+    const match::Event& decided = _events.front();
+    switch (decided.kind) {
+    case match::Event::Kind::Asked:
         showKoikoiLayer();
         return;
-    case match::Decision::Koikoi:
-        koikoi();
+    case match::Event::Kind::KoikoiCalled:
+        presentKoikoi(decided.first);
         return;
-    case match::Decision::Stop:
-        notKoikoi();
+    case match::Event::Kind::Stopped:
+        presentStop(decided.first);
+        return;
+    default:
         return;
     }
 }
@@ -56,9 +63,17 @@ void GameScene::fadeMoodBackground(bool in) {
 }
 
 void GameScene::koikoi() {
+    if (!play(match::PlayKind::Koikoi)) {
+        log("#### koikoi: the player is not asked (%s)", match::phaseName(state().phase));
+        return;
+    }
+    presentKoikoi(_events.front().first);
+}
+
+void GameScene::presentKoikoi(bool first) {
     _koikoiLayer = nullptr;
     AudioEngine::shared().playEffect("se_koikoi.mp3");
-    if (_round.callKoikoi()) fadeMoodBackground(true);
+    if (first) fadeMoodBackground(true);
 
     progress::set(keys::kKoikoiFlg, 1);
     progress::flush();
@@ -68,8 +83,16 @@ void GameScene::koikoi() {
 }
 
 void GameScene::notKoikoi() {
+    if (!play(match::PlayKind::Stop)) {
+        log("#### notKoikoi: the player is not asked (%s)", match::phaseName(state().phase));
+        return;
+    }
+    presentStop(_events.front().first);
+}
+
+void GameScene::presentStop(bool callCleared) {
     _koikoiLayer = nullptr;
-    if (_round.stop()) {
+    if (callCleared) {
         fadeMoodBackground(false);
         progress::set(keys::kKoikoiFlg, 0);
         progress::flush();

@@ -16,6 +16,7 @@
 #include "match/table_layout.h"
 #include "progress/keys.h"
 #include "progress/shared_object.h"
+#include "results/final_result_due.h"
 #include "results/round_settlement.h"
 
 using namespace yume;
@@ -120,6 +121,7 @@ bool GameScene::setUpMatch() {
     AudioEngine::shared().playBackgroundMusic(music, true);
     // The rules draw from their own generator; the first match of a run seeds it from this one.
     match::seedRulesRandomFrom(Random::shared());
+    roundState().random = match::rulesRandom();
 
     if (newMatch) progress::flush();
 
@@ -170,13 +172,12 @@ bool GameScene::setUpMatch() {
 
     showButton();
 
-    if (!newMatch && matchAlreadyOver()) {
-        // The round result settled this match as over, but the program ended before the match
-        // left the scene (killed, or the window closed on the result). It goes where the result
-        // would have taken it; no further round of it is dealt.
+    if (results::finalResultDue()) {
+        // The round result settled this match as over, but the program ended before its final
+        // result was left (killed, or the window closed on the result). It goes where the result
+        // would have taken it; no further round of it is dealt, and the final result clears it.
         log("#### the saved match is already over; on to its final result");
         progress::set(keys::kGameResult, results::gameResultFor(progress::get(keys::kHeroHp)));
-        progress::set(keys::kSaikai, 0);
         progress::flush();
         finishGame();
     } else if (saikai == 1) {
@@ -191,10 +192,6 @@ bool GameScene::setUpMatch() {
     schedule([this](float) { scrollBackground(); }, kStainCheckInterval, "scrollBackground");
     makeEffectPoints();
     return true;
-}
-
-bool GameScene::matchAlreadyOver() const {
-    return results::matchOver(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
 }
 
 void GameScene::onEnter() {

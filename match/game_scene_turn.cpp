@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
 #include "match/round/card_table.h"
+#include "match/round_log.h"
 #include "match/game_scene.h"
 #include "platform/social_setting.h"
 #include "progress/keys.h"
@@ -39,6 +40,7 @@ void GameScene::startGame() {
         Sequence::create(DelayTime::create(kDealDelay), CallFunc::create([this] { distributeAction(); })));
     runAction(Sequence::create(DelayTime::create(kFirstMoveDelay), CallFunc::create([this] {
                                    searchFieldAkiPosition();
+                                   play(match::PlayKind::NextTurn);
                                    searchYourCard();
                                })));
     saveCardList();
@@ -60,7 +62,6 @@ void GameScene::searchYourCard() {
         card->startBlink();
         card->runAction(MoveBy::create(0.2f, {0, kHintRise}));
     }
-    _round.beginPlayerTurn();
 }
 
 void GameScene::stopAllBlinkYourCard() {
@@ -83,13 +84,28 @@ void GameScene::allBlackClear() {
         card->blackClear();
 }
 
-std::function<void()> GameScene::followUpForPhase() {
-    switch (_round.followUp()) {
-    case match::FollowUp::PlayerDraw:
+bool GameScene::play(match::PlayKind kind, int card) {
+    if (!_round.apply({kind, card}, _events)) {
+        _events.clear();
+        return false;
+    }
+    match::logEvents(_events);
+    match::rulesRandom() = state().random;
+    return true;
+}
+
+const match::Event* GameScene::lastEvent(match::Event::Kind kind) const {
+    auto it = std::ranges::find_if(_events, [kind](const match::Event& e) { return e.kind == kind; });
+    return it == _events.end() ? nullptr : &*it;
+}
+
+std::function<void()> GameScene::followUpAfterLanding() {
+    switch (state().phase) {
+    case match::Phase::PlayerDraws:
         return [this] { nextCardPlayer(); };
-    case match::FollowUp::ComputerDraw:
+    case match::Phase::ComputerDraws:
         return [this] { nextCardEnemy(); };
-    case match::FollowUp::TurnEnd:
+    default:
         break;
     }
     return [this] { turnFinish(); };
@@ -102,7 +118,9 @@ void GameScene::cardToAkiField() {
     reorderChild(card, _zOrderCounter);
     AudioEngine::shared().playEffect("se_throw.mp3");
     const float angle = generateRotationValue();
-    std::function<void()> followUp = followUpForPhase();
+    if (!play(match::PlayKind::Land))
+        log("#### cardToAkiField: no card to land (%s)", match::phaseName(state().phase));
+    std::function<void()> followUp = followUpAfterLanding();
     card->runAction(
         Sequence::create(DelayTime::create(0.05f),
                          Spawn::create(MoveTo::create(0.1f, _akiPosition),
@@ -114,13 +132,15 @@ void GameScene::cardToAkiField() {
 void GameScene::cardToField() {
     Ptr<Card> card = _currentCard, target = _targetCard;
     if (!card || !target) return;
-    const match::Capture capture = _round.capture();
+    if (!play(match::PlayKind::Land))
+        log("#### cardToField: no card to land (%s)", match::phaseName(state().phase));
+    const match::Event* landed = lastEvent(match::Event::Kind::Landed);
     syncLists();
-    if (capture.storeLucky) {
+    if (landed && landed->storeLucky) {
         progress::set(keys::kTorimoFlg, state().torimo);
         progress::flush();
     }
-    actionPostCard(card, target, kPlayedScale, capture.newYaku, 0);
+    actionPostCard(card, target, kPlayedScale, landed && landed->newYaku, 0);
 }
 
 void GameScene::actionPostCard(Card* card, Card* target, float scale, bool newYaku, int order) {
@@ -148,7 +168,7 @@ void GameScene::actionPostCard(Card* card, Card* target, float scale, bool newYa
     }
     std::function<void()> sound = newYaku ? std::function<void()>([this] { actionSePost2(); })
                                           : std::function<void()>([this] { actionSePost1(); });
-    std::function<void()> followUp = followUpForPhase();
+    std::function<void()> followUp = followUpAfterLanding();
 
     reorderChild(card, _zOrderCounter);
     ActionList steps{DelayTime::create(static_cast<float>(order) * 0.2f)};
@@ -178,15 +198,16 @@ void GameScene::actionVibe() {
 }
 
 void GameScene::nextCardPlayer() {
-    const std::optional<match::Draw> draw = _round.drawForPlayer();
-    if (!draw) {
+    play(match::PlayKind::Draw);
+    const match::Event* drew = lastEvent(match::Event::Kind::Drew);
+    if (!drew) {
         turnFinish();
         return;
     }
-    presentDrawnCard(*draw);
+    presentDrawnCard(*drew);
 }
 
-void GameScene::presentDrawnCard(const match::Draw& draw) {
+void GameScene::presentDrawnCard(const match::Event& draw) {
     syncLists();
     Ptr<Card> card = spriteOf(draw.card);
     if (!card) return;
@@ -214,7 +235,11 @@ void GameScene::presentDrawnCard(const match::Draw& draw) {
 }
 
 void GameScene::turnFinish() {
-    const match::TurnEnd end = _round.finishTurn();
+    if (!play(match::PlayKind::EndTurn)) {
+        log("#### turnFinish: the turn is not over (%s)", match::phaseName(state().phase));
+        return;
+    }
+    const match::TurnEnd end = _events.front().end;
     dispYakuReach();
     switch (end) {
     case match::TurnEnd::Announce:
@@ -243,7 +268,11 @@ void GameScene::turnChange() {
     log("#### turnChange %d", static_cast<int>(_cardFieldList.size()));
     refreshCardList();
     saveCardList();
-    if (_round.changeTurn()) {
+    if (!play(match::PlayKind::NextTurn)) {
+        log("#### turnChange: no turn to change (%s)", match::phaseName(state().phase));
+        return;
+    }
+    if (!state().computerMoving()) {
         allBlackClear();
         searchYourCard();
     } else {

@@ -63,6 +63,7 @@ bool KoikoiLayer::init(GameScene* scene) {
 
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
     return true;
 }

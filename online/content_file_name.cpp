@@ -4,6 +4,7 @@
 
 #include "app/screenshot.h"
 #include "engine/services/settings_store.h"
+#include "online/season_number.h"
 
 namespace online {
 
@@ -45,6 +46,18 @@ bool isApplicationFileName(const std::string& name) {
     if (lower.starts_with("screenshot-") && lower.ends_with(".png")) return true;
     // Every atomic write goes through "<name>.tmp"; a bad file is kept as "<name>.corrupt-N".
     return lower.ends_with(".tmp") || lower.find(".corrupt-") != std::string::npos;
+}
+
+std::optional<int> seasonOfOwnFile(const std::string& name) {
+    const std::string prefix = "season_";
+    if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    size_t end = prefix.size();
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9' && end - prefix.size() < 3) ++end;
+    const std::string digits = name.substr(prefix.size(), end - prefix.size());
+    if (digits.empty() || digits.front() == '0') return std::nullopt;
+    const std::string rest = name.substr(end);
+    if (rest != ".plist" && rest != "_word.plist") return std::nullopt;
+    return seasonNumberOf(digits);
 }
 
 } // namespace online

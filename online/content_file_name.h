@@ -1,5 +1,6 @@
 #pragma once
 // Which file names from a season's file list may be written into the writable directory.
+#include <optional>
 #include <string>
 
 namespace online {
@@ -17,5 +18,9 @@ bool isContentFileName(const std::string& name);
 // writable directory would shadow), and the temporaries and set-aside copies of any file. Letters
 // are compared without regard to case, as a file system may do. A download never takes such a name.
 bool isApplicationFileName(const std::string& name);
+
+// The season whose own file this is: "season_%d.plist" or "season_%d_word.plist" with a season
+// from 1 to 99 written plainly (no sign, no leading zero). A season's list names only its own.
+std::optional<int> seasonOfOwnFile(const std::string& name);
 
 } // namespace online

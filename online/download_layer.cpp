@@ -2,6 +2,7 @@
 // the buttons of the end and of a failure.
 #include "online/download_layer.h"
 
+#include "app/dialog_keys.h"
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
 #include "engine/core/log.h"
@@ -112,14 +113,17 @@ void DownloadLayer::buildButtons() {
     struct Button {
         int tag;
         const char *normal, *pressed;
-        float x;
+        float x, y;
         void (DownloadLayer::*action)(Ref*);
     };
+    // "Do not update" also stands for the cancel while the download runs.
     const Button buttons[] = {
-        {kTagFinish, "btn_half_dl_start.png", "btn_half_dl_start_on.png", 0.5f, &DownloadLayer::buttonFinish},
-        {kTagRetry, "btn_half_dl_restart.png", "btn_half_dl_restart_on.png", 0.25f, &DownloadLayer::buttonRetry},
-        {kTagSkip, "btn_half_dl_koushinshinai.png", "btn_half_dl_koushinshinai_on.png", 0.75f,
+        {kTagFinish, "btn_half_dl_start.png", "btn_half_dl_start_on.png", 0.5f, 0.3f, &DownloadLayer::buttonFinish},
+        {kTagRetry, "btn_half_dl_restart.png", "btn_half_dl_restart_on.png", 0.25f, 0.3f, &DownloadLayer::buttonRetry},
+        {kTagSkip, "btn_half_dl_koushinshinai.png", "btn_half_dl_koushinshinai_on.png", 0.75f, 0.3f,
          &DownloadLayer::buttonSkip},
+        {kTagCancel, "btn_half_dl_koushinshinai.png", "btn_half_dl_koushinshinai_on.png", 0.5f, kCancelY,
+         &DownloadLayer::buttonCancel},
     };
     for (const Button& b : buttons) {
         auto item = MenuItemImage::create(b.normal, b.pressed, [this, action = b.action](Ref* s) { (this->*action)(s); });
@@ -127,15 +131,22 @@ void DownloadLayer::buildButtons() {
             log("#### DownloadLayer: no button image %s", b.normal);
             continue;
         }
-        item->setPosition(DimensionUtils::convertPointBaseRatio(b.x, 0.3f));
+        item->setPosition(DimensionUtils::convertPointBaseRatio(b.x, b.y));
         item->setTag(b.tag);
-        item->setVisible(false);
+        item->setVisible(b.tag == kTagCancel);
         _buttons->addItem(item);
     }
+    // Enter starts the title once the download is in, or tries again after a failure; nothing
+    // while it runs.
+    std::vector<Ptr<MenuItem>> defaults;
+    for (int tag : {kTagFinish, kTagRetry})
+        if (auto* item = dynamic_cast<MenuItem*>(_buttons->getChildByTag(tag))) defaults.emplace_back(item);
+    DialogKeys::attach(*this, std::move(defaults));
 }
 
 void DownloadLayer::showButtons(std::initializer_list<int> tags) {
     if (_bar) _bar->setVisible(false);
+    if (Node* cancel = _buttons->getChildByTag(kTagCancel)) cancel->setVisible(false);
     for (int tag : tags)
         if (Node* item = _buttons->getChildByTag(tag)) item->setVisible(true);
 }
@@ -163,4 +174,25 @@ void DownloadLayer::buttonSkip(Ref*) {
     DLObject::shared().clear();
     _host->startTitle();
     close();
+}
+
+void DownloadLayer::buttonCancel(Ref*) {
+    if (_state != State::Running) return;
+    AudioEngine::shared().playEffect("se_tsutsumi.mp3");
+    log("#### DownloadLayer: cancelled during season %d", _season);
+    // Answers still on their way find nobody; what was staged goes.
+    _alive.reset();
+    _staged.reset();
+    _seasonFile.reset();
+    DLObject::shared().clear();
+    _host->startTitle();
+    close();
+}
+
+void DownloadLayer::keyBack() {
+    switch (_state) {
+    case State::Running: buttonCancel(nullptr); return;
+    case State::Failed: buttonSkip(nullptr); return;
+    case State::Finished: buttonFinish(nullptr); return;
+    }
 }

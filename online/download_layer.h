@@ -1,7 +1,8 @@
 #pragma once
 // The download dialog: fetches each season of the download list (its file list, then its files
 // one at a time from the end of the list), with a progress bar, a warning not to quit and a
-// rotating term; at the end it offers to start the title, after a failure to retry or skip.
+// rotating term; at the end it offers to start the title, after a failure to retry or skip, and
+// while it runs to cancel.
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -38,7 +39,9 @@ public:
     static constexpr size_t kMaxSeasonFiles = 4096;
 
     enum class State { Running = 0, Finished = 1, Failed = 2 };
-    enum Tag { kTagTerm = 1, kTagTermDesc, kTagMessage, kTagBar, kTagButtons, kTagFinish, kTagRetry, kTagSkip };
+    enum Tag { kTagTerm = 1, kTagTermDesc, kTagMessage, kTagBar, kTagButtons, kTagFinish, kTagRetry, kTagSkip, kTagCancel };
+    // The cancel button, shown while the download runs, sits below the bar.
+    static constexpr float kCancelY = 0.15f;
 
     static yume::Ptr<DownloadLayer> create(VersionCheckHost& host);
     bool init(VersionCheckHost& host);
@@ -51,6 +54,12 @@ public:
     void buttonFinish(yume::Ref* sender);
     void buttonRetry(yume::Ref* sender);
     void buttonSkip(yume::Ref* sender);
+    // While the download runs: stop it and start the title. The season being fetched stays as
+    // it was (nothing of it is kept, its stamp unchanged) and is offered again at the next launch.
+    void buttonCancel(yume::Ref* sender);
+    // The back key, which the title hands over while the dialog is up: what the dialog's way out
+    // does in its state (cancel, skip, or start the title).
+    void keyBack();
 
 private:
     // Set-up pieces (download_layer.cpp).
@@ -66,8 +75,10 @@ private:
     void startDownload();
     void onHttpRequestCompleted(const yume::HttpResponse& response);
     void takeFileList(const std::string& body);
-    // False when a content file could not be written.
-    bool keepFile(const std::string& name, const std::string& bytes);
+    // Yes also for a name that is fetched but not kept; Unusable for a season or term file the
+    // game could not read.
+    enum class Kept { Yes, Unusable, WriteFailed };
+    Kept keepFile(const std::string& name, const std::string& bytes);
     // Into the writable directory, in place of any file of that name, durable at once.
     bool writeFile(const std::string& name, const std::string& bytes);
     // A picture drawn before shows its new version from now on.

@@ -12,6 +12,7 @@
 #include "online/dl_object.h"
 #include "online/download_layer.h"
 #include "online/season_data.h"
+#include "online/season_file_check.h"
 #include "online/season_number.h"
 #include "online/server_address.h"
 #include "progress/keys.h"
@@ -45,7 +46,8 @@ void DownloadLayer::startDownload() {
     if (_phase == 0) {
         url = online::serverAddress(fileListPath(_season));
     } else {
-        url = _baseUrl + _remaining.back();
+        // A name is one path step of the address, whatever it holds.
+        url = _baseUrl + percentEncoded(_remaining.back());
     }
     log("#### DownloadLayer: GET %s", url.c_str());
     std::weak_ptr<int> alive = _alive;
@@ -75,7 +77,13 @@ void DownloadLayer::onHttpRequestCompleted(const HttpResponse& response) {
     }
     std::string name = _remaining.back();
     _remaining.pop_back();
-    if (!keepFile(name, response.body)) {
+    switch (keepFile(name, response.body)) {
+    case Kept::Yes:
+        break;
+    case Kept::Unusable:
+        fail(kMessageRequestFailed);
+        return;
+    case Kept::WriteFailed:
         fail(kMessageWriteFailed);
         return;
     }
@@ -125,26 +133,45 @@ void DownloadLayer::takeFileList(const std::string& body) {
     }
 }
 
-bool DownloadLayer::keepFile(const std::string& name, const std::string& bytes) {
+DownloadLayer::Kept DownloadLayer::keepFile(const std::string& name, const std::string& bytes) {
     if (!online::isPlainFileName(name)) {
         log("#### DownloadLayer: \"%s\" is not a plain file name; not written", name.c_str());
-        return true;
+        return Kept::Yes;
     }
     if (!online::isContentFileName(name)) {
         log("#### DownloadLayer: %s is not season content; not written", name.c_str());
-        return true;
+        return Kept::Yes;
     }
     if (online::isApplicationFileName(name)) {
         log("#### DownloadLayer: %s is a file of the application's own; not written", name.c_str());
-        return true;
+        return Kept::Yes;
+    }
+    if (!FileUtils::shared().shippedPathFor(name).empty()) {
+        // The pack's files are the game's: a season adds files, it never replaces one.
+        log("#### DownloadLayer: %s is a file the game ships; not written", name.c_str());
+        return Kept::Yes;
+    }
+    if (std::optional<int> owner = online::seasonOfOwnFile(name); owner && *owner != _season) {
+        log("#### DownloadLayer: %s belongs to season %d, not %d; not written", name.c_str(), *owner, _season);
+        return Kept::Yes;
     }
     if (name == season_data::seasonFileName(_season)) {
+        if (auto problem = online::seasonBytesProblem(_season, bytes)) {
+            log("#### DownloadLayer: %s is not a season file: %s", name.c_str(), problem->c_str());
+            return Kept::Unusable;
+        }
         // Written last: the season must not show with its pictures half in.
         _seasonFile = bytes;
-        return true;
+        return Kept::Yes;
+    }
+    if (name == season_data::seasonWordFileName(_season)) {
+        if (auto problem = online::wordBytesProblem(bytes)) {
+            log("#### DownloadLayer: %s is not a term file: %s", name.c_str(), problem->c_str());
+            return Kept::Unusable;
+        }
     }
     // Staged without a sync of its own: the season's files are made durable together at its end.
-    return _staged->add(name, bytes);
+    return _staged->add(name, bytes) ? Kept::Yes : Kept::WriteFailed;
 }
 
 void DownloadLayer::showNewVersion(const std::string& path) { TextureCache::shared().replaceImage(path); }
@@ -161,6 +188,12 @@ bool DownloadLayer::writeFile(const std::string& name, const std::string& bytes)
 }
 
 void DownloadLayer::completeSeason() {
+    if (!_seasonFile && !online::seasonFileReady(_season)) {
+        // Nothing the game could show: the season is not complete, and is offered again.
+        log("#### DownloadLayer: season %d brought no usable %s", _season, season_data::seasonFileName(_season).c_str());
+        fail(kMessageRequestFailed);
+        return;
+    }
     // Every other file is in place and on the disk before the season file shows the season, and
     // the season file before its stamp says it is complete.
     const bool placed = !_staged || _staged->commit(&DownloadLayer::showNewVersion);
@@ -175,7 +208,14 @@ void DownloadLayer::completeSeason() {
         _total += _share;
         if (_bar) _bar->setScaleX(std::min(_total, 1.0f));
     }
-    progress::set(keys::kSeasonDownloaded, _season, static_cast<int>(Clock::shared().now()));
+    // The server's own stamp, which its next version file is compared with: the device's clock
+    // may be anywhere.
+    std::optional<int> stamp = DLObject::shared().frontStamp();
+    if (!stamp) {
+        log("#### DownloadLayer: no stamp from the server for season %d; storing the time", _season);
+        stamp = static_cast<int>(Clock::shared().now());
+    }
+    progress::set(keys::kSeasonDownloaded, _season, *stamp);
     progress::flush();
     log("#### DownloadLayer: season %d complete", _season);
     DLObject::shared().popFront();

@@ -1,5 +1,6 @@
 #include "online/update_layer.h"
 
+#include "app/dialog_keys.h"
 #include "app/dimension_utils.h"
 #include "engine/core/log.h"
 #include "engine/nodes/label.h"
@@ -36,5 +37,6 @@ bool UpdateLayer::init() {
     menu->setPosition(0, 0);
     menu->setTouchPriority(kMenuPriority);
     addChild(menu, kButtonZ);
+    DialogKeys::attach(*this, {button});
     return true;
 }

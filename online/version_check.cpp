@@ -40,6 +40,8 @@ void VersionCheck::start(VersionCheckHost& host) {
                             onHttpRequestCompleted(owner, response);
                         }};
     request.maxBodyBytes = online::kMaxVersionFileBytes;
+    // The title waits for this answer: a server that does not give it soon is taken as absent.
+    request.totalTimeout = kPatience;
     HttpClient::shared().send(std::move(request));
 }
 
@@ -63,7 +65,7 @@ void VersionCheck::onHttpRequestCompleted(VersionCheckHost& host, const HttpResp
         }
         return;
     case online::VersionVerdict::Kind::DownloadSeasons:
-        DLObject::shared().setDownloadList(verdict.seasons);
+        DLObject::shared().setDownloadList(verdict.seasons, verdict.stamps);
         if (auto dialog = DownloadLayer::create(host); dialog && parent) {
             parent->addChild(dialog, kOverlayZ);
             host.setTitleTouchEnabled(false);

@@ -2,6 +2,7 @@
 // The once-per-launch check against the maker's web server. The title calls
 // VersionCheck::start(host) from its checkVersion(); the check ends in exactly one of
 // host.startTitle(), the update prompt, or the download dialog, each added to the host.
+#include <chrono>
 #include <memory>
 
 #include "engine/nodes/node.h"
@@ -12,6 +13,9 @@ class VersionCheck : public yume::Node {
 public:
     // Where the check's dialogs sit among the title's children.
     static constexpr int kOverlayZ = 200001;
+    // How long the title waits for the version file, connection included, before it starts
+    // with the seasons present.
+    static constexpr std::chrono::milliseconds kPatience{3000};
 
     // Sends the request for the version file. Without a server address the title starts at once.
     // The pending check lives under the host's overlay parent, so a title that goes away takes

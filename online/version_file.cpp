@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "engine/services/files.h"
 #include "engine/services/json.h"
-#include "online/season_data.h"
+#include "online/season_file_check.h"
 #include "online/season_number.h"
 #include "progress/keys.h"
 
@@ -27,12 +26,6 @@ int stampOf(const std::string& text) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int>(value);
-}
-
-bool seasonFilePresent(int season) {
-    auto& files = FileUtils::shared();
-    std::string name = season_data::seasonFileName(season);
-    return files.isFileExist(name) || files.isFileExist(files.getWritablePath() + name);
 }
 
 } // namespace
@@ -65,8 +58,10 @@ VersionVerdict judgeVersionFile(const std::string& body) {
         if (judged[static_cast<size_t>(*season)]) continue;
         judged[static_cast<size_t>(*season)] = true;
         int stamp = stampOf(versions.at(i).asString());
-        if (stamp > progress::get(keys::kSeasonDownloaded, *season) || !seasonFilePresent(*season))
+        if (stamp > progress::get(keys::kSeasonDownloaded, *season) || !seasonFileReady(*season)) {
             verdict.seasons.push_back(name);
+            verdict.stamps.push_back(stamp);
+        }
     }
     if (skipped > kSkippedEntriesLogged)
         log("#### version file: %zu more entries skipped", skipped - kSkippedEntriesLogged);

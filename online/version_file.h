@@ -22,12 +22,13 @@ struct VersionVerdict {
     };
     Kind kind = Kind::StartTitle;
     std::vector<std::string> seasons; // for DownloadSeasons, as the version file names them
+    std::vector<int> stamps;          // the version file's stamp of each of them
 };
 
 // The seasons of the version file whose stamp is newer than the stored "season_%d", or whose
-// "season_%d.plist" is neither among the resources nor in the writable directory. Entries that
-// are not a season from 1 to 99 are skipped (with a log line); a season named twice is judged by
-// its first entry.
+// "season_%d.plist" is neither among the resources nor, in a shape the game can read, in the
+// writable directory. Entries that are not a season from 1 to 99 are skipped (with a log line);
+// a season named twice is judged by its first entry.
 VersionVerdict judgeVersionFile(const std::string& body);
 
 } // namespace online

@@ -19,6 +19,7 @@ bool MenuLayer::init() {
     _win = Director::shared().getWinSize();
     setTouchPriority(kLayerPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
     showButton();
     return _buttons != nullptr;

@@ -1,18 +1,21 @@
 #pragma once
-// The reference rows of the in-match yaku list: name, value and an example of cards or a note.
-#include <array>
+// The rows of the in-match yaku list, in the list's order: each yaku's name and value as its row
+// of the yaku table gives them, with an example of its cards or, for a counting yaku, a note of
+// how it counts.
+#include <string>
 #include <vector>
 
 struct YakuListExample {
     const char* cardFrame; // null for a note
-    const char* note;
+    std::string note;
     float offset;          // from the row's example start
 };
 
 struct YakuListRow {
-    const char* name;
-    const char* value;
+    int yaku; // the row of the yaku table
+    std::string name;
+    std::string value;
     std::vector<YakuListExample> examples;
 };
 
-const std::array<YakuListRow, 12>& yakuListRows();
+const std::vector<YakuListRow>& yakuListRows();

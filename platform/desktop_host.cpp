@@ -67,7 +67,16 @@ void DesktopHost::postHighScore(int board, int score) {
     FileUtils& files = FileUtils::shared();
     ValueMap scores = files.getValueMapFromFile(path);
     if (scores.empty() && files.isFileExist(path)) {
-        log("PL: DesktopHost %s unreadable, keeping scores afresh", path.c_str());
+        // Its boards are not lost to the score written next: the file stays aside for recovery.
+        const std::string aside = keepFileAside(path);
+        files.forgetLookupsFor(path);
+        if (aside.empty()) {
+            log("PL: DesktopHost %s unreadable and cannot be kept aside; score %d of board %d not kept",
+                path.c_str(), score, board);
+            return;
+        }
+        log("PL: DesktopHost %s unreadable, keeping scores afresh; the old file is kept as %s", path.c_str(),
+            aside.c_str());
     }
     const std::string key = std::to_string(board);
     auto found = scores.find(key);

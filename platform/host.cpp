@@ -1,5 +1,6 @@
 #include "platform/host.h"
 
+#include "engine/core/log.h"
 #include "platform/recording_host.h"
 
 namespace yume {
@@ -17,7 +18,11 @@ void Host::install(std::unique_ptr<Host> host) {
 
 Host& Host::current() {
     auto& host = installed();
-    if (!host) host = std::make_unique<RecordingHost>();
+    if (!host) {
+        // Said once: the recording host takes every call from here on, and nothing reaches a host.
+        log("#### host: none installed, host calls are only recorded");
+        host = std::make_unique<RecordingHost>();
+    }
     return *host;
 }
 

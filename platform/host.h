@@ -2,7 +2,7 @@
 // The host application layer around the game: store page, social posting, leaderboards,
 // vibration, the advertisement wall and the start-up readiness call. Every call is fire-and-forget. One host is installed
 // per process: the phone's (JniHost), the desktop's (DesktopHost), or, when nothing has been
-// installed, a RecordingHost, so tests and the simulator never reach a browser.
+// installed, a RecordingHost (said once in the log), so tests and the simulator never reach a browser.
 #include <memory>
 #include <string>
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <climits>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,6 +16,33 @@ namespace yume::jni {
 namespace {
 
 std::atomic<JavaVM*> g_vm{nullptr};
+
+// The host's class as the app's loader found it, kept from the library's load to its unload.
+struct KeptClass {
+    std::mutex lock;
+    std::string name;
+    jclass global = nullptr;
+};
+KeptClass& keptClass() {
+    static KeptClass kept;
+    return kept;
+}
+
+// A local reference to the class: the kept one when it is that class, else a lookup, which on
+// a native thread finds only the system's classes.
+jclass findClass(JNIEnv* env, const char* className) {
+    {
+        KeptClass& kept = keptClass();
+        std::lock_guard guard(kept.lock);
+        if (kept.global && kept.name == className) return static_cast<jclass>(env->NewLocalRef(kept.global));
+    }
+    return env->FindClass(className);
+}
+
+JNIEnv* envOfThisThread(JavaVM* vm) {
+    JNIEnv* env = nullptr;
+    return vm && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK ? env : nullptr;
+}
 
 enum class ParamKind { Int, String };
 
@@ -69,7 +98,7 @@ bool invoke(JNIEnv* env, const char* className, const char* method, const char* 
         return false;
     }
     bool called = false;
-    jclass cls = env->FindClass(className);
+    jclass cls = findClass(env, className);
     jmethodID id = cls ? env->GetStaticMethodID(cls, method, signature) : nullptr;
     if (!id) {
         clearException(env);
@@ -108,6 +137,39 @@ void setJavaVM(JavaVM_* vm) {
 }
 JavaVM_* javaVM() {
     return g_vm.load();
+}
+
+bool attach(JavaVM_* vm, const char* hostClass) {
+    detach();
+    g_vm.store(vm);
+    JNIEnv* env = envOfThisThread(vm);
+    if (!env || !hostClass) return false;
+    jclass local = env->FindClass(hostClass);
+    if (!local) {
+        clearException(env);
+        log("PL: JNI host class %s not found on load; its calls will be skipped", hostClass);
+        return false;
+    }
+    KeptClass& kept = keptClass();
+    {
+        std::lock_guard guard(kept.lock);
+        kept.name = hostClass;
+        kept.global = static_cast<jclass>(env->NewGlobalRef(local));
+    }
+    env->DeleteLocalRef(local);
+    return kept.global != nullptr;
+}
+
+void detach() {
+    JavaVM* vm = g_vm.exchange(nullptr);
+    KeptClass& kept = keptClass();
+    std::lock_guard guard(kept.lock);
+    if (kept.global) {
+        // Unloading runs on a thread the VM knows; elsewhere the reference goes with the VM.
+        if (JNIEnv* env = envOfThisThread(vm)) env->DeleteGlobalRef(kept.global);
+        kept.global = nullptr;
+    }
+    kept.name.clear();
 }
 
 bool callStaticVoid(const char* className, const char* method, const char* signature,

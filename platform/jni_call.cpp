@@ -1,11 +1,28 @@
 #include "platform/jni_call.h"
 
+#include <jni.h>
+
+#include <memory>
+
+#include "engine/core/log.h"
 #include "platform/jni_bridge.h"
+#include "platform/jni_host.h"
 
 namespace yume {
 
 void JNICall::setJavaVM(JavaVM_* vm) {
     jni::setJavaVM(vm);
+}
+
+int JNICall::onLoad(JavaVM_* vm) {
+    if (jni::attach(vm, kHostClass)) log("PL: JNI ready, host class %s kept", kHostClass);
+    Host::install(std::make_unique<JniHost>());
+    return JNI_VERSION_1_6;
+}
+
+void JNICall::onUnload() {
+    Host::install(nullptr);
+    jni::detach();
 }
 
 void JNICall::rateAndReviewApp(const std::string& storeUrl) {

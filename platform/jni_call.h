@@ -14,6 +14,12 @@ class JNICall {
 
     // The phone's loader hands over its VM once, before the game starts.
     static void setJavaVM(JavaVM_* vm);
+    // Everything the app's loading of the game's library needs (JNI_OnLoad calls it on the
+    // loading thread): the VM, the activity class kept for calls from any thread, and the JNI
+    // host installed. Returns the JNI version the game needs.
+    static int onLoad(JavaVM_* vm);
+    // The library's unloading (JNI_OnUnload): the host and the kept class go.
+    static void onUnload();
 
     static void rateAndReviewApp(const std::string& storeUrl);
     static void postToTwitter(const std::string& text, const std::string& imagePath);

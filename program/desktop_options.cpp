@@ -93,7 +93,8 @@ std::string desktopUsage() {
            "                       ended) and peak_rss_mb=N on quitting (for the\n"
            "                       benchmarks)\n"
            "  --help               this text\n"
-           "keys: Esc or Backspace = back, F1 = menu, F12 = screenshot; the mouse is the finger\n";
+           "keys: Backspace = back, Esc = back unless the screen takes it, F1 = menu, F12 = screenshot;\n"
+           "      arrows, Tab, Enter, Space and 1-8 play; the mouse is the finger\n";
 }
 
 std::string defaultWritableDirectory(const char* xdgDataHome, const char* home) {

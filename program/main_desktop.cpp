@@ -26,6 +26,7 @@
 #include "engine/nodes/director.h"
 #include "engine/nodes/scene.h"
 #include "engine/services/audio.h"
+#include "engine/services/directory_lock.h"
 #include "engine/services/files.h"
 #include "match/card.h"
 #include "match/game_scene.h"
@@ -79,10 +80,15 @@ int runGame(const DesktopOptions& o) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.resources, ec))
         log("#### no content pack at %s: pictures will be missing", o.resources.c_str());
-    std::filesystem::create_directories(o.writable, ec);
-    if (ec) {
-        std::fprintf(stderr, "yumegatari: cannot use %s as the writable directory: %s\n", o.writable.c_str(),
-                     ec.message().c_str());
+    if (!makeDirectories(o.writable)) {
+        std::fprintf(stderr, "yumegatari: cannot use %s as the writable directory\n", o.writable.c_str());
+        return 1;
+    }
+    // Held until the program ends: a second copy on the same directory would write over this
+    // one's settings and saves.
+    DirectoryLock lock(o.writable);
+    if (lock.status() == DirectoryLock::Status::HeldElsewhere) {
+        std::fprintf(stderr, "yumegatari: %s; only one copy can play on it at a time\n", lock.problem().c_str());
         return 1;
     }
     FileUtils& files = FileUtils::shared();
@@ -108,13 +114,26 @@ int runGame(const DesktopOptions& o) {
     // for the pages it draws.
     application.launch(window->getOutputSize());
     reportStep(o.reportStartup, "launch");
-    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+    const LoadData& pictures = LoadData::shared();
+    if (const std::string missing = pictures.missingFrames(Card::frameNames()); !missing.empty()) {
         std::fprintf(stderr, "yumegatari: %s\n", missing.c_str());
         return 1;
     }
     window->setLifecycle({[&application] { application.applicationDidEnterBackground(); },
                           [&application] { application.applicationWillEnterForeground(); }});
 
+    // The card pictures and the dummy frames are known to decode before anything that draws them
+    // is shown: a match waits for them before it is built; the title shows its first frame, which
+    // draws none of them, while the loader threads decode them, and the check follows at once.
+    std::string undecodable;
+    if (o.match || o.resume) {
+        pictures.startDecoding(Card::frameNames());
+        undecodable = pictures.undecodableFrames(Card::frameNames());
+        if (!undecodable.empty()) {
+            std::fprintf(stderr, "yumegatari: %s\n", undecodable.c_str());
+            return 1;
+        }
+    }
     // --match and --resume skip the title: the match is the first scene after the same start-up.
     // The rosters, items and terms give the opponent's name, the final result's item and the
     // ending's texts, as a visit to the title would have loaded them.
@@ -135,22 +154,32 @@ int runGame(const DesktopOptions& o) {
     } else if (!application.runTitle()) {
         std::fprintf(stderr, "yumegatari: the title could not be built\n");
         return 1;
+    } else {
+        // Queued after the title's own pages, so its first frame does not wait for them.
+        pictures.startDecoding(Card::frameNames());
     }
 
     reportStep(o.reportStartup, "scene");
 
     SdlWindow::RunOptions run{o.quitAfterSeconds, o.screenshot, files.getWritablePath(), {}};
-    if (o.reportStartup)
-        run.firstFramePresented = [] {
+    run.firstFramePresented = [&] {
+        if (o.reportStartup) {
             std::printf("first_frame_ms=%.0f\n", millisecondsSinceLaunch());
             std::fflush(stdout);
-        };
+        }
+        undecodable = pictures.undecodableFrames(Card::frameNames());
+        if (!undecodable.empty()) Director::shared().end();
+    };
     bool ok = window->run(run);
     // Scenes and sounds go before the window and the audio device they use.
     Director::shared().reset();
     AudioEngine::install(nullptr);
     Host::install(nullptr);
     window.reset();
+    if (!undecodable.empty()) {
+        std::fprintf(stderr, "yumegatari: %s\n", undecodable.c_str());
+        return 1;
+    }
     return ok ? 0 : 1;
 }
 

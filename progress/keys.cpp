@@ -97,6 +97,7 @@ const std::vector<KeyInfo>& catalogue() {
         i(kPlayerLevel), i(kExpRemainPt), f(kClear), i(kSeason), f(kSeasonDownloaded), f(kSkip);
         i(kWinCount), i(kLoseCount), i(kMissionRenshou), i(kMaxRenshou), f(kWeekdayPoints);
         i(kLastClearTime), i(kTotalMonsuu), i(kCntGokouTotal);
+        i(kGameSpeed), b(kRuleHanamiTsukimi), b(kRuleKoikoiDouble), b(kRuleSevenDouble);
         i(kBtnReview), i(kBtnReviewWinCount), i(kBonusPlayFlg), i(kLastTap), i(kLastTweet);
         return v;
     }();

@@ -93,6 +93,16 @@ inline constexpr IntKey kLastClearTime{"last_clear_time", 0};
 inline constexpr IntKey kTotalMonsuu{"total_monsuu", 0};
 inline constexpr IntKey kCntGokouTotal{"cnt_gokou_total", 0};
 
+// ---- game speed and house rules (read through progress/play_options.h) ----
+// 0 normal, 1 fast, 2 fastest.
+inline constexpr IntKey kGameSpeed{"game_speed", 0};
+// 花見酒 and 月見酒 count as yaku.
+inline constexpr BoolKey kRuleHanamiTsukimi{"rule_hanami_tsukimi", true};
+// A win after a koi-koi call scores double.
+inline constexpr BoolKey kRuleKoikoiDouble{"rule_koikoi_double", false};
+// A win of 7 mon or more scores double.
+inline constexpr BoolKey kRuleSevenDouble{"rule_seven_double", false};
+
 // ---- review and advertisements ----
 inline constexpr IntKey kBtnReview{"btn_review", 0};
 inline constexpr IntKey kBtnReviewWinCount{"btn_review_win_count", 0};

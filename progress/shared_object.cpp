@@ -87,7 +87,9 @@ void SharedObject::buttonGamefeat(Ref*) {
 void SharedObject::buttonReview(Ref*) {
     playTap();
     SocialSetting::rateAndReviewApp(storeLink());
-    progress::set(keys::kBtnReview, 1); // reaches the disk with the next flush
+    // Stored at once: a player who quits right after rating is never asked again.
+    progress::set(keys::kBtnReview, 1);
+    progress::flush();
 }
 
 void SharedObject::buttonTitle(Ref*) {

@@ -26,6 +26,7 @@ bool seasonRosterCleared(const yume::ValueMap& seasonDic) {
 
 void recordClear(int charNo, int level, const yume::ValueMap& seasonDic) {
     const int cleared = progress::get(keys::kClear, charNo);
+    progress::set(keys::kItemGetFlg, 0);
     if (level < cleared) return;
     const int next = progress::saturatingAdd(level, 1);
     progress::set(keys::kClear, charNo, next);

@@ -17,7 +17,8 @@ bool seasonRosterCleared(const yume::ValueMap& seasonDic);
 
 // The match against `charNo` at `level` was won. A level at or above the opponent's clear record
 // raises the record to level + 1 and stores the item won; clearing the top level may then open
-// the next season. A level below the record changes nothing. The caller flushes.
+// the next season. A level below the record changes neither, and stores no item: whatever item an
+// earlier match left unshown is not this match's. The caller flushes.
 void recordClear(int charNo, int level, const yume::ValueMap& seasonDic);
 
 } // namespace results

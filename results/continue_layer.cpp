@@ -1,5 +1,6 @@
 #include "results/continue_layer.h"
 
+#include "app/dialog_keys.h"
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
 #include "engine/nodes/label.h"
@@ -51,6 +52,8 @@ bool ContinueLayer::init(Answers answers) {
     menu->setPosition(0, 0);
     menu->setTouchPriority(kMenuPriority);
     addChild(menu, kMenuZ);
+    // Enter goes on with what the player asked for, the new match; Escape keeps the saved one.
+    DialogKeys::attach(*this, {_yes});
     return true;
 }
 

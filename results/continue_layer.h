@@ -21,6 +21,8 @@ class ContinueLayer : public DialogLayer {
 
     void answerYes();
     void answerNo();
+    // The back key is "no": the saved match stays.
+    void keyBackClicked() override { answerNo(); }
 
     yume::MenuItem* getYesButton() const { return _yes.get(); }
     yume::MenuItem* getNoButton() const { return _no.get(); }

@@ -10,6 +10,7 @@
 #include "progress/keys.h"
 #include "progress/shared_object.h"
 #include "results/clear_record.h"
+#include "results/final_result_due.h"
 #include "results/result_nodes.h"
 #include "results/season_entries.h"
 
@@ -49,6 +50,7 @@ bool EndingLayer::init() {
     runAction(FadeTo::create(kFadeInTime, 255));
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
     AudioEngine::shared().playBackgroundMusic("bgm_ending.mp3", false);
 
@@ -154,6 +156,9 @@ void EndingLayer::onTouchEnded(Touch*) {
 
 bool EndingLayer::leaveIfAllowed() {
     if (!_mayLeave) return false;
+    // Left: the match's final result and its ending are behind it. Until now a program that
+    // ended here played them again on its next launch.
+    results::finalResultLeft();
     AudioEngine::shared().stopBackgroundMusic();
     SharedObject::shared().buttonTitle();
     return true;

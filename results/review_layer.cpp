@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/dialog_keys.h"
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
 #include "engine/actions/composite_actions.h"
@@ -114,6 +115,7 @@ void ReviewLayer::addButtons() {
     menu->setPosition(0, 0);
     menu->setTouchPriority(kMenuPriority);
     _notice->addChild(menu, kMenuZ);
+    DialogKeys::attach(*this, {_reviewButton});
 }
 
 void ReviewLayer::celebrate() {

@@ -25,6 +25,8 @@ class ReviewLayer : public DialogLayer {
     static std::vector<std::string> digitFrames(int value);
 
     void close();
+    // The back key closes the prompt, as its close button does.
+    void keyBackClicked() override { close(); }
     void toggleNeverAgain();
     bool neverAgain() const { return _neverAgain; }
 

@@ -46,6 +46,7 @@ bool ScoreLayer::init(RoundResultSource* source) {
 
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
     return true;
 }

@@ -219,9 +219,9 @@ void ScoreLayer::closeLevelUp() {
 void ScoreLayer::endOfCounting() {
     showButton(kTagShare);
     if (_settlement.matchOver()) {
+        // "saikai" stays as the settlement left it until the final result is left: a program
+        // that ends before then goes on to that final result next time (final_result_due.h).
         showButton(kTagFinish);
-        progress::set(keys::kSaikai, 0);
-        progress::flush();
         after(kRowPause, [this] { playResultBanner(); });
     } else {
         showButton(kTagLeave);

@@ -9,6 +9,7 @@
 #include "progress/keys.h"
 #include "progress/shared_object.h"
 #include "results/clear_record.h"
+#include "results/final_result_due.h"
 #include "results/result_nodes.h"
 
 using namespace yume;
@@ -127,6 +128,9 @@ void ScoreScene::buttonTitle(Ref* sender) {
         playEnding();
         if (_ending) return;
     }
+    // Shown: the item with it, so the next final result shows a term unless a new clear stores
+    // another item. The ending, when it plays, clears this once it is left.
+    results::finalResultLeft();
     SharedObject::shared().buttonTitle(sender);
 }
 

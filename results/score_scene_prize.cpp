@@ -49,9 +49,6 @@ void ScoreScene::addResultLabel(const char* frame) {
 }
 
 void ScoreScene::addItem() {
-    // Shown once: the next final result shows a term unless a new clear stores another item.
-    progress::set(keys::kItemGetFlg, 0);
-
     const Vec2 top{0.5f * _winW, _winH - 80};
     Ptr<Sprite> picture =
         LoadData::shared().imageOr(results::itemPictureFile(_itemNo), results::kItemDummyFrame);

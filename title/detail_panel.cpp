@@ -31,6 +31,7 @@ bool DetailPanel::init(std::function<void()> onClose) {
     if (!LayerColor::init(Color4B{0, 0, 0, kOpacity}, visible.width, visible.height)) return false;
     setTouchPriority(kPanelPriority);
     setSwallowsTouches(true);
+    setShieldsBeneath(true);
     setTouchEnabled(true);
     auto close = MenuItemImage::create("btn_half_peke.png", "btn_half_peke_on.png",
                                        [onClose = std::move(onClose)](Ref*) { onClose(); });

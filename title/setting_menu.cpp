@@ -4,6 +4,7 @@
 #include "engine/nodes/director.h"
 #include "engine/nodes/menu.h"
 #include "progress/shared_object.h"
+#include "title/stats_panel.h"
 #include "title/sub_screen_parts.h"
 
 using namespace yume;
@@ -47,6 +48,9 @@ bool SettingMenu::init(TitleScreenHost& host) {
         {MenuItemImage::create("btn_full_setting_review.png", "btn_full_setting_review_on.png",
                                [](Ref* sender) { SharedObject::shared().buttonReview(sender); }),
          kReviewTag},
+        {MenuItemImage::create("btn_full_setting_stats.png", "btn_full_setting_stats_on.png",
+                               [&host](Ref*) { stats_panel::show(host); }),
+         kStatsTag},
     };
     Ptr<Menu> menu = Menu::create();
     menu->setPosition(0, 0);

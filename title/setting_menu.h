@@ -1,5 +1,6 @@
 #pragma once
-// The settings screen: music, effects and vibration toggles and the review button. Its buttons
+// The settings screen: music, effects and vibration toggles, the review button and the way to the
+// statistics. Its buttons
 // are engine menu items, so the title's tap dispatcher never sees it. The node itself is the
 // title's `_setting_contents` container.
 #include "engine/nodes/node.h"
@@ -15,7 +16,9 @@ public:
     static constexpr int kSeTag = 11;
     static constexpr int kVibeTag = 12;
     static constexpr int kReviewTag = 6;
-    // The menu holding the four buttons, each found by its tag.
+    // The statistics, below the review button.
+    static constexpr int kStatsTag = 7;
+    // The menu holding the five buttons, each found by its tag.
     yume::Node* getButtons() const { return _buttons.get(); }
 
 private:

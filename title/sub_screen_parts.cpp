@@ -1,5 +1,7 @@
 #include "title/sub_screen_parts.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "app/load_data.h"
@@ -13,10 +15,31 @@ using namespace yume;
 
 namespace sub_screen {
 
-std::string numbered(const char* format, int number) {
+std::string numbered(const char* format, int number, int second) {
     char text[96];
-    std::snprintf(text, sizeof text, format, number);
+    std::snprintf(text, sizeof text, format, number, second);
     return text;
+}
+
+Ptr<Label> whiteLabel(const std::string& text, float fontSize, Size dimensions, TextHAlignment align) {
+    Ptr<Label> label = Label::createWithTTF(text, "", fontSize, dimensions, align);
+    if (label) label->setColor({255, 255, 255});
+    return label;
+}
+
+float addRecordRow(Node& content, float y, const std::string& name, const std::string& value, int nameTag,
+                   int valueTag) {
+    const float w = Director::shared().getVisibleSize().width;
+    Ptr<Label> left = whiteLabel(name, kRecordFontSize);
+    Ptr<Label> right = whiteLabel(value, kRecordFontSize, {}, TextHAlignment::Right);
+    if (!left || !right) return 0;
+    left->setAnchorPoint({0, 0});
+    left->setPosition(0.1f * w, y);
+    right->setAnchorPoint({1, 0});
+    right->setPosition(0.9f * w, y);
+    content.addChild(left, 0, nameTag);
+    content.addChild(right, 0, valueTag);
+    return std::max(left->getContentSize().height, right->getContentSize().height);
 }
 
 Ptr<Label> panelText(const std::string& text, float fontSize) {

@@ -21,8 +21,18 @@ constexpr float kListBottom = 50;
 // The top bar's buttons are centred this far below the top edge.
 constexpr float kTopBarDrop = 30;
 
-// "%d" formatted with `number` into `format`.
-std::string numbered(const char* format, int number);
+// "%d" formatted with `number` (and a second "%d" with `second`) into `format`.
+std::string numbered(const char* format, int number, int second = 0);
+
+// White text of the title's menus.
+yume::Ptr<yume::Label> whiteLabel(const std::string& text, float fontSize, yume::Size dimensions = {},
+                                  yume::TextHAlignment align = yume::TextHAlignment::Left);
+// A row of a record as the main menu lists it: `name` left-aligned at a tenth of the width,
+// `value` right-aligned at nine tenths, both white at 14 points with their bottoms at `y`, tagged
+// as given. Returns the row's height (0 when its text cannot be drawn).
+constexpr float kRecordFontSize = 14;
+float addRecordRow(yume::Node& content, float y, const std::string& name, const std::string& value,
+                   int nameTag = yume::Node::kInvalidTag, int valueTag = yume::Node::kInvalidTag);
 
 // White text wrapped to 280 points, anchored at its bottom centre: the detail panels' texts.
 yume::Ptr<yume::Label> panelText(const std::string& text, float fontSize);

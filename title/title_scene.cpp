@@ -15,7 +15,7 @@
 #include "online/season_data.h"
 #include "progress/keys.h"
 #include "results/review_layer.h"
-#include "results/round_settlement.h"
+#include "results/final_result_due.h"
 #include "results/weekly_points.h"
 
 using namespace yume;
@@ -71,6 +71,10 @@ bool TitleScene::init() {
         log("#### title: no doors");
     }
 
+    if (results::finalResultDue()) {
+        showDueFinalResult();
+        return true;
+    }
     if (progress::get(keys::kUpdateCheck) != 0) {
         startTitle();
         return true;
@@ -81,6 +85,8 @@ bool TitleScene::init() {
     addChild(loading, kZPanel, kTagDataLoading);
     progress::set(keys::kUpdateCheck, 1);
     progress::flush();
+    // The back key answers while the title waits for the server.
+    setKeypadEnabled(true);
     checkVersion();
     return true;
 }
@@ -107,13 +113,8 @@ void TitleScene::startTitle() {
 
     _season_max = season_data::checkSeason();
     _season = season_data::loadSeason(progress::get(keys::kSeason));
+    // A match already over never gets here: its final result came first (init).
     _saikai = progress::get(keys::kSaikai);
-    if (_saikai > 0 && results::matchOver(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp))) {
-        // Its last round is settled ("saikai" still says 2 when the program ended during that
-        // round's result): nothing to go on with, and no match to count as lost.
-        log("#### the saved match is already over");
-        _saikai = 0;
-    }
 
     const Vec2 stainStarts[] = {{0.1f * w, 0.5f * h}, {0.5f * w, 0.7f * h}, {0.7f * w, 0.3f * h}};
     const float stainDrift[] = {30, 20, 10};

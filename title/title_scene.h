@@ -7,6 +7,7 @@
 // (title_scene_shinki.cpp), the level panel (title_scene_level.cpp), starting a match
 // (title_scene_game_start.cpp) and the version check (title_scene_version.cpp).
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/fusuma_layer.h"
@@ -101,6 +102,9 @@ class TitleScene : public yume::Layer, public TitleScreenHost, public VersionChe
     void gameStart();
     void gameRestart();
     void replaceScene();
+    // Closes the doors over the title, then switches the scene.
+    void leaveBehindDoors(std::function<void()> switchScene);
+    void showDueFinalResult();
 
     // ---- TitleScreenHost ----
     void setTitleTouchEnabled(bool enabled) override;
@@ -134,6 +138,7 @@ class TitleScene : public yume::Layer, public TitleScreenHost, public VersionChe
     void showMainMenuOnly();
     bool mainMenuVisible() const;
     bool shinkiVisible() const;
+    void keyBackWhileChecking();
 
     yume::Size _visible;
     int64_t _now = 0;

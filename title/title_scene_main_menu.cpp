@@ -5,13 +5,19 @@
 #include <string>
 
 #include "app/load_data.h"
+#include "engine/core/log.h"
 #include "engine/nodes/label.h"
 #include "engine/services/random.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
+#include "title/sub_screen_parts.h"
 #include "title/title_scene.h"
 
 using namespace yume;
+using sub_screen::addRecordRow;
+using sub_screen::numbered;
+using sub_screen::whiteLabel;
 namespace keys = progress::keys;
 
 namespace {
@@ -22,37 +28,34 @@ constexpr float kMainViewWidth = 640;
 constexpr float kMainViewTop = 50;
 constexpr int kMainScrollPriority = -1002;
 
-std::string format(const char* pattern, int a, int b = 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
-Ptr<Label> whiteLabel(const std::string& text, float fontSize, Size dimensions = {},
-                      TextHAlignment align = TextHAlignment::Left) {
-    Ptr<Label> label = Label::createWithTTF(text, "", fontSize, dimensions, align);
-    label->setColor({255, 255, 255});
-    return label;
-}
-
 struct RecordRow {
     const char* label;
     std::string value;
 };
 
+// The purse a new match starts with: the player's level + 19, held to the int range whatever
+// level the store holds.
+int startingPurse(int playerLevel) {
+    constexpr int kPurseOverLevel = 19;
+    const int purse = progress::saturatingAdd(playerLevel, kPurseOverLevel);
+    if (int64_t{purse} != int64_t{playerLevel} + kPurseOverLevel)
+        log("#### main menu: player_level %d leaves the purse's range; shown as %d", playerLevel, purse);
+    return purse;
+}
+
 // The record, bottom row first.
 std::vector<RecordRow> recordRows() {
     const int playerLevel = progress::get(keys::kPlayerLevel);
     return {
-        {"五光成立回数", format("%d 回", progress::get(keys::kCntGokouTotal))},
-        {"最高連勝回数", format("%d 回", progress::get(keys::kMaxRenshou))},
-        {"連勝回数", format("%d 回", progress::get(keys::kMissionRenshou))},
-        {"勝敗数", format("%d 勝 %d 敗", progress::get(keys::kWinCount), progress::get(keys::kLoseCount))},
-        {"総獲得文数", format("%d 文", progress::get(keys::kTotalMonsuu))},
+        {"五光成立回数", numbered("%d 回", progress::get(keys::kCntGokouTotal))},
+        {"最高連勝回数", numbered("%d 回", progress::get(keys::kMaxRenshou))},
+        {"連勝回数", numbered("%d 回", progress::get(keys::kMissionRenshou))},
+        {"勝敗数", numbered("%d 勝 %d 敗", progress::get(keys::kWinCount), progress::get(keys::kLoseCount))},
+        {"総獲得文数", numbered("%d 文", progress::get(keys::kTotalMonsuu))},
         // The purse a new match starts with.
-        {"所持文数", format("%d 文", playerLevel + 19)},
-        {"次のレベルまで", format("%d pt", progress::getExpRemainPt())},
-        {"レベル", format("%d", playerLevel)},
+        {"所持文数", numbered("%d 文", startingPurse(playerLevel))},
+        {"次のレベルまで", numbered("%d pt", progress::getExpRemainPt())},
+        {"レベル", numbered("%d", playerLevel)},
     };
 }
 
@@ -102,15 +105,7 @@ void TitleScene::makeMainMenu() {
     row(place(frame("lbl_line.png"), w / 2, kNoButton));
 
     for (const RecordRow& r : recordRows()) {
-        Ptr<Label> name = whiteLabel(r.label, 14);
-        name->setAnchorPoint({0, 0});
-        name->setPosition(0.1f * w, y);
-        content->addChild(name);
-        Ptr<Label> value = whiteLabel(r.value, 14, {}, TextHAlignment::Right);
-        value->setAnchorPoint({1, 0});
-        value->setPosition(0.9f * w, y);
-        content->addChild(value);
-        y += std::max(name->getContentSize().height, value->getContentSize().height) + kGap;
+        y += addRecordRow(*content, y, r.label, r.value) + kGap;
     }
     row(place(frame("lbl_senreki.jpg"), w / 2, kNoButton));
     row(place(frame("btn_full_mottoasobu.png"), w / 2, kButtonGamefeat));
@@ -126,7 +121,7 @@ void TitleScene::makeMainMenu() {
 
     if (_season > 1) {
         Sprite* band = place(frame("lbl_noma_bg.jpg"), w / 2, kNoButton);
-        Ptr<Sprite> season = LoadData::shared().spriteOrEmpty(format("lbl_season_%d.png", _season));
+        Ptr<Sprite> season = LoadData::shared().spriteOrEmpty(numbered("lbl_season_%d.png", _season));
         season->setAnchorPoint({0.5f, 0.5f});
         season->setPosition(band->getContentSize().width / 2, band->getContentSize().height / 2);
         band->addChild(season);

@@ -5,8 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
+#include "online/download_layer.h"
+#include "online/update_layer.h"
 #include "platform/social_setting.h"
 #include "progress/shared_object.h"
+#include "title/stats_panel.h"
 #include "title/title_scene.h"
 
 using namespace yume;
@@ -192,6 +195,10 @@ void TitleScene::buttonMenu() {
 }
 
 void TitleScene::keyBackClicked() {
+    if (!_started) {
+        keyBackWhileChecking();
+        return;
+    }
     if (getChildByTag(kTagLevelPanel)) {
         hideLevel();
         return;
@@ -202,9 +209,25 @@ void TitleScene::keyBackClicked() {
         return;
     }
     AudioEngine::shared().playEffect("se_tsutsumi.mp3");
-    for (int panel : {KatanaMenu::kDetailTag, HelpMenu::kDetailTag, ZukanMenu::kDetailTag})
+    for (int panel : {KatanaMenu::kDetailTag, HelpMenu::kDetailTag, ZukanMenu::kDetailTag, stats_panel::kTag})
         if (Node* open = getChildByTag(panel)) open->removeFromParent();
     showMainMenuOnly();
     setScrollTouch(_main_contents.get(), true);
     setTitleTouchEnabled(true);
+}
+
+// Before the menus are up the title is waiting for the version check, or shows one of its
+// dialogs: the download dialog takes the key as its way out; the update prompt has none; while
+// the title only waits, the key ends the application as it does on the main menu.
+void TitleScene::keyBackWhileChecking() {
+    for (const auto& child : getChildren()) {
+        if (auto* download = dynamic_cast<DownloadLayer*>(child.get())) {
+            Ptr<DownloadLayer> keep(download);
+            download->keyBack();
+            return;
+        }
+        if (dynamic_cast<UpdateLayer*>(child.get())) return;
+    }
+    log("#### title: back key while waiting for the server, ending");
+    Director::shared().end();
 }

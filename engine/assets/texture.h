@@ -19,7 +19,10 @@ class TextureLoader;
 class Texture : public Ref {
 public:
     // Null when the file is missing, not a PNG or JPEG, or its header declares more pixels than
-    // kMaxImagePixels (with a log line): nothing is decoded yet.
+    // kMaxImagePixels (with a log line): nothing is decoded yet. A file from outside the
+    // application's resources takes its decoded size from the picture budget for as long as the
+    // texture lives, and is refused (with a log line) when that does not fit, even once the
+    // cache has let go of the pictures no one uses.
     static Ptr<Texture> createFromFile(const std::string& fullPath);
     // Takes ownership of the pixels (RGBA32).
     static Ptr<Texture> createFromSurface(PixelImage* surface);
@@ -37,9 +40,14 @@ public:
     // loader thread decodes them); null when decoding failed (logged once). The caller holds a
     // handle to the texture.
     PixelImage* getSurface();
+    // Whether the pixels decode, found out now: waits for the loader thread at them, or decodes
+    // them here. Pixels a loader decoded are kept for drawing; pixels decoded here only to answer
+    // are let go again (decoded anew when drawn). True as well for pixels let go once uploaded.
+    bool decodes();
     // Decodes the file's pixels unless they are decoded already or decoding failed before; true
-    // when the pixels are there. Touches nothing but this texture and logs nothing, so loader
-    // threads may decode different textures at once.
+    // when the pixels are there, at the size the header gave when the texture was made. Touches
+    // nothing but this texture and logs nothing, so loader threads may decode different textures
+    // at once.
     bool decodePixels();
     // Once a copy of the pixels lives elsewhere (uploaded to the graphics card), an image read
     // from a file lets go of its own; getSurface() decodes the file again if ever asked. Pictures
@@ -56,6 +64,9 @@ public:
     bool isFromFile() const { return !_path.empty(); }
     // Bytes held by the decoded pixels (none while a loader thread may be at them).
     size_t pixelBytes() const;
+    // Bytes taken from the picture budget: the decoded size of a picture from outside the
+    // application's resources, none for the resources' own.
+    size_t budgetBytes() const { return _budgetBytes; }
     // Bumped whenever the pixels change, so renderers know to upload again.
     unsigned getVersion() const { return _version; }
 
@@ -73,6 +84,7 @@ private:
     bool _pixelsLetGo = false;
     bool _atlasPage = false;
     unsigned _version = 1;
+    size_t _budgetBytes = 0; // taken from the picture budget, given back when the texture goes
 };
 
 class TextureCache {
@@ -85,6 +97,9 @@ public:
     // An image never loaded stays unloaded; one that no longer reads is forgotten.
     void replaceImage(const std::string& fullPath);
     void removeAll() { _textures.clear(); }
+    // Lets go of the pictures from outside the application's resources that nothing but the
+    // cache holds, giving their share of the picture budget back.
+    void forgetUnusedPictures();
 
 private:
     std::unordered_map<std::string, Ptr<Texture>> _textures;

@@ -72,6 +72,26 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
+bool Node::liesBeneath(const Node& other) const {
+    // The two paths from the root, compared where they part.
+    auto pathOf = [](const Node* n) {
+        std::vector<const Node*> path;
+        for (; n; n = n->_parent) path.push_back(n);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+    const std::vector<const Node*> mine = pathOf(this), theirs = pathOf(&other);
+    if (mine.front() != theirs.front()) return false;
+    size_t i = 1;
+    while (i < mine.size() && i < theirs.size() && mine[i] == theirs[i]) ++i;
+    if (i == theirs.size()) return false; // inside `other`, or `other` itself
+    if (i == mine.size()) return theirs[i]->_zOrder >= 0; // an ancestor of `other`
+    const Node* a = mine[i];
+    const Node* b = theirs[i];
+    if (a->_zOrder != b->_zOrder) return a->_zOrder < b->_zOrder;
+    return a->_orderOfArrival < b->_orderOfArrival;
+}
+
 // ---- children ----
 
 void Node::addChild(Node* child) { addChild(child, child ? child->_zOrder : 0); }

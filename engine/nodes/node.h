@@ -69,6 +69,10 @@ public:
     bool isVisible() const { return _visible; }
     // Visible itself and all its ancestors.
     bool isVisibleInTree() const;
+    // Drawn before `other` and not inside it, in one tree: whatever this node shows lies beneath
+    // what `other` shows. A parent lies beneath its children of z 0 and above, and above those of
+    // negative z. False for nodes of different trees.
+    bool liesBeneath(const Node& other) const;
 
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }

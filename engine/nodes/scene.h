@@ -1,6 +1,7 @@
 #pragma once
 // Scenes and layers: full-screen nodes whose origin is their position. Layers take touches (as
-// targeted handlers at their priority) and the back and menu keys when enabled.
+// targeted handlers at their priority) and keys when enabled, the keys of keyboard play at the
+// same priority.
 #include "engine/nodes/node.h"
 #include "engine/nodes/touch.h"
 
@@ -23,12 +24,18 @@ public:
     void setTouchPriority(int priority);
     int getTouchPriority() const { return _touchPriority; }
     void setSwallowsTouches(bool swallows);
+    // An overlay over what lies beneath it: while it is shown and takes touches, nothing drawn
+    // beneath it is touched, whatever its priority (see TouchDispatcher).
+    void setShieldsBeneath(bool on) { _shieldsBeneath = on; }
+    bool shieldsBeneath() const override { return _shieldsBeneath; }
     void setKeypadEnabled(bool on);
 
     void onEnter() override;
     void onExit() override;
     Ref* touchOwner() override { return this; }
+    const Node* touchNode() const override { return this; }
     Ref* keypadOwner() override { return this; }
+    int keyPriority() const override { return _touchPriority; }
 
 protected:
     void registerTouches();
@@ -36,6 +43,7 @@ protected:
     bool _touchEnabled = false;
     int _touchPriority = 0;
     bool _swallowsTouches = true;
+    bool _shieldsBeneath = false;
     bool _keypadEnabled = false;
 };
 

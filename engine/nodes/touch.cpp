@@ -2,7 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/nodes/node.h"
+
 namespace yume {
+
+const Node* TouchDispatcher::topShield() const {
+    const Node* top = nullptr;
+    for (auto& h : _handlers) {
+        if (h->dead || !h->delegate->shieldsBeneath()) continue;
+        const Node* node = h->delegate->touchNode();
+        if (!node || !node->isVisibleInTree()) continue;
+        if (!top || top->liesBeneath(*node)) top = node;
+    }
+    return top;
+}
+
+bool TouchDispatcher::isShielded(const Handler& handler, const Node* shield) {
+    if (!shield) return false;
+    const Node* node = handler.delegate->touchNode();
+    return node && node->liesBeneath(*shield);
+}
 
 void TouchDispatcher::insert(std::shared_ptr<Handler> handler) {
     auto pos = std::find_if(_handlers.begin(), _handlers.end(),
@@ -48,8 +67,9 @@ void TouchDispatcher::removeAllDelegates() {
 
 void TouchDispatcher::touchBegan(Touch& touch) {
     auto handlers = _handlers;
+    const Node* shield = topShield();
     for (auto& h : handlers) {
-        if (h->dead) continue;
+        if (h->dead || isShielded(*h, shield)) continue;
         Ptr<Ref> keepAlive(h->delegate->touchOwner());
         if (h->delegate->onTouchBegan(&touch)) {
             if (!h->dead) h->claimed.insert(touch.getID());
@@ -60,10 +80,17 @@ void TouchDispatcher::touchBegan(Touch& touch) {
 
 void TouchDispatcher::deliver(Touch& touch, Phase phase) {
     auto handlers = _handlers;
+    const Node* shield = topShield();
     for (auto& h : handlers) {
         if (h->dead || !h->claimed.count(touch.getID())) continue;
-        if (phase != Phase::Moved) h->claimed.erase(touch.getID());
         Ptr<Ref> keepAlive(h->delegate->touchOwner());
+        if (isShielded(*h, shield)) {
+            // An overlay came over it since the touch began: the press is called off.
+            h->claimed.erase(touch.getID());
+            h->delegate->onTouchCancelled(&touch);
+            continue;
+        }
+        if (phase != Phase::Moved) h->claimed.erase(touch.getID());
         switch (phase) {
         case Phase::Moved: h->delegate->onTouchMoved(&touch); break;
         case Phase::Ended: h->delegate->onTouchEnded(&touch); break;
@@ -79,8 +106,9 @@ void TouchDispatcher::touchCancelled(Touch& touch) { deliver(touch, Phase::Cance
 
 bool TouchDispatcher::wheel(const Wheel& wheel) {
     auto handlers = _handlers;
+    const Node* shield = topShield();
     for (auto& h : handlers) {
-        if (h->dead) continue;
+        if (h->dead || isShielded(*h, shield)) continue;
         Ptr<Ref> keepAlive(h->delegate->touchOwner());
         if (h->delegate->onWheel(wheel)) return true;
     }
@@ -109,8 +137,35 @@ void KeypadDispatcher::removeAllDelegates() {
     _delegates.clear();
 }
 
+Key digitKey(int digit) { return static_cast<Key>(static_cast<int>(Key::Digit1) + std::clamp(digit, 1, 8) - 1); }
+
+int digitOf(Key key) {
+    const int offset = static_cast<int>(key) - static_cast<int>(Key::Digit1);
+    return offset >= 0 && offset < 8 ? offset + 1 : 0;
+}
+
+bool KeypadDispatcher::offer(Key key) {
+    // Latest registration first among equal priorities: the stable sort of the reversed list.
+    std::vector<std::shared_ptr<Entry>> order(_delegates.rbegin(), _delegates.rend());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a->delegate->keyPriority() < b->delegate->keyPriority();
+    });
+    for (auto& e : order) {
+        if (e->dead) continue;
+        Ptr<Ref> keepAlive(e->delegate->keypadOwner());
+        if (e->delegate->keyPressed(key)) return true;
+    }
+    return false;
+}
+
 void KeypadDispatcher::dispatch(Key key) {
+    if (key != Key::Back && key != Key::Menu) {
+        if (offer(key) || key != Key::Escape) return;
+        key = Key::Back;
+    }
     auto delegates = _delegates;
+    auto holder = std::find_if(delegates.rbegin(), delegates.rend(), [](const auto& e) { return e->delegate->holdsKeys(); });
+    if (holder != delegates.rend()) delegates = {*holder};
     for (auto& e : delegates) {
         if (e->dead) continue;
         Ptr<Ref> keepAlive(e->delegate->keypadOwner());

@@ -22,17 +22,40 @@ FileBatch::FileBatch(std::string directory) : _directory(std::move(directory)) {
 
 FileBatch::~FileBatch() { discard(); }
 
+namespace {
+
+// Whatever is at `entry` goes as an entry: a link is unlinked, never followed (so the folder it
+// points to is left alone), a file or a FIFO is unlinked, and only a real directory is emptied,
+// where remove_all unlinks the links it meets rather than following them.
+bool removeEntry(const fs::path& entry) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(entry, ec);
+    if (ec || !fs::exists(status)) return !ec || ec == std::errc::no_such_file_or_directory;
+    if (fs::is_directory(status))
+        fs::remove_all(entry, ec);
+    else
+        fs::remove(entry, ec);
+    return !ec;
+}
+
+} // namespace
+
+bool FileBatch::makeStaging() {
+    // The staging directory's own name, without the trailing '/' that would go through a link.
+    const fs::path entry = _directory + kStagingName;
+    std::error_code ec;
+    // Whatever a batch cut short, or anyone else, left at the name is of no use to anyone.
+    if (!removeEntry(entry) || !fs::create_directory(entry, ec) || ec) {
+        log("#### cannot make the staging directory %s", _staging.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool FileBatch::add(const std::string& name, const std::string& bytes) {
     if (!_stagingReady) {
-        // Whatever a batch cut short left here is of no use to anyone.
-        std::error_code ec;
-        fs::remove_all(_staging, ec);
-        fs::create_directories(_staging, ec);
-        _stagingReady = !ec;
-        if (!_stagingReady) {
-            log("#### cannot make the staging directory %s", _staging.c_str());
-            return false;
-        }
+        _stagingReady = makeStaging();
+        if (!_stagingReady) return false;
     }
     const bool known = std::find(_names.begin(), _names.end(), name) != _names.end();
     if (!writeFileContents(stagedPath(name), bytes, false)) {
@@ -96,8 +119,7 @@ bool FileBatch::commit(const std::function<void(const std::string& path)>& place
 void FileBatch::discard() {
     _names.clear();
     if (!_stagingReady) return;
-    std::error_code ec;
-    fs::remove_all(_staging, ec);
+    removeEntry(_directory + kStagingName);
     _stagingReady = false;
 }
 

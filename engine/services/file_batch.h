@@ -5,7 +5,8 @@
 // commit() nothing of the batch shows under its own name, and a kill at any moment leaves every
 // file either as it was or wholly new. A batch that is dropped uncommitted removes what it
 // staged; one cut short by a kill leaves its staging directory, which the next batch into the
-// same directory clears before it stages anything.
+// same directory clears before it stages anything. Whatever holds the staging name (a link, a
+// file, a FIFO) is removed as an entry, never followed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
 
 private:
     std::string stagedPath(const std::string& name) const { return _staging + name; }
+    // A new, empty staging directory in place of whatever held its name.
+    bool makeStaging();
     bool syncStaged() const;
 
     std::string _directory; // ends with '/'

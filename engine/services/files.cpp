@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/services/plist.h"
@@ -87,7 +88,7 @@ namespace {
 
 // Puts the finished temporary file in the place of the old one, atomically. In memory the two
 // trade names instead: the next write reuses the old file rather than making one and dropping
-// one, which is what most of a write costs there, and "<name>.tmp" holds the version before.
+// one, which is what most of a write costs there, and the temporary holds the version before.
 bool putInPlace(const std::string& tmp, const std::string& path, bool inMemory) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
     if (inMemory && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return true;
@@ -149,24 +150,52 @@ FileBytes readBounded(const std::string& path, size_t limit, bool wholeFile) {
 
 } // namespace
 
-// (O_NONBLOCK changes nothing for the writes to a regular file.)
-int openTemporaryFile(const std::string& tmp) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+int openOwnFile(const std::string& path, int accessFlags) {
+    const int flags = accessFlags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(tmp.c_str(), kFlags, 0644);
+        const int fd = ::open(path.c_str(), flags, 0644);
         if (fd >= 0) {
             struct stat info {};
             if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
             ::close(fd);
-        } else if (errno != ELOOP && errno != ENXIO) {
-            return -1; // a missing directory (ENOENT), a directory in the way, no right to write...
+        } else if (errno != ELOOP && errno != ENXIO && errno != EISDIR) {
+            return -1; // a missing directory (ENOENT), no right to write...
         }
-        if (attempt > 0 || ::unlink(tmp.c_str()) != 0) {
-            log("#### %s is not a regular file and cannot be removed", tmp.c_str());
+        // The name is the game's own: whatever holds it goes, as an entry (a directory with all
+        // it holds; a link inside it is removed, never followed).
+        std::error_code ec;
+        if (attempt > 0 || (fs::remove_all(path, ec), ec)) {
+            log("#### %s is not a regular file and cannot be removed", path.c_str());
             errno = EEXIST;
             return -1;
         }
-        log("#### %s was not a regular file; removed", tmp.c_str());
+        log("#### %s was not a regular file; removed", path.c_str());
+    }
+}
+
+// (O_NONBLOCK changes nothing for the writes to a regular file.)
+int openTemporaryFile(const std::string& tmp) {
+    return openOwnFile(tmp, O_WRONLY | O_TRUNC);
+}
+
+std::string temporaryNameFor(const std::string& path) {
+    return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+void removeLeftTemporaries(const std::string& directory) {
+    const std::string own = "." + std::to_string(::getpid()) + ".tmp";
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.ends_with(".tmp") || name.ends_with(own)) continue;
+        const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
+        const size_t dot = stem.rfind('.');
+        if (dot == std::string_view::npos || dot + 1 == stem.size() ||
+            stem.find_first_not_of("0123456789", dot + 1) != std::string_view::npos)
+            continue;
+        std::error_code removeError;
+        fs::remove_all(it->path(), removeError);
+        if (removeError) log("#### cannot remove the left temporary %s", it->path().c_str());
     }
 }
 
@@ -213,6 +242,27 @@ void syncDirectory(const std::string& dir) {
     ::close(dfd);
 }
 
+bool makeDirectories(const std::string& dir) {
+    std::error_code ec;
+    fs::path made = fs::path(dir).lexically_normal();
+    if (!made.empty() && !made.has_filename()) made = made.parent_path(); // "a/b/" names "a/b"
+    // The directories still missing, innermost first: each is synced into its parent once made,
+    // so a power cut right after cannot take the new directory (and what lands in it) away.
+    std::vector<fs::path> missing;
+    for (fs::path p = made; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    if (missing.empty()) return fs::is_directory(made, ec);
+    fs::create_directories(made, ec);
+    if (ec) return false;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const fs::path parent = it->has_parent_path() ? it->parent_path() : fs::path(".");
+        if (!keptOnlyInMemory(parent.string())) syncDirectory(parent.string());
+    }
+    return true;
+}
+
 void noteFileWritten(const std::string& path) {
     // A file just written (a downloaded season, a save) must be found at once.
     FileUtils::shared().forgetLookupsFor(path);
@@ -220,7 +270,7 @@ void noteFileWritten(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = temporaryNameFor(path);
     const std::string dir(directoryOf(path));
     bool sync = !keptOnlyInMemory(dir);
     if (!sync && traded_files::write(path, tmp, bytes)) {
@@ -231,8 +281,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     // the file cannot be created without it, which saves a lookup on every write.
     bool written = writeFileContents(tmp, bytes, sync);
     if (!written && errno == ENOENT) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
+        makeDirectories(dir);
         sync = !keptOnlyInMemory(dir);
         written = writeFileContents(tmp, bytes, sync);
     }
@@ -247,17 +296,56 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+namespace {
+
+// The numbers of the copies of `path` kept aside, lowest first.
+std::vector<long> copiesAside(const std::string& path) {
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::vector<long> numbers;
+    std::error_code ec;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() - prefix.size() > 9) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        numbers.push_back(std::stol(name.substr(prefix.size())));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string asideName(const std::string& path, long n) {
+    return path + ".corrupt-" + std::to_string(n);
+}
+
+constexpr long kHighestAside = 999999999;
+
+} // namespace
+
 std::string keepFileAside(const std::string& path) {
     traded_files::forget(path);
+    const std::vector<long> kept = copiesAside(path);
+    // Room for this one: the oldest copies go, as entries (a directory set aside goes whole).
+    // Numbers that would run out of digits start again at 1, with every copy gone.
+    const bool renumber = !kept.empty() && kept.back() >= kHighestAside;
+    size_t dropped = 0;
+    while (dropped < kept.size() && (renumber || kept.size() - dropped >= kMaxCopiesAside)) {
+        std::error_code ec;
+        fs::remove_all(asideName(path, kept[dropped]), ec);
+        if (ec) break;
+        ++dropped;
+    }
+    if (dropped > 0) log("#### %s: the %zu oldest copies kept aside dropped", path.c_str(), dropped);
+    const long n = kept.empty() || renumber ? 1 : kept.back() + 1;
+    const std::string aside = asideName(path, n);
     std::error_code ec;
-    for (int n = 1; n < 10000; ++n) {
-        std::string aside = path + ".corrupt-" + std::to_string(n);
-        if (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
-        log("#### %s cannot be kept aside", path.c_str());
+    if (fs::exists(fs::symlink_status(aside, ec))) {
+        log("#### %s cannot be kept aside: %s is in the way", path.c_str(), aside.c_str());
         return {};
     }
-    log("#### %s: too many copies are kept aside already", path.c_str());
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    log("#### %s cannot be kept aside", path.c_str());
     return {};
 }
 
@@ -284,8 +372,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
     _writablePath = absoluteDir(dir);
     purgeCachedEntries();
     traded_files::forgetAll();
-    std::error_code ec;
-    if (!_writablePath.empty()) fs::create_directories(_writablePath, ec);
+    if (!_writablePath.empty()) makeDirectories(_writablePath);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -334,6 +421,22 @@ std::string FileUtils::searchFor(const std::string& name) const {
     }
     std::string candidate = _resourceRoot + name;
     return isRegularFile(candidate) ? candidate : std::string();
+}
+
+std::string FileUtils::shippedPathFor(const std::string& name) const {
+    if (name.empty() || name.front() == '/') return {};
+    auto outsideWritable = [this](const std::string& dir) {
+        return _writablePath.empty() || dir.compare(0, _writablePath.size(), _writablePath) != 0;
+    };
+    std::vector<std::string> dirs;
+    for (auto& dir : _searchPaths) dirs.push_back(resolve(dir));
+    dirs.push_back(_resourceRoot);
+    for (auto& dir : dirs) {
+        if (!outsideWritable(dir)) continue;
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
 }
 
 bool FileUtils::isFileExist(const std::string& nameOrPath) const {

@@ -18,22 +18,37 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes);
 // `bytes` into `path` in place of what it held, synced to the disk only when `sync` is set.
 bool writeFileContents(const std::string& path, const std::string& bytes, bool sync);
 bool syncFile(const std::string& path);
-// The temporary file of a write, empty and ready; -1 with errno set when it cannot be had. A
-// name held by something that is neither a regular file nor a directory (a FIFO, which would
-// block the open until a reader came; a link; a device) is removed and made anew: the open
-// neither follows a link nor waits, and what it opened is checked to be a file. A directory there
-// makes the write fail.
+// A regular file at a name the game makes for itself (a temporary, the lock), opened (and made
+// when missing) with `accessFlags` (O_WRONLY | O_TRUNC, O_RDWR...); -1 with errno set when it
+// cannot be had. A name held by anything but a regular file (a FIFO, which would block the open
+// until a reader came; a link; a device; a directory) is removed as an entry and made anew: the
+// open neither follows a link nor waits, and what it opened is checked to be a file.
+int openOwnFile(const std::string& path, int accessFlags);
+// The temporary file of a write, empty and ready (openOwnFile).
 int openTemporaryFile(const std::string& tmp);
+// The temporary name a durable write of `path` goes through: "<path>.<process id>.tmp", so two
+// writers never write into one temporary, and a name ending in ".tmp" is never content.
+std::string temporaryNameFor(const std::string& path);
+// Removes what writers that are gone left under temporary names in `directory`: the temporaries
+// of every process but this one. For whoever holds the directory's lock (DirectoryLock), so no
+// writer that is still running can lose one.
+void removeLeftTemporaries(const std::string& directory);
 void syncDirectory(const std::string& dir);
+// Makes `dir` and whatever of its parents is missing, each synced into its parent on a disk.
+// True when `dir` is a directory afterwards.
+bool makeDirectories(const std::string& dir);
 // True for a directory kept only in memory (tmpfs), where a sync waits for nothing and keeps
 // nothing past a power cut, so durable writes skip it.
 bool keptOnlyInMemory(const std::string& dir);
 // Tells the lookups and the write listener that a durable write of `path` is complete.
 void noteFileWritten(const std::string& path);
 
-// A bad file is never overwritten by whoever writes that name next: it is renamed to the first
-// free "<name>.corrupt-N", so whatever it holds can still be recovered by hand. The new name, or
-// empty when it could not be moved (and a log line says so).
+// A bad file is never overwritten by whoever writes that name next: it is renamed to
+// "<name>.corrupt-N", N one above the highest kept so far, so whatever it holds can still be
+// recovered by hand. At most kMaxCopiesAside copies of one name are kept: the oldest (lowest N)
+// go first, so a store that keeps going bad never fills the disk and is always set aside. The new
+// name, or empty when it could not be moved (and a log line says so).
+inline constexpr size_t kMaxCopiesAside = 20;
 std::string keepFileAside(const std::string& path);
 
 // Dictionary and array files (season files, config, atlases, particles) are a few kilobytes;
@@ -91,6 +106,9 @@ public:
     // Forgets the answers a file at `path` could change: every name with the same last component.
     void forgetLookupsFor(const std::string& path) const;
     bool isFileExist(const std::string& nameOrPath) const;
+    // The file of that name the application ships: the first along the search paths and the
+    // resource root outside the writable directory. Empty when the pack has none.
+    std::string shippedPathFor(const std::string& name) const;
 
     // The bytes of a regular file found through the search paths; nullopt when there is none or
     // it holds more than `maxBytes` (with a log line).

@@ -25,6 +25,7 @@ struct HttpClient::Transfer {
     HttpRequest request;
     std::chrono::milliseconds connectTimeout{};
     std::chrono::milliseconds totalTimeout{};
+    std::chrono::milliseconds stallTimeout{};
     std::size_t maxBodyBytes = 0;
 
     CURL* easy = nullptr;
@@ -61,6 +62,12 @@ struct HttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout.count()));
+        if (stallTimeout.count() > 0) {
+            // libcurl counts the low speed in whole seconds.
+            const long seconds = std::max<long>(1, static_cast<long>((stallTimeout.count() + 999) / 1000));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+        }
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Yumegatari/1.0");
@@ -180,6 +187,10 @@ void HttpClient::send(HttpRequest request) {
     transfer->request = std::move(request);
     transfer->connectTimeout = _connectTimeout;
     transfer->totalTimeout = _totalTimeout;
+    const auto tighter = transfer->request.totalTimeout;
+    if (tighter.count() > 0 && (_totalTimeout.count() == 0 || tighter < _totalTimeout))
+        transfer->totalTimeout = tighter;
+    transfer->stallTimeout = _stallTimeout;
     transfer->maxBodyBytes = transfer->request.maxBodyBytes ? std::min(transfer->request.maxBodyBytes, _maxBodyBytes)
                                                             : _maxBodyBytes;
     _worker->incoming.push_back(std::move(transfer));

@@ -20,6 +20,10 @@ namespace yume {
 // addresses send() follows.
 bool isWebAddress(std::string_view url);
 
+// `text` as it may stand in an address: every byte but letters, digits and "-._~" written as
+// %XX, so a name with a space, a newline or a '#' asks for that name and nothing else.
+std::string percentEncoded(std::string_view text);
+
 struct HttpResponse {
     std::string tag;
     // True only for a finished transfer whose final answer, after any redirects, has a 2xx
@@ -39,6 +43,8 @@ struct HttpRequest {
     std::function<void(const HttpResponse&)> onDone;
     // A tighter cap on the body than the client's for this request; 0 keeps the client's.
     std::size_t maxBodyBytes = 0;
+    // A tighter limit on the whole transfer than the client's for this request; 0 keeps the client's.
+    std::chrono::milliseconds totalTimeout{0};
 };
 
 class HttpClient {
@@ -55,6 +61,10 @@ class HttpClient {
     void setTotalTimeout(std::chrono::milliseconds timeout) { _totalTimeout = timeout; }
     // A body larger than this aborts the transfer, which then fails.
     void setMaxBodyBytes(std::size_t bytes) { _maxBodyBytes = bytes; }
+    // A transfer that moves fewer than kStallBytesPerSecond for this long has stalled and fails,
+    // whatever its total timeout (counted in whole seconds, rounded up). Zero means never.
+    void setStallTimeout(std::chrono::milliseconds timeout) { _stallTimeout = timeout; }
+    static constexpr long kStallBytesPerSecond = 512;
 
     // Never calls onDone before returning: even a refused address is answered on the next
     // dispatchFinished().
@@ -85,6 +95,7 @@ class HttpClient {
 
     std::chrono::milliseconds _connectTimeout{10'000};
     std::chrono::milliseconds _totalTimeout{30'000};
+    std::chrono::milliseconds _stallTimeout{10'000};
     std::size_t _maxBodyBytes = 64u << 20;
 
     mutable std::mutex _mutex;

@@ -59,6 +59,9 @@ class MersenneTwister32 {
 
     uint32_t _state[kSize];
     uint32_t _next = kSize;
+
+  public:
+    bool operator==(const MersenneTwister32&) const = default;
 };
 
 class Random {
@@ -101,6 +104,10 @@ class Random {
     size_t _scriptPos = 0;
     bool _scripted = false;
     uint64_t _drawsTaken = 0;
+
+  public:
+    // Two generators are equal when they will give the same draws from here on.
+    bool operator==(const Random&) const = default;
 };
 
 } // namespace yume

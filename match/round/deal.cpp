@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/log.h"
 #include "engine/services/random.h"
 #include "match/round/card_table.h"
 
@@ -19,19 +18,14 @@ constexpr int kPassesBeforeReshuffle = 100;
 // The longest list shuffled in a block (every list of a round fits).
 constexpr uint32_t kShuffleBlock = 64;
 
-bool takeTop(IdList& stock, IdList& to) {
-    if (stock.empty()) {
-        yume::log("#### deal: the stock ran out");
-        return false;
+// Tops `to` up from the top of the stock; false when the stock ran out first.
+bool fillTo(IdList& stock, IdList& to, size_t size) {
+    while (to.size() < size) {
+        if (stock.empty()) return false;
+        to.push_back(stock.front());
+        stock.erase(stock.begin());
     }
-    to.push_back(stock.front());
-    stock.erase(stock.begin());
     return true;
-}
-
-void fillTo(IdList& stock, IdList& to, size_t size) {
-    while (to.size() < size && takeTop(stock, to)) {
-    }
 }
 
 // Walks the stock from the top and moves the first `count` cards met for which `wanted` holds,
@@ -71,7 +65,7 @@ void orderHand(IdList& hand, auto first) {
 
 enum class Checked { Field, Hand };
 
-void resolveTriples(IdList& cards, IdList& stock, Checked which, Random& random) {
+void resolveTriples(IdList& cards, IdList& stock, Checked which, Random& random, DealNotes& notes) {
     for (int pass = 1;; ++pass) {
         int counts[13] = {};
         for (int id : cards)
@@ -92,19 +86,17 @@ void resolveTriples(IdList& cards, IdList& stock, Checked which, Random& random)
                 stock.push_back(id);
                 ++exchanges;
                 exchanged = true;
-                if (which == Checked::Field)
-                    yume::log("### check3Cards delete %d", month);
-                else
-                    yume::log("### check3CardsTefuda delete %d", month);
+                notes.push_back({which == Checked::Field ? DealNote::Kind::FieldExchange : DealNote::Kind::HandExchange,
+                                 month});
             }
         }
         if (!found) break;
         if (!exchanged) {
-            yume::log("### three of a month left: nothing in the stock to exchange with");
+            notes.push_back({DealNote::Kind::Stuck});
             break;
         }
         if (pass % kPassesBeforeReshuffle == 0) {
-            yume::log("### three of a month after %d passes: reshuffling the stock", pass);
+            notes.push_back({DealNote::Kind::Reshuffled, pass});
             shuffleList(stock, kStockShuffles, random);
         }
     }
@@ -153,11 +145,11 @@ void shuffleList(IdList& cards, int times, Random& random) {
     std::copy(block, block + size, cards.begin());
 }
 
-void check3Cards(IdList& field, IdList& stock, Random& random) {
-    resolveTriples(field, stock, Checked::Field, random);
+void check3Cards(IdList& field, IdList& stock, Random& random, DealNotes& notes) {
+    resolveTriples(field, stock, Checked::Field, random, notes);
 }
-void check3CardsTefuda(IdList& hand, IdList& stock, Random& random) {
-    resolveTriples(hand, stock, Checked::Hand, random);
+void check3CardsTefuda(IdList& hand, IdList& stock, Random& random, DealNotes& notes) {
+    resolveTriples(hand, stock, Checked::Hand, random, notes);
 }
 
 void removeFirstOfEach(IdList& list, const IdList& ids) {
@@ -188,7 +180,8 @@ DealResult deal(DealTable& t, const DealSetup& setup, Random& random) {
         const uint32_t r = R(7);
         out.penalty = r == 0 ? 2 : r == 1 ? 3 : r == 2 ? 4 : 1;
     }
-    yume::log("#### _char_no %d penalty_counter %d", C, out.penalty);
+    out.charNo = C;
+    out.levelPenalty = out.penalty;
 
     // 2. A fresh start (no streak) sometimes, and a lucky round always, gets two brights.
     if (setup.renshou == 0) {
@@ -208,11 +201,11 @@ DealResult deal(DealTable& t, const DealSetup& setup, Random& random) {
     // 4. The hands.
     if (out.brights > 0) {
         takeFirstBrights(t.stock, t.your, out.brights);
-        fillTo(t.stock, t.your, kHandSize);
-        fillTo(t.stock, t.enemy, kHandSize);
+        out.stockRanOut += !fillTo(t.stock, t.your, kHandSize);
+        out.stockRanOut += !fillTo(t.stock, t.enemy, kHandSize);
     } else if (out.penalty == 0) {
-        fillTo(t.stock, t.your, kHandSize);
-        fillTo(t.stock, t.enemy, kHandSize);
+        out.stockRanOut += !fillTo(t.stock, t.your, kHandSize);
+        out.stockRanOut += !fillTo(t.stock, t.enemy, kHandSize);
     } else {
         if (out.penalty == 1) {
             const uint32_t r = R(9);
@@ -225,8 +218,8 @@ DealResult deal(DealTable& t, const DealSetup& setup, Random& random) {
         } else {
             takeFirstBrights(t.stock, t.enemy, std::min(out.penalty, kMaxGivenBrights));
         }
-        fillTo(t.stock, t.your, kHandSize);
-        fillTo(t.stock, t.enemy, kHandSize);
+        out.stockRanOut += !fillTo(t.stock, t.your, kHandSize);
+        out.stockRanOut += !fillTo(t.stock, t.enemy, kHandSize);
     }
 
     // 5. The order the computer plays its hand in.
@@ -248,12 +241,13 @@ DealResult deal(DealTable& t, const DealSetup& setup, Random& random) {
     }
 
     // 6-7. The field, then no month three times on the field or in the player's hand.
-    fillTo(t.stock, t.field, kFieldSize);
-    check3Cards(t.field, t.stock, random);
-    check3CardsTefuda(t.your, t.stock, random);
+    out.stockRanOut += !fillTo(t.stock, t.field, kFieldSize);
+    check3Cards(t.field, t.stock, random, out.notes);
+    check3CardsTefuda(t.your, t.stock, random, out.notes);
     shuffleList(t.your, kHandShuffles, random);
 
-    yume::log("#### %d %d", static_cast<int>(t.your.size()), static_cast<int>(t.enemy.size()));
+    out.yourCards = static_cast<int>(t.your.size());
+    out.enemyCards = static_cast<int>(t.enemy.size());
     return out;
 }
 

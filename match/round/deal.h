@@ -35,12 +35,27 @@ struct DealSetup {
 // How the computer's hand was put in order.
 enum class HandOrder { Dealt, YakuMembersFirst, SetFirst };
 
+// What the check for three of a month did, in order, for the log.
+struct DealNote {
+    enum class Kind : unsigned char { FieldExchange, HandExchange, Stuck, Reshuffled } kind;
+    int value = 0; // the month exchanged, or the passes made before the reshuffle
+    bool operator==(const DealNote&) const = default;
+};
+using DealNotes = std::vector<DealNote>;
+
 struct DealResult {
     int brights = 0; // B: brights handed to the player
     int penalty = 0; // P: the computer's handicap count
     int setKind = 0; // K: 0 brights, 1 boar-deer-butterflies, 2 poem ribbons, 3 blue ribbons
     bool catchUp = false;
     HandOrder order = HandOrder::Dealt;
+    // For the log: the opponent, the handicap as the level gave it, the hands' sizes at the end,
+    // how often the stock ran out (a broken table) and the checks' exchanges.
+    int charNo = 0;
+    int levelPenalty = 0;
+    int yourCards = 0, enemyCards = 0;
+    int stockRanOut = 0;
+    DealNotes notes;
     bool operator==(const DealResult&) const = default;
 };
 
@@ -56,9 +71,9 @@ inline constexpr size_t kFieldSize = 8;
 inline constexpr int kHandShuffles = 100;
 
 // No month three times on the field: exchanges with the stock, then a reshuffle of the stock.
-void check3Cards(IdList& field, IdList& stock, yume::Random& random);
+void check3Cards(IdList& field, IdList& stock, yume::Random& random, DealNotes& notes);
 // The same on the player's hand; brights never leave it.
-void check3CardsTefuda(IdList& hand, IdList& stock, yume::Random& random);
+void check3CardsTefuda(IdList& hand, IdList& stock, yume::Random& random, DealNotes& notes);
 
 // Removes from `list` the first card of each id in `ids`.
 void removeFirstOfEach(IdList& list, const IdList& ids);

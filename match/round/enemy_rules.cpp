@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
 #include "match/round/card_table.h"
 
 namespace match {
@@ -60,7 +59,8 @@ EnemyPlay chooseEnemyCard(const IdList& hand, const IdList& field, bool holdBack
     return {lowest, -1};
 }
 
-bool enemyDrawFavoured(const EnemyDrawSetup& setup, yume::Random& random) {
+bool enemyDrawFavoured(const EnemyDrawSetup& setup, yume::Random& random, int* randomNo) {
+    if (randomNo) *randomNo = -1;
     const size_t t = enemyDrawThreshold(setup.level);
     const size_t f = setup.fieldSize;
     bool favoured = false;
@@ -72,8 +72,7 @@ bool enemyDrawFavoured(const EnemyDrawSetup& setup, yume::Random& random) {
             c = random.below(4);
         else if (setup.level >= 7)
             c = random.below(6);
-        if (setup.koikoiBonus) yume::log("#####  _koikoi_next_card_enemy_flg %d", setup.charNo);
-        yume::log("#####  random_no %d", static_cast<int>(c));
+        if (randomNo) *randomNo = static_cast<int>(c);
         favoured = c == 0 || setup.koikoiBonus;
     } else {
         favoured = setup.koikoiBonus && random.below(5) == 0;

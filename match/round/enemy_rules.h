@@ -32,8 +32,9 @@ struct EnemyDrawSetup {
     bool koikoiBonus = false; // the computer's koi-koi draw bonus
     bool playerLucky = false; // the player's lucky round: never favoured
 };
-// Whether the computer's draw is favoured; logs the draw as the rules make it.
-bool enemyDrawFavoured(const EnemyDrawSetup& setup, yume::Random& random);
+// Whether the computer's draw is favoured; `randomNo` gets the draw that decided it when the
+// field made one count (-1 otherwise), for the log.
+bool enemyDrawFavoured(const EnemyDrawSetup& setup, yume::Random& random, int* randomNo = nullptr);
 // The favoured card: the one nearest the bottom of the stock whose month lies on the field, else
 // the top card. The stock must not be empty.
 size_t favouredEnemyDrawIndex(const IdList& stock, const IdList& field);

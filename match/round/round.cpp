@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/core/log.h"
 #include "match/round/card_table.h"
 #include "match/round/draw_rules.h"
 #include "match/round/enemy_rules.h"
@@ -45,8 +44,6 @@ std::string monText(int mon) {
     return text;
 }
 
-Round::Round(yume::Random& random) : _random(&random) {}
-
 void Round::startMatch(int level, int charNo, int renshou, int koikoi) {
     _s.level = level;
     _s.charNo = charNo;
@@ -55,7 +52,8 @@ void Round::startMatch(int level, int charNo, int renshou, int koikoi) {
     _s.bonusPlayer = _s.bonusEnemy = false;
     _s.catchUp = _s.helps.catchUp && level <= kCatchUpLevelMax && renshou > kCatchUpStreakAbove;
     _s.bigYaku = false;
-    _s.phase = 0;
+    _s.phase = Phase::Dealing;
+    _s.computerMoves = false;
 }
 
 std::optional<int> Round::beginRound(int storedLucky, int luckyCounter) {
@@ -63,7 +61,8 @@ std::optional<int> Round::beginRound(int storedLucky, int luckyCounter) {
         list.clear();
     _s.announcements.clear();
     _s.current = _s.target = 0;
-    _s.phase = 0;
+    _s.phase = Phase::Dealing;
+    _s.computerMoves = false;
     _s.yakuNow.fill(false);
     _s.tally = {};
     _s.torimo = storedLucky;
@@ -76,7 +75,7 @@ std::optional<int> Round::beginRound(int storedLucky, int luckyCounter) {
 void Round::shuffleDeck() {
     const auto& all = allCardIds();
     _s.stock().assign(all.begin(), all.end());
-    shuffleList(_s.stock(), kStockShuffles, *_random);
+    shuffleList(_s.stock(), kStockShuffles, _s.random);
 }
 
 void Round::setPurses(int heroHp, int playerHp) {
@@ -88,12 +87,15 @@ void Round::deal() {
     DealTable t{std::move(_s.stock()), std::move(_s.your()), std::move(_s.enemy()), std::move(_s.field())};
     const DealSetup setup{_s.level,  _s.charNo,   _s.renshou,   _s.torimo > 0, _s.heroHp,
                           _s.playerHp, _s.catchUp, _s.helps.riggedDeal, _s.helps.catchUp};
-    _s.deal = match::deal(t, setup, *_random);
+    _s.deal = match::deal(t, setup, _s.random);
     _s.catchUp = _s.deal.catchUp;
     _s.stock() = std::move(t.stock);
     _s.your() = std::move(t.your);
     _s.enemy() = std::move(t.enemy);
     _s.field() = std::move(t.field);
+    // The player moves first: the "other side" of a turn that never was.
+    _s.phase = Phase::BetweenTurns;
+    _s.computerMoves = true;
 }
 
 std::optional<int> Round::luckyFlagAfterDeal() const {
@@ -101,8 +103,43 @@ std::optional<int> Round::luckyFlagAfterDeal() const {
     return _s.torimo - 1;
 }
 
-void Round::beginPlayerTurn() {
-    _s.phase = 1;
+const char* phaseName(Phase phase) {
+    switch (phase) {
+    case Phase::Dealing: return "dealing";
+    case Phase::BetweenTurns: return "between turns";
+    case Phase::PlayerHand: return "player hand";
+    case Phase::PlayerChoosesPlayed: return "player chooses played";
+    case Phase::PlayerPlayedLands: return "player played lands";
+    case Phase::PlayerDraws: return "player draws";
+    case Phase::PlayerChoosesDrawn: return "player chooses drawn";
+    case Phase::PlayerDrawnLands: return "player drawn lands";
+    case Phase::ComputerHand: return "computer hand";
+    case Phase::ComputerPlayedLands: return "computer played lands";
+    case Phase::ComputerDraws: return "computer draws";
+    case Phase::ComputerDrawnLands: return "computer drawn lands";
+    case Phase::TurnOver: return "turn over";
+    case Phase::Announced: return "announced";
+    case Phase::PlayerAsked: return "player asked";
+    case Phase::RoundWon: return "round won";
+    case Phase::RoundDrawn: return "round drawn";
+    }
+    return "?";
+}
+
+const char* playName(PlayKind kind) {
+    switch (kind) {
+    case PlayKind::HandCard: return "hand card";
+    case PlayKind::FieldCard: return "field card";
+    case PlayKind::Land: return "land";
+    case PlayKind::Draw: return "draw";
+    case PlayKind::ComputerCard: return "computer card";
+    case PlayKind::EndTurn: return "end turn";
+    case PlayKind::Decide: return "decide";
+    case PlayKind::Koikoi: return "koi-koi";
+    case PlayKind::Stop: return "stop";
+    case PlayKind::NextTurn: return "next turn";
+    }
+    return "?";
 }
 
 bool Round::hasMatch(int id) const {
@@ -118,224 +155,292 @@ void Round::take(IdList& list, int id) {
     if (auto it = std::ranges::find(list, id); it != list.end()) list.erase(it);
 }
 
-std::optional<Resolution> Round::playHandCard(int id) {
-    if (_s.phase != 1) return std::nullopt;
-    auto it = std::ranges::find(_s.your(), id);
-    if (it == _s.your().end()) return std::nullopt;
-    _s.phase = 3;
-    _s.your().erase(it);
-    yume::log("######### temp_card %d", id);
-
-    _s.current = id;
-    const IdList matches = matchesOf(id);
-    if (matches.empty()) {
-        _s.field().push_back(id);
-        return Resolution::Discard;
+Plays Round::legalPlays() const {
+    Plays plays;
+    auto only = [&plays](PlayKind kind) { plays.push({kind, 0}); };
+    switch (_s.phase) {
+    case Phase::Dealing:
+    case Phase::RoundWon:
+    case Phase::RoundDrawn:
+        break;
+    case Phase::BetweenTurns: only(PlayKind::NextTurn); break;
+    case Phase::PlayerHand:
+        for (int id : _s.your())
+            plays.push({PlayKind::HandCard, id});
+        break;
+    case Phase::PlayerChoosesPlayed:
+    case Phase::PlayerChoosesDrawn:
+        for (int id : _s.field())
+            if (cardMonth(id) == cardMonth(_s.current)) plays.push({PlayKind::FieldCard, id});
+        break;
+    case Phase::PlayerPlayedLands:
+    case Phase::PlayerDrawnLands:
+    case Phase::ComputerPlayedLands:
+    case Phase::ComputerDrawnLands: only(PlayKind::Land); break;
+    case Phase::PlayerDraws:
+    case Phase::ComputerDraws: only(PlayKind::Draw); break;
+    case Phase::ComputerHand: only(PlayKind::ComputerCard); break;
+    case Phase::TurnOver: only(PlayKind::EndTurn); break;
+    case Phase::Announced: only(PlayKind::Decide); break;
+    case Phase::PlayerAsked:
+        only(PlayKind::Koikoi);
+        only(PlayKind::Stop);
+        break;
     }
-    if (matches.size() == 1) {
-        _s.target = matches.front();
-        take(_s.field(), _s.target);
-        return Resolution::Capture;
-    }
-    _s.phase = 2;
-    return Resolution::Choose;
+    return plays;
 }
 
-bool Round::takeFieldCard(int id) {
-    if ((_s.phase != 2 && _s.phase != 5) || _s.current == 0) return false;
-    if (cardMonth(id) != cardMonth(_s.current) || std::ranges::find(_s.field(), id) == _s.field().end())
-        return false;
-    _s.phase = _s.phase == 2 ? 3 : 4;
-    yume::log("######### temp_card %d", id);
-    _s.target = id;
-    take(_s.field(), id);
+bool Round::isLegal(const Play& play) const {
+    switch (play.kind) {
+    case PlayKind::HandCard:
+        return _s.phase == Phase::PlayerHand && std::ranges::find(_s.your(), play.card) != _s.your().end();
+    case PlayKind::FieldCard:
+        return (_s.phase == Phase::PlayerChoosesPlayed || _s.phase == Phase::PlayerChoosesDrawn) &&
+               _s.current != 0 && cardMonth(play.card) == cardMonth(_s.current) &&
+               std::ranges::find(_s.field(), play.card) != _s.field().end();
+    default:
+        break;
+    }
+    if (play.card != 0) return false;
+    const Plays plays = legalPlays();
+    return std::ranges::find(plays, play) != plays.end();
+}
+
+bool Round::apply(const Play& play, Events& events) {
+    if (!isLegal(play)) return false;
+    events.clear();
+    switch (play.kind) {
+    case PlayKind::HandCard: playHandCard(play.card, events); break;
+    case PlayKind::FieldCard: takeFieldCard(play.card, events); break;
+    case PlayKind::Land: land(events); break;
+    case PlayKind::Draw: draw(events); break;
+    case PlayKind::ComputerCard: computerPlay(events); break;
+    case PlayKind::EndTurn: finishTurn(events); break;
+    case PlayKind::Decide: decide(events); break;
+    case PlayKind::Koikoi: callKoikoi(events); break;
+    case PlayKind::Stop: stop(events); break;
+    case PlayKind::NextTurn: changeTurn(events); break;
+    }
     return true;
 }
 
-Capture Round::capture() {
-    Capture out;
-    const int card = _s.current, target = _s.target;
-    if (card == 0 || target == 0) return out;
+void Round::playHandCard(int id, Events& events) {
+    _s.your().erase(std::ranges::find(_s.your(), id));
+    _s.current = id;
+    _s.target = 0;
+    Event played{.kind = Event::Kind::Played, .card = id};
+    const IdList matches = matchesOf(id);
+    if (matches.empty()) {
+        _s.field().push_back(id);
+        played.resolution = Resolution::Discard;
+        _s.phase = Phase::PlayerPlayedLands;
+    } else if (matches.size() == 1) {
+        _s.target = matches.front();
+        take(_s.field(), _s.target);
+        played.resolution = Resolution::Capture;
+        played.target = _s.target;
+        _s.phase = Phase::PlayerPlayedLands;
+    } else {
+        played.resolution = Resolution::Choose;
+        _s.phase = Phase::PlayerChoosesPlayed;
+    }
+    events.push_back(played);
+}
+
+void Round::takeFieldCard(int id, Events& events) {
+    _s.phase = _s.phase == Phase::PlayerChoosesPlayed ? Phase::PlayerPlayedLands : Phase::PlayerDrawnLands;
+    _s.target = id;
+    take(_s.field(), id);
+    events.push_back({.kind = Event::Kind::Took, .card = _s.current, .target = id, .resolution = Resolution::Capture});
+}
+
+void Round::land(Events& events) {
     const bool computer = _s.computerMoving();
-
-    // The yaku this capture forms, against the mover's captured cards as they were before it.
-    IdList& now = _s.nowGet();
-    now = {card, target};
-    const IdList& held = computer ? _s.enemyGet() : _s.yourGet();
-    const bool rainNew = hasRainMan(now);
-    const bool rainAny = rainNew || hasRainMan(held);
-    const YakuFlags formed = newYaku(countYakuCards(held), countYakuCards(now), rainNew, rainAny);
-    for (int i = 0; i < kYakuCount; ++i) {
-        if (!formed[i]) continue;
-        _s.yakuNow[i] = true;
-        out.newYaku = true;
-        if (i == kGokou || i == kShikou) _s.bigYaku = true;
-    }
-    now.clear();
-
-    IdList& got = computer ? _s.enemyGet() : _s.yourGet();
-    for (int id : {card, target}) {
-        got.push_back(id);
-        _s.pile(!computer, cardRank(id)).push_back(id);
-    }
-    if (card == kLuckyCard || target == kLuckyCard) {
-        if (computer) {
-            _s.torimo = 0;
-        } else if (capturedLuckyCard(_s.charNo, *_random) && _s.helps.luckyDraw) {
-            _s.torimo = 1;
+    Event landed{.kind = Event::Kind::Landed, .card = _s.current, .computer = computer};
+    if (_s.target != 0) {
+        const int card = _s.current, target = _s.target;
+        landed.target = target;
+        // The yaku this capture forms, against the mover's captured cards as they were before it.
+        IdList& now = _s.nowGet();
+        now = {card, target};
+        const IdList& held = computer ? _s.enemyGet() : _s.yourGet();
+        const bool rainNew = hasRainMan(now);
+        const bool rainAny = rainNew || hasRainMan(held);
+        const YakuFlags formed = newYaku(countYakuCards(held), countYakuCards(now), rainNew, rainAny);
+        for (int i = 0; i < kYakuCount; ++i) {
+            if (!formed[i]) continue;
+            _s.yakuNow[i] = true;
+            landed.newYaku = true;
+            if (yakuInfo(i).big) _s.bigYaku = true;
         }
-        // Stored whatever the draw gave: capturing 123 in a lucky round carries the luck into the
-        // next round.
-        out.storeLucky = true;
-    }
-    return out;
-}
+        now.clear();
 
-FollowUp Round::followUp() {
+        IdList& got = computer ? _s.enemyGet() : _s.yourGet();
+        for (int id : {card, target}) {
+            got.push_back(id);
+            _s.pile(!computer, cardRank(id)).push_back(id);
+        }
+        if (card == kLuckyCard || target == kLuckyCard) {
+            if (computer) {
+                _s.torimo = 0;
+            } else if (capturedLuckyCard(_s.charNo, _s.random) && _s.helps.luckyDraw) {
+                _s.torimo = 1;
+            }
+            // Stored whatever the draw gave: capturing 123 in a lucky round carries the luck into
+            // the next round.
+            landed.storeLucky = true;
+        }
+        _s.target = 0;
+    }
     switch (_s.phase) {
-    case 3:
-        _s.phase = 4;
-        return FollowUp::PlayerDraw;
-    case 4:
-    case 12:
-        return FollowUp::TurnEnd;
-    case 11:
-        return FollowUp::ComputerDraw;
-    default:
-        // A move outside a turn (a resumed or broken state): end the turn rather than stall.
-        yume::log("#### followUp: unexpected phase %d", _s.phase);
-        return FollowUp::TurnEnd;
+    case Phase::PlayerPlayedLands: _s.phase = Phase::PlayerDraws; break;
+    case Phase::ComputerPlayedLands: _s.phase = Phase::ComputerDraws; break;
+    default: _s.phase = Phase::TurnOver; break;
     }
+    events.push_back(landed);
 }
 
-Resolution Round::resolveDrawn(int card, bool playerChooses) {
-    yume::log("##### currentCard %d", card);
+void Round::drawFromStock(bool favoured, size_t index, Event& drew) {
+    if (favoured) ++(drew.computer ? _s.tally.favouredEnemyDraws : _s.tally.favouredPlayerDraws);
+    drew.favoured = favoured;
+    const int card = _s.stock()[index];
+    drew.card = card;
+    _s.stock().erase(_s.stock().begin() + static_cast<std::ptrdiff_t>(index));
     _s.current = card;
+    _s.target = 0;
+    const bool player = !drew.computer;
+    _s.phase = player ? Phase::PlayerDrawnLands : Phase::ComputerDrawnLands;
     const IdList matches = matchesOf(card);
     if (matches.empty()) {
         _s.field().push_back(card);
-        return Resolution::Discard;
-    }
-    if (matches.size() >= 2 && playerChooses) {
-        _s.phase = 5;
-        return Resolution::Choose;
-    }
-    _s.target = betterMatch(matches);
-    take(_s.field(), _s.target);
-    return Resolution::Capture;
-}
-
-Draw Round::drawFromStock(bool favoured, size_t index, bool player) {
-    if (favoured) {
-        yume::log("#####  オマケ %d", _s.charNo);
-        ++(player ? _s.tally.favouredPlayerDraws : _s.tally.favouredEnemyDraws);
+        drew.resolution = Resolution::Discard;
+    } else if (matches.size() >= 2 && player) {
+        _s.phase = Phase::PlayerChoosesDrawn;
+        drew.resolution = Resolution::Choose;
     } else {
-        yume::log("##### 通常 %d", _s.charNo);
+        _s.target = betterMatch(matches);
+        take(_s.field(), _s.target);
+        drew.resolution = Resolution::Capture;
+        drew.target = _s.target;
     }
-    Draw draw;
-    draw.favoured = favoured;
-    draw.card = _s.stock()[index];
-    _s.stock().erase(_s.stock().begin() + static_cast<std::ptrdiff_t>(index));
-    draw.resolution = resolveDrawn(draw.card, player);
-    return draw;
+    drew.fieldAfter = static_cast<int>(_s.field().size());
 }
 
-std::optional<Draw> Round::drawForPlayer() {
-    yume::log("##### nextCardPlayer %d", _s.charNo);
+void Round::draw(Events& events) {
+    const bool computer = _s.computerMoving();
+    Event drew{.kind = Event::Kind::Drew, .computer = computer, .charNo = _s.charNo,
+               .fieldBefore = static_cast<int>(_s.field().size())};
     if (_s.stock().empty()) {
         // Eight cards stay in the stock in every round; an empty one means a broken table.
-        yume::log("#### nextCardPlayer: the stock is empty");
-        return std::nullopt;
+        drew.kind = Event::Kind::StockEmpty;
+        _s.phase = Phase::TurnOver;
+        events.push_back(drew);
+        return;
     }
-    const PlayerDrawSetup setup{_s.level, _s.field().size(), _s.bonusPlayer, _s.torimo > 0, _s.playerHp, _s.heroHp};
     // Without the favoured draws their draws are still made, so the rest of the round draws alike.
-    const bool favoured = playerDrawFavoured(setup, *_random) && _s.helps.favouredDraws;
-    const Draw draw = drawFromStock(favoured, favoured ? favouredPlayerDrawIndex(_s.stock(), _s.field()) : 0, true);
-    yume::log("#### nextCardPlayer %d", static_cast<int>(_s.field().size()));
-    return draw;
+    if (computer) {
+        const EnemyDrawSetup setup{_s.level, _s.charNo, _s.field().size(), _s.bonusEnemy, _s.torimo > 0};
+        drew.bonus = _s.bonusEnemy;
+        const bool favoured = enemyDrawFavoured(setup, _s.random, &drew.randomNo) && _s.helps.favouredDraws;
+        drawFromStock(favoured, favoured ? favouredEnemyDrawIndex(_s.stock(), _s.field()) : 0, drew);
+    } else {
+        const PlayerDrawSetup setup{_s.level, _s.field().size(), _s.bonusPlayer, _s.torimo > 0, _s.playerHp,
+                                    _s.heroHp};
+        const bool favoured = playerDrawFavoured(setup, _s.random) && _s.helps.favouredDraws;
+        drawFromStock(favoured, favoured ? favouredPlayerDrawIndex(_s.stock(), _s.field()) : 0, drew);
+    }
+    events.push_back(drew);
 }
 
-std::optional<Resolution> Round::computerPlay() {
+void Round::computerPlay(Events& events) {
     if (_s.enemy().empty()) {
         // The turn never goes to an empty hand; end the turn rather than stall.
-        yume::log("#### searchEnemyCard: the computer's hand is empty");
-        _s.phase = 12;
-        return std::nullopt;
+        _s.phase = Phase::TurnOver;
+        events.push_back({.kind = Event::Kind::HandEmpty, .computer = true});
+        return;
     }
-    const bool holdBack = enemyHoldsBack(_s.field().size(), _s.charNo, *_random);
+    const bool holdBack = enemyHoldsBack(_s.field().size(), _s.charNo, _s.random);
     const EnemyPlay play = chooseEnemyCard(_s.enemy(), _s.field(), holdBack);
     const int card = _s.enemy()[play.handIndex];
     _s.current = card;
-    Resolution resolution = Resolution::Discard;
+    _s.target = 0;
+    Event played{.kind = Event::Kind::Played, .card = card, .computer = true};
     if (play.target >= 0) {
         _s.target = play.target;
         take(_s.field(), play.target);
-        resolution = Resolution::Capture;
+        played.resolution = Resolution::Capture;
+        played.target = play.target;
     } else {
         _s.field().push_back(card);
     }
     _s.enemy().erase(_s.enemy().begin() + static_cast<std::ptrdiff_t>(play.handIndex));
-    _s.phase = 11;
-    return resolution;
+    _s.phase = Phase::ComputerPlayedLands;
+    events.push_back(played);
 }
 
-std::optional<Draw> Round::drawForComputer() {
-    yume::log("##### nextCardEnemy");
-    yume::log("#####  _cardFieldList->count() %d", static_cast<int>(_s.field().size()));
-    _s.phase = 12;
-    if (_s.stock().empty()) {
-        yume::log("#### nextCardEnemy: the stock is empty");
-        return std::nullopt;
-    }
-    const EnemyDrawSetup setup{_s.level, _s.charNo, _s.field().size(), _s.bonusEnemy, _s.torimo > 0};
-    const bool favoured = enemyDrawFavoured(setup, *_random) && _s.helps.favouredDraws;
-    const Draw draw = drawFromStock(favoured, favoured ? favouredEnemyDrawIndex(_s.stock(), _s.field()) : 0, false);
-    yume::log("#### nextCardEnemy %d", static_cast<int>(_s.field().size()));
-    return draw;
-}
-
-TurnEnd Round::finishTurn() {
-    yume::log("#### turnFinish %d", static_cast<int>(_s.field().size()));
+void Round::finishTurn(Events& events) {
+    Event ended{.kind = Event::Kind::TurnEnded, .computer = _s.computerMoving(),
+                .fieldBefore = static_cast<int>(_s.field().size())};
     // かす first, 五光 last.
     for (int i = kYakuCount - 1; i >= 0; --i)
         if (_s.yakuNow[i]) _s.announcements.push_back(i);
-    if (!_s.announcements.empty()) return TurnEnd::Announce;
-    return _s.enemy().empty() ? TurnEnd::Drawn : TurnEnd::NextTurn;
+    if (!_s.announcements.empty()) {
+        ended.end = TurnEnd::Announce;
+        _s.phase = Phase::Announced;
+    } else if (_s.enemy().empty()) {
+        ended.end = TurnEnd::Drawn;
+        _s.phase = Phase::RoundDrawn;
+    } else {
+        ended.end = TurnEnd::NextTurn;
+        _s.phase = Phase::BetweenTurns;
+    }
+    events.push_back(ended);
 }
 
-bool Round::changeTurn() {
-    _s.yakuNow.fill(false);
-    if (!_s.computerMoving()) return false;
-    beginPlayerTurn();
-    return true;
-}
-
-Decision Round::decide() {
+void Round::decide(Events& events) {
     _s.announcements.clear();
     if (!_s.computerMoving()) {
         // The last hand card: nothing left to play on with.
-        return _s.your().empty() ? Decision::Stop : Decision::AskPlayer;
+        if (_s.your().empty()) {
+            stop(events);
+            return;
+        }
+        _s.phase = Phase::PlayerAsked;
+        events.push_back({.kind = Event::Kind::Asked});
+        return;
     }
-    return enemyCallsKoikoi(_s.enemy().empty(), _s.bigYaku, *_random) ? Decision::Koikoi : Decision::Stop;
+    if (enemyCallsKoikoi(_s.enemy().empty(), _s.bigYaku, _s.random))
+        callKoikoi(events);
+    else
+        stop(events);
 }
 
-bool Round::callKoikoi() {
+void Round::callKoikoi(Events& events) {
     const bool first = _s.koikoi == 0;
     _s.koikoi = 1;
     const bool playerCalled = !_s.computerMoving();
     ++(playerCalled ? _s.tally.koikoiPlayer : _s.tally.koikoiEnemy);
     const DrawBonuses bonuses = bonusesAfterKoikoi({_s.bonusPlayer, _s.bonusEnemy}, playerCalled, _s.charNo,
-                                                   _s.catchUp, *_random, _s.helps.computerKoikoiBonus);
+                                                   _s.catchUp, _s.random, _s.helps.computerKoikoiBonus);
     _s.bonusPlayer = bonuses.player;
     _s.bonusEnemy = bonuses.enemy;
-    return first;
+    _s.phase = Phase::BetweenTurns;
+    events.push_back({.kind = Event::Kind::KoikoiCalled, .computer = !playerCalled, .first = first});
 }
 
-bool Round::stop() {
+void Round::stop(Events& events) {
     const bool wasOn = _s.koikoi > 0;
     _s.koikoi = 0;
     _s.roundResult = _s.computerMoving() ? 2 : 1;
-    return wasOn;
+    _s.phase = Phase::RoundWon;
+    events.push_back({.kind = Event::Kind::Stopped, .computer = _s.computerMoving(), .first = wasOn});
+}
+
+void Round::changeTurn(Events& events) {
+    _s.yakuNow.fill(false);
+    _s.computerMoves = !_s.computerMoves;
+    _s.phase = _s.computerMoves ? Phase::ComputerHand : Phase::PlayerHand;
+    events.push_back({.kind = Event::Kind::TurnChanged, .computer = _s.computerMoves});
 }
 
 void Round::clearAfterRestart() {
@@ -364,7 +469,8 @@ void Round::restore(const RoundLists& lists) {
     _s.announcements.clear();
     _s.current = _s.target = 0;
     // Equal hands: the player's turn begins; one card fewer: the computer's.
-    _s.phase = _s.your().size() >= _s.enemy().size() ? 10 : 0;
+    _s.phase = Phase::BetweenTurns;
+    _s.computerMoves = _s.your().size() >= _s.enemy().size();
 }
 
 } // namespace match

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/services/random.h"
 #include "match/round/card_table.h"
 #include "match/round/deal.h"
 #include "match/round/yaku.h"
@@ -36,9 +37,30 @@ enum SavedList : size_t {
 inline constexpr size_t kSavedTableLists = 12;
 using RoundLists = std::array<IdList, kSavedListCount>;
 
-// Turn phases above this are the computer's: 0 dealing, 1 to 5 the player's turn, 11 and 12 the
-// computer's.
-inline constexpr int kLastPlayerPhase = 9;
+// Where the round stands: what the side to move may do next. The player's own choices are a hand
+// card and a field card; every other step (a played or drawn card landing, a draw from the stock,
+// the computer's hand card, the end of a turn, the mover's decision after a yaku) is the model's
+// own, made when the presentation gets to it.
+enum class Phase : unsigned char {
+    Dealing,             // the lists are being filled: no play yet
+    BetweenTurns,        // the deal is done, or a turn ended: the other side moves next
+    PlayerHand,          // the player plays a hand card
+    PlayerChoosesPlayed, // the played card matches two field cards: the player takes one
+    PlayerPlayedLands,   // the played card lands: captures or is discarded
+    PlayerDraws,         // the player's draw from the stock
+    PlayerChoosesDrawn,  // the drawn card matches two field cards: the player takes one
+    PlayerDrawnLands,    // the drawn card lands
+    ComputerHand,        // the computer plays a hand card
+    ComputerPlayedLands,
+    ComputerDraws,
+    ComputerDrawnLands,
+    TurnOver,            // the mover's cards are down: new yaku are announced, or the turn passes
+    Announced,           // the new yaku were shown: the mover decides
+    PlayerAsked,         // the player calls koi-koi or stops
+    RoundWon,            // the mover stopped: roundResult says who won
+    RoundDrawn,          // the last cards are down with no yaku
+};
+const char* phaseName(Phase phase);
 
 // How often the rigged draws and the koi-koi calls came up in the round being played; balance
 // runs read it when the round ends. A resumed round counts from its resumption.
@@ -64,7 +86,9 @@ struct Helps {
 struct RoundState {
     RoundLists lists;
 
-    int phase = 0;
+    Phase phase = Phase::Dealing;
+    // The side whose turn it is (or was, between turns).
+    bool computerMoves = false;
     // The card being played from a hand or drawn, and the field card it takes; 0 for none.
     int current = 0;
     int target = 0;
@@ -90,6 +114,9 @@ struct RoundState {
     DealResult deal;
     RoundTally tally;
     Helps helps;
+    // The rules' generator: every draw of the rules comes from here, so a copy plays on as the
+    // original does.
+    yume::Random random;
 
     IdList& stock() { return lists[kSavedStock]; }
     IdList& your() { return lists[kSavedYourHand]; }
@@ -112,7 +139,7 @@ struct RoundState {
     IdList& pile(bool your, int rank) { return lists[pileList(your, rank)]; }
     const IdList& pile(bool your, int rank) const { return lists[pileList(your, rank)]; }
 
-    bool computerMoving() const { return phase > kLastPlayerPhase; }
+    bool computerMoving() const { return computerMoves; }
 
     bool operator==(const RoundState&) const = default;
 };

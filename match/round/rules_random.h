@@ -1,6 +1,8 @@
 #pragma once
-// The random generator of the rules of play: the deal, the favoured draws, the computer's
-// choices, the lucky draw and the koi-koi bonuses draw from it, and nothing else does. Effects,
+// The random generator of the rules of play between matches: a round's state carries its own
+// (the deal, the favoured draws, the computer's choices, the lucky draw and the koi-koi bonuses
+// draw from it, and nothing else does); a match scene starts from this one and leaves its own
+// here as it plays, so the next match goes on with the sequence. Effects,
 // particles, doors and animations draw from the platform's generator, so how long a celebration
 // runs or how many frames a second the table is drawn at never changes the cards of a round.
 #include <cstdint>

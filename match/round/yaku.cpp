@@ -18,21 +18,46 @@ std::vector<int> kasuCards() {
     return ids;
 }
 
+YakuInfo fixed(const char* name, std::vector<int> cards, int threshold, int value, const char* caption,
+                const char* counter) {
+    YakuInfo y{name, std::move(cards), threshold, value};
+    y.reachCaption = caption;
+    y.counterKey = counter;
+    return y;
+}
+
+YakuInfo counted(const char* name, std::vector<int> cards, int threshold, const char* caption, const char* kind,
+                 const char* counter) {
+    YakuInfo y{name, std::move(cards), threshold, 0};
+    y.reachCaption = caption;
+    y.cardKind = kind;
+    y.counterKey = counter;
+    y.celebrated = false;
+    y.stay = y.stayLast = 1.0f;
+    return y;
+}
+
 const std::array<YakuInfo, kYakuCount>& table() {
-    static const std::array<YakuInfo, kYakuCount> t{{
-        {"五光", {14, 34, 84, 114, 124}, 5, 15},
-        {"四光", {14, 34, 84, 124}, 4, 10},
-        {"雨四光", {14, 34, 84, 114, 124}, 4, 8},
-        {"三光", {14, 34, 84, 124}, 3, 6},
-        {"猪鹿蝶", {64, 74, 104}, 3, 6},
-        {"赤短", {13, 23, 33}, 3, 6},
-        {"青短", {63, 93, 103}, 3, 6},
-        {"花見酒", {34, 94}, 2, 6},
-        {"月見酒", {84, 94}, 2, 6},
-        {"たね", {24, 44, 54, 64, 74, 83, 94, 104, 113}, 5, 0},
-        {"短冊", {13, 23, 33, 43, 53, 63, 73, 93, 103, 112}, 5, 0},
-        {"かす", kasuCards(), 10, 0},
-    }};
+    static const std::array<YakuInfo, kYakuCount> t = [] {
+        std::array<YakuInfo, kYakuCount> rows{{
+            fixed("五光", {14, 34, 84, 114, 124}, 5, 15, "五光×", "cnt_gokou"),
+            fixed("四光", {14, 34, 84, 124}, 4, 10, "四光×", "cnt_shikou"),
+            fixed("雨四光", {14, 34, 84, 114, 124}, 4, 8, "雨四光×", "cnt_ameshikou"),
+            fixed("三光", {14, 34, 84, 124}, 3, 6, "三光×", "cnt_sankou"),
+            fixed("猪鹿蝶", {64, 74, 104}, 3, 6, "猪鹿蝶×", "cnt_inoshikacho"),
+            fixed("赤短", {13, 23, 33}, 3, 6, "赤短×", "cnt_akatan"),
+            fixed("青短", {63, 93, 103}, 3, 6, "青短×", "cnt_aotan"),
+            fixed("花見酒", {34, 94}, 2, 6, "花見酒×", "cnt_hanami"),
+            fixed("月見酒", {84, 94}, 2, 6, "月見酒×", "cnt_tsukimi"),
+            counted("たね", {24, 44, 54, 64, 74, 83, 94, 104, 113}, 5, "たね×", "たね札", "cnt_tane"),
+            counted("短冊", {13, 23, 33, 43, 53, 63, 73, 93, 103, 112}, 5, "短冊×", "短冊札", "cnt_tan"),
+            counted("かす", kasuCards(), 10, "かす×", "かす札", "cnt_kasu"),
+        }};
+        rows[kGokou].big = rows[kShikou].big = true;
+        rows[kGokou].sound = rows[kGokou].moodSound = "se_method.mp3";
+        rows[kAmeShikou].needsRainMan = true;
+        return rows;
+    }();
     return t;
 }
 
@@ -79,8 +104,9 @@ bool hasRainMan(const std::vector<int>& ids) {
 
 bool isYakuFormed(int index, const YakuCounts& counts, bool rain) {
     if (index < 0 || index >= kYakuCount) return false;
-    if (index == kAmeShikou && !rain) return false;
-    return counts[index] >= table()[index].threshold;
+    const YakuInfo& y = table()[index];
+    if (y.needsRainMan && !rain) return false;
+    return counts[index] >= y.threshold;
 }
 
 int yakuValue(int index, const YakuCounts& counts) {
@@ -99,17 +125,18 @@ std::vector<int> formedYaku(const std::vector<int>& ids) {
 
 YakuFlags newYaku(const YakuCounts& old, const YakuCounts& now, bool rainNew, bool rainAny) {
     YakuFlags f{};
-    f[kGokou] = old[0] == 4 && now[0] > 0;
-    f[kShikou] = (old[1] == 3 && now[1] > 0) || (old[1] == 2 && now[1] == 2);
-    f[kAmeShikou] = (old[2] == 4 && now[2] > 0 && rainNew) || (old[2] == 3 && now[2] > 0 && rainAny) ||
-                    (old[2] == 2 && now[2] == 2 && rainAny);
-    for (int i = kSankou; i <= kAotan; ++i)
-        f[i] = (old[i] == 2 && now[i] > 0) || (old[i] == 1 && now[i] == 2);
-    for (int i = kHanami; i <= kTsukimi; ++i)
-        f[i] = (old[i] == 1 && now[i] > 0) || (old[i] == 0 && now[i] == 2);
-    for (int i = kTane; i <= kTan; ++i)
-        f[i] = (old[i] > 3 && now[i] > 0) || (old[i] == 3 && now[i] == 2);
-    f[kKasu] = (old[kKasu] > 8 && now[kKasu] > 0) || (old[kKasu] == 8 && now[kKasu] == 2);
+    // The rain man is one card: held before the capture when it is anywhere but in it.
+    const bool rainHeld = rainAny && !rainNew;
+    for (int i = 0; i < kYakuCount; ++i) {
+        const YakuInfo& y = table()[i];
+        const int after = old[i] + now[i];
+        if (y.counting())
+            // Every card from the threshold on announces the yaku again.
+            f[i] = now[i] > 0 && after >= y.threshold;
+        else
+            f[i] = after >= y.threshold && (!y.needsRainMan || rainAny) &&
+                   !(old[i] >= y.threshold && (!y.needsRainMan || rainHeld));
+    }
     return f;
 }
 
@@ -124,29 +151,31 @@ std::pair<std::string, std::string> reachTexts(const YakuCounts& p, bool rainP, 
         else if (mine(e, rainE, p))
             enemy += text;
     };
-    using C = const YakuCounts&;
-    line("五光×4\n", [](C a, bool, C b) { return a[0] == 4 && b[0] == 0; });
-    line("四光×3\n", [](C a, bool, C b) { return a[1] == 3 && b[1] == 0; });
-    line("雨四光×3\n", [](C a, bool rain, C b) { return a[2] == 3 && rain && b[2] <= 1; });
-    line("三光×2\n", [](C a, bool, C b) { return a[3] == 2 && b[3] <= 1; });
-    line("猪鹿蝶×2\n", [](C a, bool, C b) { return a[4] == 2 && b[4] == 0; });
-    line("赤短×2\n", [](C a, bool, C b) { return a[5] == 2 && b[5] == 0; });
-    line("青短×2\n", [](C a, bool, C b) { return a[6] == 2 && b[6] == 0; });
-    line("花見酒×1\n", [](C a, bool, C b) { return a[7] == 1 && b[7] == 0; });
-    line("月見酒×1\n", [](C a, bool, C b) { return a[8] == 1 && b[8] == 0; });
+    // One card short of a yaku the other side cannot block any more (it holds no more of the
+    // set than the set can spare); a yaku that needs the rain man only with the rain man held.
+    for (int i = 0; i < kYakuCount; ++i) {
+        const YakuInfo& y = table()[i];
+        if (y.counting()) continue;
+        const int spare = static_cast<int>(y.cards.size()) - y.threshold;
+        std::string text = std::string(y.reachCaption) + std::to_string(y.threshold - 1) + "\n";
+        line(text.c_str(), [&](const YakuCounts& a, bool rain, const YakuCounts& b) {
+            return a[i] == y.threshold - 1 && (!y.needsRainMan || rain) && b[i] <= spare;
+        });
+    }
     // "たね×N", "短冊×N" and "かす×N", a line each; rewritten after every turn, so without printf.
-    auto counted = [](const YakuCounts& c) {
+    auto countedLines = [](const YakuCounts& c) {
         std::string text;
-        for (auto [caption, count] : {std::pair{"たね×", c[kTane]}, {"短冊×", c[kTan]}, {"かす×", c[kKasu]}}) {
+        for (int i = 0; i < kYakuCount; ++i) {
+            if (!table()[i].counting()) continue;
             char digits[16];
-            text += caption;
-            text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+            text += table()[i].reachCaption;
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, c[i]).ptr);
             text += '\n';
         }
         return text;
     };
-    player += counted(p);
-    enemy += counted(e);
+    player += countedLines(p);
+    enemy += countedLines(e);
     return {player, enemy};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// The twelve yaku of the standard match: their card sets, when they are formed, what they are
-// worth, which capture announces them and the reach lines shown beside the mon.
+// The twelve yaku of the standard match as one table: each row holds its cards, when it is formed,
+// what it is worth, how it is counted and shown while it is in reach, how it is announced and
+// celebrated, the counter that records it and whether it makes the computer stop. Everything
+// about a yaku (the new-yaku check, the reach texts, the counters, the announcements and the
+// pause menu's list) is read from its row; adding a yaku is one row and its pictures.
 #include <array>
 #include <string>
 #include <utility>
@@ -30,6 +33,26 @@ struct YakuInfo {
     int threshold;
     // Fixed value in mon; 0 for the counting yaku, worth one mon per card from the threshold on.
     int value;
+    // Formed only with the rain man among the cards (雨四光, whose set is all five brights).
+    bool needsRainMan = false;
+    // The reach line's caption: "五光×" shows "五光×4" one card short of it; a counting yaku shows
+    // its count on every turn.
+    const char* reachCaption = "";
+    // The pause menu's note on a counting yaku's cards ("たね札").
+    const char* cardKind = "";
+    // The player's lifetime counter in the settings store.
+    const char* counterKey = "";
+    // Formed in a match, the computer stops after its every yaku from then on.
+    bool big = false;
+    // Announced with a celebration of its cards; the counting yaku have none.
+    bool celebrated = true;
+    // The announcement: how long the title stays, before others and as the last one, and its
+    // sound in a calm round and under a koi-koi call ("" for the usual yaku sound).
+    float stay = 1.2f, stayLast = 1.7f;
+    const char* sound = "";
+    const char* moodSound = "";
+
+    bool counting() const { return value == 0; }
 };
 const YakuInfo& yakuInfo(int index);
 

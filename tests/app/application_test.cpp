@@ -87,9 +87,10 @@ TEST_F(ApplicationTest, LaunchRunsEveryStartUpStepInOrder) {
     EXPECT_EQ(application.resourceRow(), 2);
     EXPECT_FLOAT_EQ(d.getContentScaleFactor(), 2);
     EXPECT_DOUBLE_EQ(d.getAnimationInterval(), 1.0 / 60);
-    // The resource root first, then the row's directory in the writable area and the resources.
-    const std::vector<std::string> expected = {"",     writable + "/img", "img",      writable + "/", "sound",
-                                               "data", "img/help",        "img/char", "img/item"};
+    // The resource root and the pack's directories first, so a shipped file always wins; then
+    // the row's directory in the writable area and the writable directory.
+    const std::vector<std::string> expected = {"",         "img",      "sound",           "data",      "img/help",
+                                               "img/char", "img/item", writable + "/img", writable + "/"};
     EXPECT_EQ(FileUtils::shared().getSearchPaths(), expected);
     EXPECT_TRUE(logs.contains("Cache path " + writable + "/img"));
     EXPECT_TRUE(logs.contains("Select resource 2, scale 2.000000"));

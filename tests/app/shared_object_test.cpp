@@ -93,7 +93,9 @@ TEST_F(SharedObjectTest, ReviewAndAdButtons) {
     EXPECT_EQ(host.calls()[0].method, "rateAndReviewApp");
     EXPECT_EQ(host.calls()[0].args, (std::vector<std::string>{SharedObject::kDefaultStoreLink}));
     EXPECT_EQ(UserDefault::shared().getIntegerForKey("btn_review"), 1);
-    EXPECT_TRUE(UserDefault::shared().hasPendingWrites()); // not flushed by this button
+    // Flushed at once: quitting right after rating must not bring the prompt back.
+    EXPECT_FALSE(UserDefault::shared().hasPendingWrites());
+    EXPECT_EQ(UserDefault(UserDefault::shared().path()).getIntegerForKey("btn_review"), 1);
 
     so.buttonGamefeat();
     EXPECT_EQ(UserDefault::shared().getIntegerForKey("last_tap"), 1'700'000'000);

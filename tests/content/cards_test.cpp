@@ -70,3 +70,32 @@ TEST(ContentCards, EachFaceIsItsOwnPictureAndFillsItsFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// The verse group `id` of a card sheet, as written; empty when the sheet has none.
+std::string verseOf(const std::string& sheet, const std::string& id) {
+    std::string text = content::readFile(std::string(YUME_CONTENT_SOURCE) + "/cards/" + sheet);
+    size_t begin = text.find("<g id=\"" + id + "\"");
+    size_t end = begin == std::string::npos ? begin : text.find("</g>", begin);
+    return end == std::string::npos ? std::string() : text.substr(begin, end - begin);
+}
+
+// January's and February's ribbons carry the same verse, and their cards draw it; March's its own.
+TEST(ContentCards, PoetryRibbonsCarryTheirVerses) {
+    std::string january = verseOf("01_pine.svg", "verse-akayoroshi");
+    ASSERT_FALSE(january.empty());
+    EXPECT_EQ(verseOf("02_plum.svg", "verse-akayoroshi"), january);
+    EXPECT_FALSE(verseOf("03_cherry.svg", "verse-miyoshino").empty());
+    for (auto [sheet, id] : {std::pair{"01_pine.svg", "verse-akayoroshi"}, {"02_plum.svg", "verse-akayoroshi"},
+                             {"03_cherry.svg", "verse-miyoshino"}}) {
+        std::string text = content::readFile(std::string(YUME_CONTENT_SOURCE) + "/cards/" + sheet);
+        size_t card = text.find("<g id=\"card_0" + std::string(1, sheet[1]) + "_3\"");
+        ASSERT_NE(card, std::string::npos) << sheet;
+        size_t next = text.find("<g id=\"card_", card + 1);
+        EXPECT_NE(text.substr(card, next - card).find(std::string("xlink:href=\"#") + id + "\""), std::string::npos)
+            << sheet << " does not draw " << id << " on its ribbon";
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,18 @@ struct Recorder : Layer {
     bool claims = true;
     bool onTouchBegan(Touch* t) override {
         log->push_back(name + " began");
-        return claims && getWorldBoundingBox().containsPoint(t->getLocation());
+        return claims && isVisibleInTree() && getWorldBoundingBox().containsPoint(t->getLocation());
     }
     void onTouchEnded(Touch* t) override {
         log->push_back(name + " ended " + std::to_string(int(t->getLocation().x)));
     }
+    void onTouchCancelled(Touch*) override { log->push_back(name + " cancelled"); }
     void keyBackClicked() override { log->push_back(name + " back"); }
+    std::vector<Key> takes;
+    bool keyPressed(Key key) override {
+        log->push_back(name + " key " + std::to_string(static_cast<int>(key)));
+        return std::find(takes.begin(), takes.end(), key) != takes.end();
+    }
 };
 
 Ptr<Recorder> recorder(std::vector<std::string>& log, const std::string& name, int priority, bool swallows) {
@@ -76,6 +83,64 @@ TEST(Touch, PriorityAndSwallowingAcrossThreeHandlers) {
     }
 }
 
+// An overlay that shields what lies beneath it goes before priorities: nothing drawn beneath the
+// topmost shown shield is touched, while its own children and what is drawn above it are.
+TEST(Touch, TheTopmostShieldKeepsTouchesFromEverythingBeneathItWhateverThePriorities) {
+    Headless headless;
+    std::vector<std::string> log;
+    auto scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    auto tap = [&] {
+        log.clear();
+        headless.tap({40, 10});
+        return log;
+    };
+    using Lines = std::vector<std::string>;
+    // Beneath: a table served before the overlay by its number, and a list served before both.
+    auto table = recorder(log, "table", -200, true);
+    scene->addChild(table, 1);
+    auto list = ScrollView::create({320, 568});
+    list->setContentSize({320, 1000});
+    list->setContentOffset({0, -432});
+    list->setTouchPriority(-1002);
+    scene->addChild(list, 1);
+    // The overlay, with a button of its own; and a bar drawn above it, served first.
+    auto overlay = recorder(log, "overlay", -129, true);
+    overlay->setShieldsBeneath(true);
+    overlay->addChild(recorder(log, "own", -130, false));
+    scene->addChild(overlay, 5);
+    auto bar = recorder(log, "bar", -300, false);
+    scene->addChild(bar, 9);
+
+    EXPECT_EQ(tap(), (Lines{"bar began", "own began", "overlay began", "bar ended 40", "own ended 40",
+                            "overlay ended 40"}));
+    headless.wheel({100, 100}, -1);
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, -432));
+
+    // A dialog over the overlay shields it and its button in turn, though it comes last by number.
+    auto dialog = recorder(log, "dialog", 50, true);
+    dialog->setShieldsBeneath(true);
+    scene->addChild(dialog, 7);
+    EXPECT_EQ(tap(), (Lines{"bar began", "dialog began", "bar ended 40", "dialog ended 40"}));
+    dialog->removeFromParent();
+
+    // A hidden overlay covers nothing.
+    overlay->setVisible(false);
+    bar->removeFromParent();
+    EXPECT_EQ(tap(), (Lines{"table began", "table ended 40"}));
+    headless.wheel({100, 100}, -1);
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, -384));
+
+    // A press made before the overlay came is called off, not completed, under it.
+    log.clear();
+    headless.touchBegan({40, 10});
+    headless.frame(1.0 / 60);
+    overlay->setVisible(true);
+    headless.touchEnded({40, 10});
+    headless.frame(1.0 / 60);
+    EXPECT_EQ(log, (Lines{"table began", "table cancelled"}));
+}
+
 TEST(Touch, HandlersLeaveWithTheirLayerAndKeysReachEnabledLayers) {
     Headless headless;
     std::vector<std::string> log;
@@ -89,6 +154,51 @@ TEST(Touch, HandlersLeaveWithTheirLayerAndKeysReachEnabledLayers) {
     headless.tap({5, 5});
     headless.pressBack();
     EXPECT_EQ(log, (std::vector<std::string>{"a back"}));
+}
+
+// The keys of keyboard play go by priority, the last registered first among equals, and stop at
+// the first handler that takes them; Escape nobody takes is the back key, for every handler.
+TEST(Touch, KeysOfKeyboardPlayGoByPriorityAndStopWhereTaken) {
+    struct Case {
+        const char* what;
+        Key key;
+        std::vector<Key> dialogTakes, screenTakes;
+        std::vector<std::string> expected;
+    };
+    const int enter = static_cast<int>(Key::Enter), escape = static_cast<int>(Key::Escape);
+    const int three = static_cast<int>(Key::Digit3);
+    auto line = [](const char* name, int key) { return std::string(name) + " key " + std::to_string(key); };
+    const Case cases[] = {
+        {"the dialog takes Enter first", Key::Enter, {Key::Enter}, {Key::Enter}, {line("dialog", enter)}},
+        {"what the dialog leaves goes on", Key::Digit3, {Key::Enter}, {Key::Digit3},
+         {line("dialog", three), line("later", three), line("screen", three)}},
+        {"Escape taken is only Escape", Key::Escape, {Key::Escape}, {}, {line("dialog", escape)}},
+        {"Escape nobody takes is the back key",
+         Key::Escape,
+         {},
+         {},
+         {line("dialog", escape), line("later", escape), line("screen", escape), "dialog back", "screen back",
+          "later back"}},
+    };
+    for (const Case& c : cases) {
+        Headless headless;
+        std::vector<std::string> log;
+        auto scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        auto dialog = recorder(log, "dialog", -1001, true);
+        auto screen = recorder(log, "screen", 0, true);
+        auto later = recorder(log, "later", 0, true); // equal priority, registered after the screen
+        dialog->takes = c.dialogTakes;
+        screen->takes = c.screenTakes;
+        for (Recorder* r : {dialog.get(), screen.get(), later.get()}) r->setKeypadEnabled(true);
+        scene->addChild(dialog); // registered first, served first by its priority
+        scene->addChild(screen);
+        scene->addChild(later);
+        headless.pressKey(c.key);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+    EXPECT_EQ(digitOf(digitKey(8)), 8);
+    EXPECT_EQ(digitOf(Key::Enter), 0);
 }
 
 TEST(Menu, PressedImageCallbackAndDisabledItems) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/assets/image_file.h"
+#include "engine/assets/picture_budget.h"
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
 #include "engine/nodes/sprite.h"
@@ -116,4 +117,65 @@ TEST(ImageFile, OversizedOrSpecialPictureFilesAreRefusedWithALine) {
     EXPECT_EQ(decoded->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
     SDL_FreeSurface(decoded);
     std::filesystem::remove_all(dir);
+}
+
+// Pictures from outside the resources (a season's downloads) share one budget of decoded bytes:
+// two 2048 x 2048 pictures fill it, a third is refused with a line until one of the first is no
+// longer used; a 4096 x 4096 one never fits; the resources' own pictures are not counted. Only
+// headers are read here: a picture's share is taken when it is loaded, before any decoding.
+TEST(PictureBudget, PicturesFromOutsideTheResourcesShareOneBudget) {
+    fixture::Resources res("picture_budget");
+    const auto downloads = res.dir / "writable";
+    auto writeHeader = [](const std::filesystem::path& path, uint32_t side) {
+        std::ofstream(path, std::ios::binary) << pngHeader(side, side) << std::string(64, '\0');
+    };
+    for (const char* name : {"a.png", "b.png", "c.png"}) writeHeader(downloads / name, 2048);
+    writeHeader(downloads / "huge.png", 4096);
+    writeHeader(res.dir / "shipped.png", 4096);
+    TextureCache::shared().removeAll();
+    PictureBudget& budget = PictureBudget::shared();
+    ASSERT_EQ(budget.held(), 0u);
+    auto picture = [&](const char* name) { return Sprite::create((downloads / name).string()); };
+    auto refusedWithALine = [&](const char* name) {
+        LogCapture log;
+        const bool refused = !picture(name);
+        return refused && std::ranges::any_of(log.lines(), [&](const std::string& line) {
+                   return line.find(name) != std::string::npos && line.find("not loaded") != std::string::npos;
+               });
+    };
+
+    Ptr<Sprite> a = picture("a.png"), b = picture("b.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(budget.held(), 2 * (size_t{2048} * 2048 * 4));
+    EXPECT_TRUE(refusedWithALine("c.png")) << "the caller's dummy frame stands in";
+    EXPECT_TRUE(refusedWithALine("huge.png"));
+    Ptr<Sprite> shipped = Sprite::create((res.dir / "shipped.png").string());
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->getTexture()->budgetBytes(), 0u);
+
+    // The cache alone still holds a: it is let go to make room for c, and b stays.
+    a = nullptr;
+    Ptr<Sprite> c = picture("c.png");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(budget.held(), 2 * (size_t{2048} * 2048 * 4));
+    EXPECT_EQ(b->getTexture(), TextureCache::shared().addImage((downloads / "b.png").string()).get());
+    b = c = nullptr;
+    TextureCache::shared().removeAll();
+    EXPECT_EQ(budget.held(), 0u);
+    std::filesystem::remove_all(res.dir);
+}
+
+// A picture rewritten behind the cache after it was loaded is decoded only at the size it was
+// taken into account with, so it cannot hold more than its share.
+TEST(PictureBudget, APictureDecodesOnlyAtTheSizeItWasLoadedWith) {
+    fixture::Resources res("picture_resized");
+    const auto path = res.dir / "writable" / "portrait.png";
+    fixture::savePng(path, 8, 8, 0x102030ff);
+    Ptr<Texture> texture = Texture::createFromFile(path.string());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->budgetBytes(), 8u * 8 * 4);
+    fixture::savePng(path, 64, 64, 0x102030ff);
+    EXPECT_FALSE(texture->getSurface());
+    texture = nullptr;
+    std::filesystem::remove_all(res.dir);
 }

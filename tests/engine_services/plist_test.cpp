@@ -239,8 +239,8 @@ TEST(Files, AWriteReplacesTheFileWholeOnDiskAndInMemory) {
             EXPECT_EQ(slurp(path), contents) << root;
         }
         // Left only where the two files trade names, and then it is the version before.
-        if (std::filesystem::exists(path + ".tmp")) {
-            EXPECT_EQ(slurp(path + ".tmp"), "second, longer than the first") << root;
+        if (std::filesystem::exists(yume::temporaryNameFor(path))) {
+            EXPECT_EQ(slurp(yume::temporaryNameFor(path)), "second, longer than the first") << root;
         }
         std::filesystem::remove_all(dir);
     }

@@ -138,31 +138,54 @@ TEST_F(SettingsStore, ValuesOfAnotherTypeConvertLeniently) {
 
 TEST_F(SettingsStore, InterruptedOrFailedFlushLeavesTheOldFile) {
     spit(file, kOldContents);
-    const fs::path tmp = file.string() + ".tmp";
-    {
-        // A crash in the middle of a flush leaves the old file and a torn temporary one.
+    // A crash in the middle of a flush leaves the old file and a torn temporary one (under the
+    // name an older version wrote through, or this process's own).
+    for (const fs::path& tmp : {fs::path(file.string() + ".tmp"), fs::path(temporaryNameFor(file.string()))}) {
         spit(tmp, std::string(kOldContents).substr(0, 120));
         UserDefault store(file.string());
         EXPECT_EQ(store.getIntegerForKey("player_hp", 0), 1200);
         EXPECT_EQ(slurp(file), kOldContents);
+        fs::remove(tmp);
     }
-    fs::remove(tmp);
-    fs::create_directory(tmp); // the temporary file cannot be written now
-    UserDefault store(file.string());
-    store.setIntegerForKey("player_hp", 5);
+    // The file's own name taken by a directory: the flush fails, nothing is lost of what it held.
+    UserDefault blocked(file.string());
+    blocked.setIntegerForKey("player_hp", 5);
+    fs::rename(file, dir / "kept");
+    fs::create_directory(file);
+    spit(file / "inside", "x");
     {
         LogCapture log;
-        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(blocked.flush());
         EXPECT_FALSE(log.lines().empty());
     }
-    EXPECT_TRUE(store.hasPendingWrites());
-    EXPECT_EQ(slurp(file), kOldContents);
+    EXPECT_TRUE(blocked.hasPendingWrites());
+    EXPECT_EQ(slurp(file / "inside"), "x");
+    fs::remove_all(file);
+    fs::rename(dir / "kept", file);
     EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 1200);
-
-    fs::remove(tmp);
-    EXPECT_TRUE(store.flush()); // the pending change is written on the next try
+    EXPECT_TRUE(blocked.flush()); // the pending change is written on the next try
     EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 5);
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(fs::exists(temporaryNameFor(file.string())));
+}
+
+// A directory at the temporary's name (left by anyone, holding anything) is removed as an entry,
+// never followed, and the flush goes through; before, every flush of the session failed.
+TEST_F(SettingsStore, ADirectoryAtTheTemporaryNameIsRemovedAndTheFlushGoesThrough) {
+    const fs::path outside = dir / "outside";
+    fs::create_directory(outside);
+    spit(outside / "keep", "not ours");
+    const fs::path tmp = temporaryNameFor(file.string());
+    fs::create_directories(tmp / "sub");
+    spit(tmp / "sub" / "f", "x");
+    fs::create_directory_symlink(outside, tmp / "link");
+    UserDefault store(file.string());
+    store.setIntegerForKey("player_hp", 5);
+    LogCapture log;
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 5);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    EXPECT_EQ(slurp(outside / "keep"), "not ours");
+    EXPECT_TRUE(log.contains("#### " + tmp.string() + " was not a regular file; removed")) << log.lines().size();
 }
 
 TEST_F(SettingsStore, BadFileReadsAsEmptyAndIsKeptAside) {
@@ -188,6 +211,44 @@ TEST_F(SettingsStore, BadFileReadsAsEmptyAndIsKeptAside) {
         store.setIntegerForKey("player_hp", 10);
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(UserDefault(file.string()).getIntegerForKey("player_hp", 0), 10);
+    }
+}
+
+// Copies kept aside have a limit. Reaching it, the oldest go (a directory set aside goes whole)
+// and the bad store is still set aside: before, with 9,999 copies present, the store was read as
+// empty and the next flush overwrote it.
+TEST_F(SettingsStore, AtTheLimitOfCopiesAsideTheOldestGoNeverTheStore) {
+    struct Case {
+        const char* what;
+        int present; // copies 1..present
+    };
+    const Case cases[] = {{"one below the limit", static_cast<int>(kMaxCopiesAside) - 1},
+                          {"at the limit", static_cast<int>(kMaxCopiesAside)},
+                          {"far beyond it, as an older version left them", 9999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (int n = 1; n <= c.present; ++n) spit(dir / ("UserDefault.plist.corrupt-" + std::to_string(n)), "old");
+        fs::remove(dir / "UserDefault.plist.corrupt-1");
+        fs::create_directories(dir / "UserDefault.plist.corrupt-1" / "inside");
+        spit(dir / "UserDefault.plist.corrupt-x", "not a copy");
+        spit(file, "not a plist");
+        UserDefault store(file.string());
+        EXPECT_FALSE(fs::exists(file));
+        const fs::path newest = dir / ("UserDefault.plist.corrupt-" + std::to_string(c.present + 1));
+        EXPECT_EQ(slurp(newest), "not a plist");
+        size_t copies = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            copies += entry.path().filename().string().rfind("UserDefault.plist.corrupt-", 0) == 0;
+        EXPECT_EQ(copies, std::min<size_t>(static_cast<size_t>(c.present), kMaxCopiesAside - 1) + 1 + 1)
+            << "the copies kept, the new one and the name that is no copy";
+        EXPECT_EQ(fs::exists(dir / "UserDefault.plist.corrupt-1"), c.present < static_cast<int>(kMaxCopiesAside));
+        EXPECT_TRUE(fs::exists(dir / ("UserDefault.plist.corrupt-" + std::to_string(c.present))));
+        EXPECT_EQ(slurp(dir / "UserDefault.plist.corrupt-x"), "not a copy");
+        store.setIntegerForKey("player_hp", 10);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(slurp(newest), "not a plist") << "the flush wrote the store, not over its copy";
     }
 }
 
@@ -315,5 +376,5 @@ TEST_F(SettingsStore, AFlushMakesTheDirectoriesItsFileNeeds) {
     store.setIntegerForKey("player_hp", 21);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(UserDefault(nested.string()).getIntegerForKey("player_hp"), 21);
-    EXPECT_FALSE(fs::exists(nested.string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(temporaryNameFor(nested.string())));
 }

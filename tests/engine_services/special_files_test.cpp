@@ -83,16 +83,17 @@ TEST(SpecialFiles, OnlyRegularFilesAreReadAndNeverPastTheirLimit) {
     EXPECT_FALSE(files.getContents(s / "ten", 9)) << "beyond the limit the caller gives";
 }
 
-// A FIFO as the temporary name of a write would block the write until a reader came, for ever.
-// Anything there but a file or a directory is removed and the write goes on; a link there is
-// removed, never written through.
+// A FIFO as the temporary name of a write would block the write until a reader came, for ever;
+// a directory there made every write of that file fail. Anything there but a file is removed as
+// an entry and the write goes on; a link there (or inside a directory there) is removed, never
+// written or followed through.
 TEST(SpecialFiles, AWriteClearsItsTemporaryNameOfAnythingButAFile) {
     // On a disk, and in memory, where a write trades names with the file it replaces.
     for (const fs::path& base : {fs::temp_directory_path(), fs::path("/dev/shm")}) {
         if (!fs::is_directory(base)) continue;
         Scratch s(base);
         std::error_code ec;
-        const std::string path = s / "savadata.svd", tmp = path + ".tmp";
+        const std::string path = s / "savadata.svd", tmp = temporaryNameFor(path);
         spit(s / "elsewhere", "not ours");
         struct Case {
             const char* what;
@@ -102,10 +103,14 @@ TEST(SpecialFiles, AWriteClearsItsTemporaryNameOfAnythingButAFile) {
             {"a link to a file", [&] { fs::create_symlink(s / "elsewhere", tmp); }},
             {"a link to a device", [&] { fs::create_symlink("/dev/null", tmp); }},
             {"a dangling link", [&] { fs::create_symlink(s / "nowhere", tmp); }},
+            {"a directory holding a link", [&] {
+                 fs::create_directories(fs::path(tmp) / "sub");
+                 fs::create_symlink(s / "elsewhere", fs::path(tmp) / "sub" / "link");
+             }},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(base.string() + ": " + c.what);
-            fs::remove(tmp, ec);
+            fs::remove_all(tmp, ec);
             c.make();
             LogCapture log;
             ASSERT_TRUE(writeFileAtomically(path, c.what));
@@ -134,7 +139,7 @@ TEST(SpecialFiles, AWriteClearsItsTemporaryNameOfAnythingButAFile) {
 TEST(SpecialFiles, EachWriteLeavesTheWholeNewVersionWhateverHappenedToTheNamesBetween) {
     if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no file system in memory";
     const fs::path dir = fs::path("/dev/shm") / ("yume_traded_" + std::to_string(::getpid()));
-    const fs::path path = dir / "savadata.svd", tmp = dir / "savadata.svd.tmp", aside = dir / "aside";
+    const fs::path path = dir / "savadata.svd", tmp = temporaryNameFor((dir / "savadata.svd").string()), aside = dir / "aside";
     struct Case {
         const char* what;
         std::function<void()> meddle;

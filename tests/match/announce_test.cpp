@@ -134,7 +134,9 @@ TEST(Announce, NewYakuAreAnnouncedKasuFirstAndHoldTheFlowForTheirStay) {
         auto scene = f.runScene<AnnounceScene>();
         for (int index : c.formed)
             scene->roundState().yakuNow[index] = true;
-        scene->_round.finishTurn();
+        scene->roundState().phase = match::Phase::TurnOver;
+        match::Events events;
+        ASSERT_TRUE(scene->_round.apply({match::PlayKind::EndTurn}, events));
         scene->queueAnnouncements();
         double now = 0, continuedAt = -1;
         scene->setAfterYakuShown([&] {
@@ -197,7 +199,7 @@ TEST(Announce, TheKoikoiMoodChangesTheSoundAndTheTitlesEntrance) {
         AnnounceFixture f;
         auto scene = f.runScene<AnnounceScene>();
         scene->roundState().koikoi = c.koikoi;
-        scene->roundState().phase = c.phase;
+        scene->roundState().computerMoves = c.phase > 9;
         const std::string name = "yaku_" + std::to_string(c.index) + ".png";
         scene->_yakuEffectList = {name};
         scene->showYaku();
@@ -312,7 +314,7 @@ TEST(Announce, EachCelebrationShowsItsCardsAndPicturesAndClearsWithinItsAnnounce
         SCOPED_TRACE("yaku " + std::to_string(c.index));
         AnnounceFixture f;
         auto scene = f.runScene<AnnounceScene>();
-        scene->roundState().phase = c.phase;
+        scene->roundState().computerMoves = c.phase > 9;
         (c.phase > 9 ? scene->_cardEnemy_20_List : scene->_cardYour_20_List) = scene->cards(c.brights);
         scene->adoptLists();
         const size_t before = scene->getChildrenCount();

@@ -5,6 +5,7 @@
 
 #include "match/round/card_table.h"
 #include "match/round/deal.h"
+#include "match/round_log.h"
 #include "match/round/rules_random.h"
 #include "match_fixture.h"
 #include "progress/keys.h"
@@ -225,47 +226,58 @@ TEST(Deal, ComputerHandOrderFollowsCharacterAndLevel) {
 }
 
 TEST(Deal, ThreeOfAMonthWalkSkipsTheCardAfterAnExchange) {
-    LogCapture log;
+    using match::DealNote;
+    auto exchanges = [](const match::DealNotes& notes, DealNote::Kind kind) {
+        std::vector<int> months;
+        for (const DealNote& note : notes)
+            if (note.kind == kind) months.push_back(note.value);
+        return months;
+    };
     // Month 1 four times: 11 goes, 12 slides into its place and is passed over, 13 goes.
     IdList field{11, 12, 21, 13, 14, 31, 32, 41};
     IdList stock{51, 52, 61, 62};
     Random::shared().seed(1);
-    match::check3Cards(field, stock, Random::shared());
+    match::DealNotes notes;
+    match::check3Cards(field, stock, Random::shared(), notes);
     EXPECT_EQ(field, (IdList{12, 21, 14, 31, 32, 41, 51, 52}));
     EXPECT_EQ(std::set<int>(stock.begin(), stock.end()), (std::set<int>{61, 62, 11, 13}));
-    EXPECT_EQ(log.count("### check3Cards delete 1"), 2);
+    EXPECT_EQ(exchanges(notes, DealNote::Kind::FieldExchange), (std::vector<int>{1, 1}));
 
     // Counts are taken per pass: the stock brings a third February card, a second pass sends it back.
-    log.clear();
+    notes.clear();
     field = {11, 12, 13, 21, 22, 31, 41, 51};
     stock = {23, 61, 71, 72, 73};
-    match::check3Cards(field, stock, Random::shared());
+    match::check3Cards(field, stock, Random::shared(), notes);
     EXPECT_LE(maxMonthCount(field), 2);
     EXPECT_EQ(field.size(), 8u);
     EXPECT_EQ(stock.size(), 5u);
-    std::vector<std::string> deletes;
-    for (auto& line : log.lines())
-        if (line.rfind("### check3Cards delete", 0) == 0) deletes.push_back(line);
     EXPECT_EQ(field, (IdList{12, 22, 31, 41, 51, 61, 71, 72}));
-    EXPECT_EQ(deletes, (std::vector<std::string>{"### check3Cards delete 1", "### check3Cards delete 1",
-                                                 "### check3Cards delete 2", "### check3Cards delete 2"}));
+    EXPECT_EQ(exchanges(notes, DealNote::Kind::FieldExchange), (std::vector<int>{1, 1, 2, 2}));
 
     // In the hand a bright is walked over and stays.
-    log.clear();
+    notes.clear();
     IdList hand{14, 11, 12, 13, 21, 31, 41, 51};
     stock = {61, 62, 71, 72};
-    match::check3CardsTefuda(hand, stock, Random::shared());
+    match::check3CardsTefuda(hand, stock, Random::shared(), notes);
     EXPECT_EQ(hand, (IdList{14, 12, 21, 31, 41, 51, 61, 62}));
+    EXPECT_EQ(exchanges(notes, DealNote::Kind::HandExchange), (std::vector<int>{1, 1}));
+
+    // The log words them as the deal made them.
+    LogCapture log;
+    match::DealResult dealt;
+    dealt.notes = notes;
+    match::logDeal(dealt);
     EXPECT_EQ(log.count("### check3CardsTefuda delete 1"), 2);
 }
 
 TEST(Deal, AnEmptyStockEndsTheChecksInsteadOfHanging) {
-    LogCapture log;
     IdList field{11, 12, 13};
     IdList stock;
-    match::check3Cards(field, stock, Random::shared());
+    match::DealNotes notes;
+    match::check3Cards(field, stock, Random::shared(), notes);
     EXPECT_EQ(field, (IdList{11, 12, 13}));
-    EXPECT_TRUE(log.contains("### three of a month left: nothing in the stock to exchange with"));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].kind, match::DealNote::Kind::Stuck);
 }
 
 TEST(Deal, ListRulesOnIds) {

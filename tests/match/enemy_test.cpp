@@ -111,10 +111,10 @@ TEST(EnemyTurn, PlaysItsHandCardThenDrawsAndHandsTheMoveBack) {
     f.scene->roundState().charNo = 7; // never holds back
     f.scene->roundState().level = 3;
     f.lay({71, 72, 91}, {11, 41}, {21, 31, 51}, {32, 52, 61});
-    f.scene->roundState().phase = 4;
+    f.scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
     f.logs.clear();
     f.scene->turnChange();
-    EXPECT_EQ(f.scene->getTurnPhase(), 11);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::ComputerPlayedLands);
     EXPECT_EQ(f.scene->getCurrentCard()->getCardIdNo(), 31);
     EXPECT_EQ(f.scene->getTargetCard()->getCardIdNo(), 32);
     EXPECT_EQ(f.ids(f.scene->_cardEnemyList), (std::vector<int>{21, 51}));
@@ -128,13 +128,13 @@ TEST(EnemyTurn, PlaysItsHandCardThenDrawsAndHandsTheMoveBack) {
     EXPECT_TRUE(f.logs.contains("##### nextCardEnemy"));
     EXPECT_TRUE(f.logs.contains("#####  _cardFieldList->count() 2"));
     EXPECT_TRUE(f.logs.contains("##### 通常 7"));
-    EXPECT_EQ(f.scene->getTurnPhase(), 12);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::ComputerDrawnLands);
     EXPECT_EQ(f.ids(f.scene->_cardEnemyGetList), (std::vector<int>{31, 32}));
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{52, 61, 71}));
 
     f.headless.advance(0.9);
     EXPECT_TRUE(f.logs.contains("#### turnFinish 3"));
-    EXPECT_EQ(f.scene->getTurnPhase(), 1);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerHand);
     EXPECT_EQ(f.ids(f.scene->_cardYourList), (std::vector<int>{11, 41}));
 }
 
@@ -142,16 +142,16 @@ TEST(EnemyTurn, DrawnCardWithTwoMatchesTakesTheBetterOneAtOnce) {
     TurnFixture f;
     f.scene->roundState().charNo = 7;
     f.lay({81, 72}, {11}, {41, 121}, {82, 83, 51});
-    f.scene->roundState().phase = 4;
+    f.scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
     f.scene->turnChange();
     f.headless.advance(0.96); // 41 discarded; then the draw
-    EXPECT_EQ(f.scene->getTurnPhase(), 12);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::ComputerDrawnLands);
     EXPECT_EQ(f.scene->getCurrentCard()->getCardIdNo(), 81);
     EXPECT_EQ(f.scene->getTargetCard()->getCardIdNo(), 83);
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{82, 51, 41}));
     f.headless.advance(1);
     EXPECT_EQ(f.ids(f.scene->_cardEnemyGetList), (std::vector<int>{81, 83}));
-    EXPECT_EQ(f.scene->getTurnPhase(), 1);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerHand);
 }
 
 TEST(EnemyTurn, LuckyPlayerRoundNeverFavoursTheComputerDraw) {
@@ -163,7 +163,7 @@ TEST(EnemyTurn, LuckyPlayerRoundNeverFavoursTheComputerDraw) {
         // Thirteen field cards after the discard: favoured unless the player's round is lucky.
         f.lay({21, 31, 82}, {11}, {41}, {51, 52, 61, 62, 71, 72, 81, 91, 92, 101, 102, 111});
         f.scene->roundState().torimo = lucky ? 1 : 0;
-        f.scene->roundState().phase = 4;
+        f.scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
         f.scene->turnChange();
         f.headless.advance(1.05);
         EXPECT_EQ(f.logs.contains("#####  オマケ 7"), !lucky);

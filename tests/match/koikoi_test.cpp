@@ -51,7 +51,7 @@ struct EnemyYakuTurn : TurnFixture {
         scene->roundState().charNo = 7;
         captured(false, {64, 74});
         lay({51, 52, 53}, {11, 21}, {104, 121}, {101, 31});
-        scene->roundState().phase = 4;
+        scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
         scene->turnChange();
         headless.advance(4.0);
         EXPECT_TRUE(logs.contains("#### turnFinish 2"));
@@ -115,11 +115,11 @@ TEST(KoikoiChoice, LayerTakesEveryTouchAndShowsBothSides) {
 
     // The table beneath takes nothing.
     const size_t hand = f.scene->_cardYourList.size();
-    f.scene->roundState().phase = 1; // even where the table would act
+    f.scene->roundState().phase = match::Phase::PlayerHand; // even where the table would act
     f.touchHand(11);
     EXPECT_EQ(f.scene->_cardYourList.size(), hand);
     EXPECT_TRUE(f.logs.contains("PL: KoikoiLayer::ccTouchEnded ========="));
-    f.scene->roundState().phase = 4;
+    f.scene->roundState().phase = match::Phase::PlayerAsked;
 }
 
 TEST(KoikoiChoice, PlayersCallHandsTheMoveToTheComputer) {
@@ -135,9 +135,9 @@ TEST(KoikoiChoice, PlayersCallHandsTheMoveToTheComputer) {
     EXPECT_TRUE(played(f.audio, "se_koikoi.mp3"));
     f.headless.advance(0.55);
     EXPECT_EQ(f.scene->_moodBackground->getOpacity(), 255);
-    EXPECT_EQ(f.scene->getTurnPhase(), 4);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::BetweenTurns);
     f.headless.advance(0.8);
-    EXPECT_EQ(f.scene->getTurnPhase(), 11); // the computer moves
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::ComputerPlayedLands); // the computer moves
     EXPECT_EQ(f.scene->_cardEnemyList.size(), 1u);
 }
 
@@ -171,7 +171,7 @@ TEST(KoikoiChoice, ComputersCallHandsTheMoveToThePlayer) {
     EXPECT_EQ(progress::get(keys::kKoikoiFlg), 1);
     EXPECT_EQ(progress::get(keys::kMissionKoikoi), 0); // only the player's calls count
     f.headless.advance(1.35);
-    EXPECT_EQ(f.scene->getTurnPhase(), 1);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerHand);
     EXPECT_EQ(f.scene->getRoundResult(), 0);
 }
 
@@ -195,7 +195,7 @@ TEST(RoundEnd, DrawAfterACallRestartsWithTheCallCleared) {
     progress::set(keys::kKoikoiFlg, 1);
     progress::flush();
     f.lay({51, 52, 53}, {11}, {121}, {31});
-    f.scene->roundState().phase = 4;
+    f.scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
     f.scene->turnChange();
     f.headless.advance(2.0); // the computer's last card and its draw, both thrown
     EXPECT_TRUE(played(f.audio, "se_taiko2.mp3"));
@@ -220,7 +220,7 @@ TEST(RoundEnd, DrawAfterACallRestartsWithTheCallCleared) {
     EXPECT_EQ(f.scene->_cardYourList.size(), 8u);
     EXPECT_EQ(f.scene->_cardAllList.size(), 24u);
     f.headless.advance(3.0);
-    EXPECT_EQ(f.scene->getTurnPhase(), 1);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerHand);
 }
 
 TEST(RoundEnd, ResultOverlayGoesOnWithTheNextRound) {
@@ -236,7 +236,7 @@ TEST(RoundEnd, ResultOverlayGoesOnWithTheNextRound) {
     EXPECT_TRUE(f.scene->_cardYourGetList.empty());
     EXPECT_EQ(progress::get(keys::kKoikoiFlg), 0);
     f.headless.advance(3.05);
-    EXPECT_EQ(f.scene->getTurnPhase(), 1);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerHand);
 }
 
 TEST(RoundEnd, FinishedMatchGoesToTheFinalResultAfterTheDoors) {

@@ -274,7 +274,7 @@ TEST(Resume, ASaveAtThePlayersTurnResumesWithThePlayerToMove) {
     auto scene = s.build();
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->savedIds(), dealt);
-    EXPECT_EQ(scene->getTurnPhase(), 1);
+    EXPECT_EQ(scene->getTurnPhase(), match::Phase::PlayerHand);
     const auto effects = s.f.audio.effectsPlayed();
     EXPECT_NE(std::ranges::find(effects, "se_taiko.mp3"), effects.end());
     // No entrance on a resume.
@@ -303,7 +303,7 @@ TEST(Resume, ATapOnTheResumedHandPlaysTheCardThePlayerSees) {
         auto scene = s.build();
         ASSERT_TRUE(scene);
         s.f.headless.advance(0.5); // the re-layout and the raised hints settle
-        ASSERT_EQ(scene->getTurnPhase(), 1);
+        ASSERT_EQ(scene->getTurnPhase(), match::Phase::PlayerHand);
         const CardList hand = scene->getCardYourList();
         ASSERT_EQ(hand.size(), 8u);
         const Rect a = hand[left]->getWorldBoundingBox(), b = hand[left + 1]->getWorldBoundingBox();
@@ -378,7 +378,7 @@ TEST(Resume, ASaveAfterThePlayersTurnResumesWithTheComputerToMove) {
     saveForResume(round, 1);
     auto scene = s.build();
     ASSERT_TRUE(scene);
-    EXPECT_GT(scene->getTurnPhase(), GameScene::kLastPlayerPhase);
+    EXPECT_TRUE(scene->state().computerMoving());
 
     // The computer has already taken one card of its hand to the field; the rest is as saved.
     auto ids = scene->savedIds();
@@ -532,12 +532,12 @@ TEST(Resume, ARoundPlayedByTouchResumesFromTheSaveAtTheChangeOfTurn) {
     auto scene = s.build();
     ASSERT_TRUE(scene);
     s.f.headless.advance(3.2);
-    ASSERT_EQ(scene->getTurnPhase(), 1);
+    ASSERT_EQ(scene->getTurnPhase(), match::Phase::PlayerHand);
     LogCapture log;
     // Play the first hand card; take the first matching field card whenever a choice is asked.
     s.f.headless.tap(scene->getCardYourList()[0]->getPosition());
     for (int step = 0; step < 40 && !log.contains("save Success:" + match::saveFilePath()); ++step) {
-        if (scene->getTurnPhase() == 2 || scene->getTurnPhase() == 5) {
+        if (scene->getTurnPhase() == match::Phase::PlayerChoosesPlayed || scene->getTurnPhase() == match::Phase::PlayerChoosesDrawn) {
             const int month = scene->getCurrentCard()->getTsukiNo();
             for (const auto& c : scene->getCardFieldList())
                 if (c->getTsukiNo() == month) {
@@ -557,7 +557,7 @@ TEST(Resume, ARoundPlayedByTouchResumesFromTheSaveAtTheChangeOfTurn) {
     UserDefault::reset();
     auto resumed = s.build();
     ASSERT_TRUE(resumed);
-    EXPECT_GT(resumed->getTurnPhase(), GameScene::kLastPlayerPhase);
+    EXPECT_TRUE(resumed->state().computerMoving());
     const auto ids = resumed->savedIds();
     for (size_t list : {match::kSavedStock, match::kSavedYourHand, match::kSavedYour1, match::kSavedYour5,
                         match::kSavedYour10, match::kSavedYour20, match::kSavedYourGet})

@@ -240,7 +240,7 @@ TEST(MatchSetup, AResumedMatchWithAnEmptyPurseGoesToItsFinalResultWithoutDealing
         EXPECT_TRUE(scene->getCardAllList().empty());
         EXPECT_TRUE(scene->getCardYourList().empty());
         EXPECT_TRUE(logged(log, "#### the saved match is already over"));
-        EXPECT_EQ(stored(keys::kSaikai), 0);
+        EXPECT_EQ(stored(keys::kSaikai), c.saikai) << "until its final result is left";
         EXPECT_EQ(stored(keys::kGameResult), c.gameResult);
         EXPECT_EQ(stored(keys::kHeroHp), c.heroHp) << "the purses stay as the result left them";
         s.f.headless.advance(0.65);

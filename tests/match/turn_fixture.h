@@ -67,6 +67,8 @@ struct TurnFixture : MatchFixture {
             s._cardFieldList[i]->setUraOmote(false);
         }
         s.adoptLists();
+        s.roundState().phase = match::Phase::PlayerHand;
+        s.roundState().computerMoves = false;
         s.searchFieldAkiPosition();
         s.searchYourCard();
         headless.advance(0.3);

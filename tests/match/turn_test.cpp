@@ -47,12 +47,12 @@ TEST(TurnFlow, StartGameDealsAtOneSecondAndGivesTheFirstMoveAtThree) {
     f.headless.advance(0.9);
     f.touchHand(f.scene->_cardYourList[0]->getCardIdNo());
     EXPECT_EQ(f.scene->_cardYourList.size(), 8u);
-    EXPECT_EQ(f.scene->getTurnPhase(), 0);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::BetweenTurns);
 
     f.headless.advance(0.99);
-    EXPECT_EQ(f.scene->getTurnPhase(), 0);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::BetweenTurns);
     f.headless.advance(0.06);
-    EXPECT_EQ(f.scene->getTurnPhase(), 1);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerHand);
 }
 
 TEST(TurnFlow, UnmatchedHandCardIsDiscardedOntoTheFreeSlotAndTheDrawFollowsAt045) {
@@ -69,7 +69,7 @@ TEST(TurnFlow, UnmatchedHandCardIsDiscardedOntoTheFreeSlotAndTheDrawFollowsAt045
     Random::shared().script({3}); // the discard's angle: -10
     f.logs.clear();
     f.touchHand(11);
-    EXPECT_EQ(f.scene->getTurnPhase(), 4);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerDraws);
     EXPECT_EQ(f.ids(f.scene->_cardYourList), std::vector<int>{21});
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{22, 31, 11}));
     EXPECT_TRUE(f.logs.contains("######### temp_card 11"));
@@ -101,7 +101,7 @@ TEST(TurnFlow, UnmatchedHandCardIsDiscardedOntoTheFreeSlotAndTheDrawFollowsAt045
     f.headless.advance(0.1);
     EXPECT_TRUE(f.logs.contains("#### turnFinish 4"));
     EXPECT_TRUE(f.logs.contains("#### turnChange 4"));
-    EXPECT_GT(f.scene->getTurnPhase(), GameScene::kLastPlayerPhase);
+    EXPECT_TRUE(f.scene->state().computerMoving());
 }
 
 TEST(TurnFlow, SingleMatchCapturesBothCardsAndFollowsUpAtHalfASecond) {
@@ -110,7 +110,7 @@ TEST(TurnFlow, SingleMatchCapturesBothCardsAndFollowsUpAtHalfASecond) {
     const Vec2 target = f.fieldCard(22)->getPosition();
     f.logs.clear();
     f.touchHand(21);
-    EXPECT_EQ(f.scene->getTurnPhase(), 4);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerDraws);
     EXPECT_EQ(f.scene->getCurrentCard()->getCardIdNo(), 21);
     EXPECT_EQ(f.scene->getTargetCard()->getCardIdNo(), 22);
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), std::vector<int>{31});
@@ -134,7 +134,7 @@ TEST(TurnFlow, TwoMatchesWaitForTheTouchedFieldCard) {
     TurnFixture f;
     f.lay({51, 52}, {11}, {61, 62}, {12, 13, 21});
     f.touchHand(11);
-    EXPECT_EQ(f.scene->getTurnPhase(), 2);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerChoosesPlayed);
     EXPECT_TRUE(f.scene->_cardYourList.empty());
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{12, 13, 21}));
 
@@ -142,11 +142,11 @@ TEST(TurnFlow, TwoMatchesWaitForTheTouchedFieldCard) {
     f.touchField(21);
     f.headless.tap({10, 200});
     f.headless.advance(2);
-    EXPECT_EQ(f.scene->getTurnPhase(), 2);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerChoosesPlayed);
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{12, 13, 21}));
 
     f.touchField(12);
-    EXPECT_EQ(f.scene->getTurnPhase(), 4);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerDraws);
     EXPECT_EQ(f.scene->getTargetCard()->getCardIdNo(), 12);
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{13, 21}));
     EXPECT_EQ(f.ids(f.scene->_cardYourGetList), (std::vector<int>{11, 12}));
@@ -162,7 +162,7 @@ TEST(TurnFlow, OverlappingMatchesGiveTheLaterFieldCardOnly) {
         Card* second = f.scene->_cardFieldList[1];
         second->setPosition(first->getPosition() + Vec2{8, 8});
         f.touchHand(11);
-        ASSERT_EQ(f.scene->getTurnPhase(), 2);
+        ASSERT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerChoosesPlayed);
         f.headless.tap(first->getPosition() + Vec2{4, 4});
         EXPECT_EQ(f.scene->getTargetCard()->getCardIdNo(), order[1]);
         EXPECT_EQ(f.ids(f.scene->_cardFieldList), std::vector<int>{order[0]});
@@ -175,10 +175,10 @@ TEST(TurnFlow, DrawnCardWithTwoMatchesWaitsForThePlayer) {
     f.lay({53, 54, 71}, {21, 31}, {61, 62}, {22, 51, 52});
     f.touchHand(21);
     f.headless.advance(0.6); // capture, then the draw of 53: two matches on the field
-    EXPECT_EQ(f.scene->getTurnPhase(), 5);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerChoosesDrawn);
     EXPECT_EQ(f.scene->getCurrentCard()->getCardIdNo(), 53);
     f.headless.advance(5);
-    EXPECT_EQ(f.scene->getTurnPhase(), 5);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::PlayerChoosesDrawn);
     EXPECT_FALSE(f.logs.contains("#### turnFinish 2"));
 
     // A hand card cannot be played now.
@@ -186,7 +186,7 @@ TEST(TurnFlow, DrawnCardWithTwoMatchesWaitsForThePlayer) {
     EXPECT_EQ(f.scene->_cardYourList.size(), 1u);
 
     f.touchField(52);
-    EXPECT_EQ(f.scene->getTurnPhase(), 4);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::TurnOver);
     EXPECT_EQ(f.ids(f.scene->_cardYourGetList), (std::vector<int>{21, 22, 53, 52}));
     EXPECT_EQ(f.ids(f.scene->_cardFieldList), std::vector<int>{51});
     f.headless.advance(0.55);
@@ -263,10 +263,10 @@ TEST(TurnFlow, CapturingCard123MaySetTheLuckyFlag) {
         f.scene->roundState().torimo = c.flagBefore;
         progress::set(keys::kTorimoFlg, std::max(0, c.flagBefore - 1));
         // The lucky draw is the rules', the capture's angle the animation's.
-        match::scriptRulesRandom({c.script[0]});
+        f.scene->roundState().random.script({c.script[0]});
         Random::shared().script({c.script[1]});
         f.touchHand(123);
-        EXPECT_EQ(match::rulesRandom().drawsTaken() + Random::shared().drawsTaken(), c.draws) << c.charNo;
+        EXPECT_EQ(f.scene->state().random.drawsTaken() + Random::shared().drawsTaken(), c.draws) << c.charNo;
         EXPECT_EQ(f.scene->roundState().torimo, c.flag) << c.charNo << " " << c.flagBefore;
         EXPECT_EQ(progress::get(keys::kTorimoFlg), c.stored) << c.charNo << " " << c.flagBefore;
     }
@@ -293,9 +293,9 @@ TEST(TurnFlow, ComputerCapturing123ClearsTheLuckyFlag) {
     f.lay({51, 52}, {11}, {123, 62}, {121, 31});
     f.scene->roundState().torimo = 1;
     progress::set(keys::kTorimoFlg, 1);
-    f.scene->roundState().phase = 4;
+    f.scene->roundState().phase = match::Phase::BetweenTurns; // the player's turn is over
     f.scene->turnChange();
-    EXPECT_EQ(f.scene->getTurnPhase(), 11);
+    EXPECT_EQ(f.scene->getTurnPhase(), match::Phase::ComputerPlayedLands);
     // A touch in the computer's turn, even on its card, does nothing.
     f.touchHand(11);
     f.headless.tap(f.scene->getCurrentCard()->getPosition());
@@ -368,11 +368,11 @@ int playRoundByTouches(TurnFixture& f) {
             EXPECT_TRUE(s._cardEnemyList.empty());
             EXPECT_EQ(s._cardAllList.size(), 8u);
         }
-        if (drawn && s.getTurnPhase() == 1) return 0;
+        if (drawn && s.getTurnPhase() == match::Phase::PlayerHand) return 0;
         if (s.child<KoikoiLayer>()) {
             f.headless.tap(DimensionUtils::convertPointBaseRatioWithoutFooter(called ? 0.75f : 0.25f, 0.5f));
             called = true;
-        } else if (s.getTurnPhase() == 1 && !drawn) {
+        } else if (s.getTurnPhase() == match::Phase::PlayerHand && !drawn) {
             // Every card of the round lies in exactly one list at the start of a player's turn.
             std::set<int> seen;
             size_t total = 0;
@@ -386,7 +386,7 @@ int playRoundByTouches(TurnFixture& f) {
                 }
             EXPECT_EQ(seen.size(), total);
             f.touchHand(s._cardYourList.front()->getCardIdNo());
-        } else if (s.getTurnPhase() == 2 || s.getTurnPhase() == 5) {
+        } else if (s.getTurnPhase() == match::Phase::PlayerChoosesPlayed || s.getTurnPhase() == match::Phase::PlayerChoosesDrawn) {
             const match::IdList matches = s.round().matchesOf(s.getCurrentCard()->getCardIdNo());
             f.touchField(matches.back());
         }
@@ -402,7 +402,7 @@ TEST(WholeRound, PlaysToItsEndByTouchesOnly) {
     std::set<int> outcomes;
     for (uint64_t seed = 1; seed <= 30 && outcomes.size() < 3; ++seed) {
         TurnFixture f;
-        match::seedRulesRandom(seed);
+        f.scene->roundState().random.seed(seed);
         f.scene->startGame();
         const int result = playRoundByTouches(f);
         ASSERT_GE(result, 0) << seed;

@@ -49,7 +49,7 @@ TEST(Yaku, CapturedCardsScoreEveryYakuTheyMake) {
         {"every plain card and the sake cup", kasuAndSakeCup(), {"かす"}, 16},
         {"nine plain cards", {11, 12, 21, 22, 31, 32, 41, 42, 51}, {}, 0},
     };
-    table->roundState().phase = 11; // scored for the computer: no counters touched
+    table->roundState().computerMoves = true; // scored for the computer: no counters touched
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CardList cards = table->cards(c.cards);
@@ -127,16 +127,19 @@ TEST(Yaku, ACaptureAnnouncesWhatItCompletes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        match::Round round(Random::shared());
+        match::Round round;
         match::RoundState& s = round.state();
-        s.phase = c.phase;
+        s.computerMoves = c.phase > 9;
+        s.phase = s.computerMoves ? match::Phase::ComputerPlayedLands : match::Phase::PlayerPlayedLands;
         (c.phase <= 9 ? s.yourGet() : s.enemyGet()) = c.held;
         // The other side's cards never count for the mover.
         (c.phase <= 9 ? s.enemyGet() : s.yourGet()) = {114, 94};
         ASSERT_EQ(c.captured.size(), 2u);
         s.current = c.captured[0];
         s.target = c.captured[1];
-        EXPECT_EQ(round.capture().newYaku, !c.formed.empty());
+        match::Events events;
+        ASSERT_TRUE(round.apply({match::PlayKind::Land}, events));
+        EXPECT_EQ(events.at(0).newYaku, !c.formed.empty());
         std::vector<int> formed;
         for (int i = 0; i < match::kYakuCount; ++i)
             if (s.yakuNow[i]) formed.push_back(i);
@@ -147,11 +150,14 @@ TEST(Yaku, ACaptureAnnouncesWhatItCompletes) {
 }
 
 TEST(Yaku, AnnouncementsRunFromKasuToGokou) {
-    match::Round round(Random::shared());
+    match::Round round;
     match::RoundState& s = round.state();
     s.enemy() = {11};
+    s.phase = match::Phase::TurnOver;
     s.yakuNow[0] = s.yakuNow[2] = s.yakuNow[9] = s.yakuNow[11] = true;
-    EXPECT_EQ(round.finishTurn(), match::TurnEnd::Announce);
+    match::Events events;
+    ASSERT_TRUE(round.apply({match::PlayKind::EndTurn}, events));
+    EXPECT_EQ(events.at(0).end, match::TurnEnd::Announce);
     EXPECT_EQ(s.announcements, (std::vector<int>{11, 9, 2, 0}));
 }
 
@@ -208,7 +214,7 @@ TEST(Yaku, PlayerScoringKeepsCountersAndSubmitsFiveBrights) {
         f.host.clear();
         auto table = f.runScene();
         table->roundState().charNo = c.charNo;
-        table->roundState().phase = 1;
+        table->roundState().computerMoves = false;
         const CardList cards = table->cards({14, 34, 84, 114, 124, 94});
         EXPECT_EQ(table->makeYakuPoint(cards).total, 39 + 6 + 6);
         table->makeYakuPoint(cards); // every call counts again

@@ -48,7 +48,7 @@ struct DownloadKillTest : OnlineTest {
     void expectNoHalfSeason(const std::string& when) {
         SCOPED_TRACE(when);
         const bool shown = downloaded("season_2.plist");
-        if (stampOnDisk(2) == kNow) {
+        if (stampOnDisk(2) == kServerStamp) {
             EXPECT_TRUE(shown) << "stamped but not shown";
         }
         if (shown) {
@@ -59,7 +59,7 @@ struct DownloadKillTest : OnlineTest {
         for (auto& entry : fs::directory_iterator(writable())) {
             const std::string name = entry.path().filename().string();
             if (!entry.is_regular_file() || name == yume::UserDefault::kFileName) continue;
-            EXPECT_EQ(files.getContents(entry.path().string()).value_or("<unreadable>"), "bytes of " + name);
+            EXPECT_EQ(files.getContents(entry.path().string()).value_or("<unreadable>"), contentFor(name));
         }
     }
 };
@@ -101,7 +101,7 @@ TEST_F(DownloadKillTest, AKillAtAnyMomentLeavesTheSeasonAbsentOrWhole) {
         EXPECT_EQ(runInChild([&] { runCheck(); }), 0);
         expectNoHalfSeason("after the next launch");
         EXPECT_TRUE(downloaded("season_2.plist"));
-        EXPECT_EQ(stampOnDisk(2), kNow);
+        EXPECT_EQ(stampOnDisk(2), kServerStamp);
         EXPECT_FALSE(fs::exists(writable() / yume::FileBatch::kStagingName));
     }
 }
@@ -129,5 +129,5 @@ TEST_F(DownloadKillTest, AFileThatCannotBePutInPlaceFailsTheSeasonAndLeavesNothi
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->state(), DownloadLayer::State::Finished);
     expectNoHalfSeason("after the retry");
-    EXPECT_EQ(stampOnDisk(2), kNow);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
 }

@@ -54,7 +54,7 @@ TEST_F(OnlineTest, NamesThatAreNotSeasonContentAreRequestedButNotWritten) {
     EXPECT_EQ(server.requests().size(), 5u);
     EXPECT_EQ(dialog()->state(), DownloadLayer::State::Finished);
     EXPECT_EQ(filesUnder(files.getWritablePath()), (std::set<std::string>{"UserDefault.plist", "season_2.plist"}));
-    EXPECT_EQ(stampOnDisk(2), kNow);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
 }
 
 TEST_F(OnlineTest, NamesThatTryToLeaveTheWritableDirectoryAreNeverWritten) {
@@ -228,7 +228,7 @@ TEST_F(OnlineTest, TheSeasonFileIsWrittenAfterEveryOtherFileOfItsSeason) {
     // Then the stamp, in the settings store.
     EXPECT_EQ(written, (std::vector<std::string>{"item_211.jpg", "char_img_201.png", "season_2.plist",
                                                  "UserDefault.plist"}));
-    EXPECT_EQ(files.getContents("season_2.plist").value_or(""), "bytes of season_2.plist");
+    EXPECT_EQ(files.getContents("season_2.plist").value_or(""), contentFor("season_2.plist"));
     EXPECT_EQ(season_data::checkSeason(), 2);
 }
 
@@ -269,7 +269,7 @@ TEST_F(OnlineTest, AFileListIsBoundedInLengthAndTakesOnlyNames) {
         } else {
             EXPECT_TRUE(logged.contains("#### DownloadLayer: entry 1 of the file list of season 2 is not a name; skipped"));
             EXPECT_TRUE(logged.contains("#### DownloadLayer: entry 2 of the file list of season 2 is not a name; skipped"));
-            EXPECT_EQ(stampOnDisk(2), kNow);
+            EXPECT_EQ(stampOnDisk(2), kServerStamp);
         }
     }
 }

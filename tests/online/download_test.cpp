@@ -31,10 +31,10 @@ TEST_F(OnlineTest, TwoSeasonsOfFourFilesAreTenRequestsAndEndWithAFullBar) {
     EXPECT_FALSE(buttonShown(DownloadLayer::kTagRetry));
     for (auto& name : kSeason2) {
         EXPECT_TRUE(downloaded(name)) << name;
-        EXPECT_EQ(files.getContents(name).value_or(""), "bytes of " + name) << "found at once through the search paths";
+        EXPECT_EQ(files.getContents(name).value_or(""), contentFor(name)) << "found at once through the search paths";
     }
-    EXPECT_EQ(stampOnDisk(2), kNow);
-    EXPECT_EQ(stampOnDisk(3), kNow);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
+    EXPECT_EQ(stampOnDisk(3), kServerStamp);
     EXPECT_TRUE(DLObject::shared().getDownloadList().empty());
     EXPECT_EQ(title->titleStarts, 0);
     EXPECT_FALSE(title->touchEnabled);
@@ -62,7 +62,7 @@ TEST_F(OnlineTest, TheBarMovesWithEachAnswer) {
     EXPECT_FLOAT_EQ(dialog()->barTotal(), 5 * 0.5f / 4);
     // The bar follows the total.
     EXPECT_FLOAT_EQ(dialog()->getChildByTag(DownloadLayer::kTagBar)->getScaleX(), 0.625f);
-    EXPECT_EQ(stampOnDisk(2), kNow);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
     EXPECT_EQ(stampOnDisk(3), kFirstRelease);
 }
 
@@ -80,12 +80,12 @@ TEST_F(OnlineTest, ARetryAfterAFailureAsksOnlyForWhatIsStillNeeded) {
     EXPECT_TRUE(buttonShown(DownloadLayer::kTagSkip));
     EXPECT_FALSE(buttonShown(DownloadLayer::kTagFinish));
     EXPECT_FALSE(dialog()->getChildByTag(DownloadLayer::kTagBar)->isVisible());
-    EXPECT_EQ(stampOnDisk(2), kNow);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
     EXPECT_EQ(stampOnDisk(3), kFirstRelease) << "a partly downloaded season keeps its old stamp";
 
     putSeason(3, kSeason3);
+    putVersionFile("1.0", {"2", "3"}, {"1700000000", "1700000060"});
     server.forgetRequests();
-    yume::Clock::shared().setFixed(kNow + 60);
     headless.tap(kRetryButton);
     EXPECT_EQ(title->checks, 2);
     EXPECT_EQ(title->titleStarts, 0);
@@ -98,7 +98,7 @@ TEST_F(OnlineTest, ARetryAfterAFailureAsksOnlyForWhatIsStillNeeded) {
     EXPECT_EQ(server.requests(), expected);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->state(), DownloadLayer::State::Finished);
-    EXPECT_EQ(stampOnDisk(3), kNow + 60);
+    EXPECT_EQ(stampOnDisk(3), kServerStamp + 60) << "the stamp of the version file the retry read";
 }
 
 TEST_F(OnlineTest, SkipStartsTheTitleWithTheSeasonsComplete) {
@@ -113,27 +113,30 @@ TEST_F(OnlineTest, SkipStartsTheTitleWithTheSeasonsComplete) {
     EXPECT_TRUE(title->touchEnabled);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(DLObject::shared().getDownloadList().empty());
-    EXPECT_EQ(stampOnDisk(2), kNow);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
     EXPECT_EQ(stampOnDisk(3), kFirstRelease);
     EXPECT_TRUE(downloaded("season_2.plist"));
 }
 
-TEST_F(OnlineTest, AnEmptyOrMissingFileListCountsTheSeasonAsComplete) {
+TEST_F(OnlineTest, AnEmptyFileListCompletesOnlyASeasonWhoseFileIsAlreadyThere) {
+    // Season 2 was downloaded before and is stamped anew; season 3 has nothing to show.
+    ASSERT_TRUE(yume::writeFileAtomically(files.getWritablePath() + "season_2.plist", contentFor("season_2.plist")));
     putVersionFile("1.0", {"2", "3"}, {"1700000000", "1700000000"});
     server.put(DownloadLayer::fileListPath(2), R"({"filelist":[]})");
     server.put(DownloadLayer::fileListPath(3), R"({"host":"http://127.0.0.1:1/"})");
     runCheck();
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->state(), DownloadLayer::State::Finished);
+    EXPECT_EQ(dialog()->state(), DownloadLayer::State::Failed);
+    EXPECT_EQ(messageShown(), "ダウンロードに失敗しました。");
     EXPECT_EQ(server.requests().size(), 3u);
-    EXPECT_EQ(stampOnDisk(2), kNow);
-    EXPECT_EQ(stampOnDisk(3), kNow);
-    EXPECT_FLOAT_EQ(dialog()->barTotal(), 1);
+    EXPECT_EQ(stampOnDisk(2), kServerStamp);
+    EXPECT_EQ(stampOnDisk(3), kFirstRelease);
 }
 
 TEST_F(OnlineTest, TheHostOfAFileListIsTheBaseOfItsFiles) {
     putVersionFile("1.0", {"2"}, {"1700000000"});
-    putSeason(2, {"char_img_201.png"}, server.baseUrl() + "cdn/season2/");
+    putSeason(2, {"char_img_201.png", "season_2.plist"}, server.baseUrl() + "cdn/season2/");
+    server.put("cdn/season2/season_2.plist", contentFor("season_2.plist"));
     server.put("cdn/season2/char_img_201.png", "from the host");
     runCheck();
     EXPECT_EQ(server.requests().back(), "cdn/season2/char_img_201.png");

@@ -26,6 +26,8 @@
 #include "engine/services/random.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/settings_store.h"
+#include "engine/services/plist.h"
+#include "online/content_file_name.h"
 #include "online/dl_object.h"
 #include "online/download_layer.h"
 #include "online/server_address.h"
@@ -44,7 +46,8 @@ using namespace std::chrono_literals;
 class FakeContentServer {
 public:
     FakeContentServer() {
-        _server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        // Any path, a newline in it too.
+        _server.Get("[\\s\\S]*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         _server.set_keep_alive_max_count(1);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -171,8 +174,27 @@ inline std::string jsonStrings(const std::vector<std::string>& items) {
     return out + "]";
 }
 
+// The device's clock, and the stamp the test servers give their seasons: apart, as a device's
+// clock and a server's are.
 inline constexpr int64_t kNow = 1'766'000'000;
+inline constexpr int kServerStamp = 1'700'000'000;
 inline constexpr int kFirstRelease = 1440913315;
+
+// What the test servers serve for a file: a season's own file and its terms in the shape the game
+// reads, anything else its own name, so a test can tell them apart.
+inline std::string contentFor(const std::string& name) {
+    if (std::optional<int> season = online::seasonOfOwnFile(name)) {
+        const int base = 100 * *season;
+        if (name.find("_word") != std::string::npos)
+            return yume::plist::serialize(yume::ValueMap{
+                {"word", yume::ValueVector{yume::Value("季" + std::to_string(*season))}},
+                {"word_desc", yume::ValueVector{yume::Value("季" + std::to_string(*season) + "の説明")}}});
+        return yume::plist::serialize(yume::ValueMap{
+            {"char_list", yume::ValueVector{yume::Value(yume::ValueMap{{"char_no", base + 1}, {"char_name", "一"}})}},
+            {"item_list", yume::ValueVector{yume::Value(yume::ValueMap{{"item_no", base + 11}, {"item_name", "品"}})}}});
+    }
+    return "bytes of " + name;
+}
 
 struct OnlineTest : ::testing::Test {
     yume::Headless headless;
@@ -192,9 +214,11 @@ struct OnlineTest : ::testing::Test {
                                       {"btn_half_dl_koushinshinai.png", 140, 48},
                                       {"btn_half_dl_koushinshinai_on.png", 140, 48}});
         ASSERT_TRUE(yume::SpriteFrameCache::shared().addSpriteFramesWithFile("online.plist"));
-        // Downloaded files are found before the resources, as at start-up.
-        files.setSearchPaths({files.getWritablePath()});
-        files.writeValueMapToFile({{"char_list", yume::ValueVector{}}}, (res.dir / "season_1.plist").string());
+        // Downloaded files are found after the pack's, as at start-up.
+        files.setSearchPaths({res.dir.string(), files.getWritablePath()});
+        files.writeValueMapToFile(
+            {{"char_list", yume::ValueVector{yume::Value(yume::ValueMap{{"char_no", 101}})}}, {"item_list", yume::ValueVector{}}},
+            (res.dir / "season_1.plist").string());
         files.writeValueMapToFile(
             {{"word", yume::ValueVector{yume::Value("五光"), yume::Value("四光"), yume::Value("月見酒")}},
              {"word_desc", yume::ValueVector{yume::Value("光札五枚"), yume::Value("雨を除く光札四枚"),
@@ -240,13 +264,13 @@ struct OnlineTest : ::testing::Test {
                         const std::vector<std::string>& stamps) {
         server.put(online::kVersionFilePath, versionFile(appver, seasons, stamps));
     }
-    // A season's file list and each file's body (its own name, so a test can tell them apart).
+    // A season's file list and each file's body (contentFor).
     void putSeason(int season, const std::vector<std::string>& names, const std::string& host = "") {
         std::string list = "{\"filelist\":" + jsonStrings(names);
         if (!host.empty()) list += ",\"host\":\"" + host + "\"";
         server.put(DownloadLayer::fileListPath(season), list + "}");
         for (auto& name : names)
-            server.put(name, "bytes of " + name);
+            server.put(name, contentFor(name));
     }
 
     // Frames until every request sent so far, and every one its answers sent, is answered.

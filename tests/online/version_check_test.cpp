@@ -62,7 +62,7 @@ namespace {
 struct SeasonCase {
     const char* name;
     int storedStamp;       // "season_2" before the check; 0 leaves it absent
-    bool filePresent;      // "season_2.plist" already downloaded
+    const char* file;      // "season_2.plist" as an earlier download left it; null when absent
     std::string stamp;     // the server's stamp for season 2
     bool downloads;
 };
@@ -71,11 +71,16 @@ struct SeasonCase {
 
 TEST_F(OnlineTest, ASeasonIsDownloadedWhenItsStampIsNewerOrItsFileIsMissing) {
     const SeasonCase cases[] = {
-        {"equal stamp, file present", 1'700'000'000, true, "1700000000", false},
-        {"older stamp, file present", 1'700'000'000, true, "1600000000", false},
-        {"newer stamp", 1'700'000'000, true, "1700000001", true},
-        {"equal stamp, file missing", 1'700'000'000, false, "1700000000", true},
-        {"never downloaded, first-release stamp", 0, false, "1440913315", true},
+        {"equal stamp, file present", 1'700'000'000, "usable", "1700000000", false},
+        {"older stamp, file present", 1'700'000'000, "usable", "1600000000", false},
+        {"newer stamp", 1'700'000'000, "usable", "1700000001", true},
+        {"equal stamp, file missing", 1'700'000'000, nullptr, "1700000000", true},
+        {"never downloaded, first-release stamp", 0, nullptr, "1440913315", true},
+        // Stored whole by an earlier version from an answer that was no season file.
+        {"equal stamp, file an error page", 1'700'000'000, "<html>maintenance</html>", "1700000000", true},
+        {"equal stamp, file an empty dictionary", 1'700'000'000, "{}", "1700000000", true},
+        // A device's clock far ahead of the server's, stored by an earlier version.
+        {"the device's time stored, file present", static_cast<int>(kNow), "usable", "1700000000", false},
     };
     for (const SeasonCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +88,13 @@ TEST_F(OnlineTest, ASeasonIsDownloadedWhenItsStampIsNewerOrItsFileIsMissing) {
         title->titleStarts = 0;
         yume::UserDefault::shared().setIntegerForKey("season_2", c.storedStamp ? c.storedStamp : kFirstRelease);
         std::filesystem::remove(files.getWritablePath() + "season_2.plist");
-        if (c.filePresent) files.writeValueMapToFile({}, files.getWritablePath() + "season_2.plist");
+        if (c.file) {
+            const std::string file = c.file;
+            const std::string bytes = file == "usable" ? contentFor("season_2.plist")
+                                      : file == "{}"   ? yume::plist::serialize(yume::ValueMap{})
+                                                       : file;
+            ASSERT_TRUE(yume::writeFileAtomically(files.getWritablePath() + "season_2.plist", bytes));
+        }
         // Season 1 with its first-release stamp is among the resources: never downloaded.
         putVersionFile("1.0", {"1", "2"}, {"1440913315", c.stamp});
         title->checkVersion();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "app/scene_manager.h"
 #include "engine/backends/headless/headless.h"
 #include "engine/services/recording_audio.h"
@@ -7,6 +11,8 @@
 #include "overlays/menu_button_layer.h"
 #include "overlays/menu_layer.h"
 #include "overlays/status_layer.h"
+#include "overlays/yaku_list_rows.h"
+#include "match/round/yaku.h"
 #include "tests/support/test_resources.h"
 
 using namespace yume;
@@ -131,4 +137,56 @@ TEST_F(OverlaysTest, AbandonStopsTheSoundGoesToTheTitleAndWritesNothing) {
     EXPECT_EQ(SceneManager::shared().getCurrentScene(), 0);
     EXPECT_FALSE(UserDefault::shared().hasPendingWrites());
     EXPECT_EQ(UserDefault::shared().getIntegerForKey("saikai"), 1);
+}
+
+// The pause menu's yaku list as built, row by row: the list's order, each row's name and value,
+// the counting yaku's notes, and each row the same yaku as the yaku table's row it names.
+TEST_F(OverlaysTest, ThePauseMenusYakuListFollowsTheYakuTable) {
+    struct Row {
+        int yaku;
+        const char* name;
+        const char* value;
+        int fixedValue; // 0 for a counting yaku
+        const char* note;
+    };
+    const Row expected[] = {
+        {match::kGokou, "五光", "15文", 15, nullptr},
+        {match::kShikou, "四光", "10文", 10, nullptr},
+        {match::kAmeShikou, "雨四光", "8文", 8, "のうち3枚"},
+        {match::kSankou, "三光", "6文", 6, "のうち3枚"},
+        {match::kInoshikacho, "猪鹿蝶", "6文", 6, nullptr},
+        {match::kAotan, "青短", "6文", 6, nullptr},
+        {match::kAkatan, "赤短", "6文", 6, nullptr},
+        {match::kTsukimi, "月見酒", "6文", 6, nullptr},
+        {match::kHanami, "花見酒", "6文", 6, nullptr},
+        {match::kTane, "たね", "1文", 0, "たね札を5枚\n以降1枚毎に+1文"},
+        {match::kTan, "短冊", "1文", 0, "短冊札を5枚\n以降1枚毎に+1文"},
+        {match::kKasu, "かす", "1文", 0, "かす札を10枚\n以降1枚毎に+1文"},
+    };
+    auto menu = MenuLayer::create();
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu, 10);
+    // The container's labels by row: name at the left, value at 0.75 W, notes between.
+    std::map<float, std::vector<std::string>, std::greater<>> shown;
+    for (auto& child : menu->getScrollView()->getContainer()->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child.get())) shown[label->getPositionY()].push_back(label->getString());
+    ASSERT_EQ(shown.size(), std::size(expected));
+    size_t i = 0;
+    for (const auto& [y, texts] : shown) {
+        const Row& row = expected[i++];
+        SCOPED_TRACE(row.name);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], row.name);
+        EXPECT_EQ(texts[1], row.value);
+        EXPECT_EQ(texts.size() > 2 ? texts[2] : std::string(), row.note ? row.note : "");
+        const match::YakuInfo& info = match::yakuInfo(row.yaku);
+        EXPECT_EQ(std::string(info.name), row.name);
+        EXPECT_EQ(info.value, row.fixedValue);
+        EXPECT_EQ(info.counting(), row.fixedValue == 0);
+    }
+    // Every yaku of the table has its row.
+    std::set<int> listed;
+    for (const YakuListRow& row : yakuListRows())
+        listed.insert(row.yaku);
+    EXPECT_EQ(listed.size(), static_cast<size_t>(match::kYakuCount));
 }

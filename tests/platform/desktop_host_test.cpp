@@ -173,14 +173,19 @@ TEST(HtmlEscape, ReplacesEveryCharacterWithAMeaningInHtml) {
     EXPECT_EQ(htmlEscape(""), "");
 }
 
-TEST_F(DesktopHostTest, UnreadableScoreFileIsLoggedAndStartedAfresh) {
+// An unreadable score file is set aside before the next score is written: its boards can still
+// be recovered by hand (before, the next score overwrote them all).
+TEST_F(DesktopHostTest, UnreadableScoreFileIsKeptAsideAndStartedAfresh) {
     std::ofstream(dir / "leaderboard.plist") << "not a property list";
     DesktopHost host;
     LogCapture log;
     host.postHighScore(1, 7);
     EXPECT_TRUE(log.contains("PL: DesktopHost " + (dir / "leaderboard.plist").string() +
-                             " unreadable, keeping scores afresh"));
+                             " unreadable, keeping scores afresh; the old file is kept as " +
+                             (dir / "leaderboard.plist.corrupt-1").string()));
     EXPECT_EQ(host.bestScores(), (std::map<int, int>{{1, 7}}));
+    std::ifstream aside(dir / "leaderboard.plist.corrupt-1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "not a property list");
 }
 
 TEST_F(DesktopHostTest, VibrationAndReadinessOnlyLog) {

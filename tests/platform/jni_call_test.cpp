@@ -171,6 +171,26 @@ TEST_F(JniCallTest, AThreadOutsideTheVmIsAttachedForTheCallAndLeftDetached) {
     EXPECT_EQ(takeCalls(), std::vector<std::u16string>{u"postHighScore|1|42"});
 }
 
+TEST_F(JniCallTest, TheLibraryLoadInstallsTheJniHostAndItsUnloadLetsGoOfEverything) {
+    LogCapture log;
+    // A missing class is said at the load; the VM is kept and the calls are skipped one by one.
+    EXPECT_FALSE(jni::attach(vm, "info/torimo/yumegatari/absent"));
+    EXPECT_EQ(jni::javaVM(), vm);
+    EXPECT_FALSE(env()->ExceptionCheck());
+    EXPECT_TRUE(log.contains("PL: JNI host class info/torimo/yumegatari/absent not found on load; its calls will be skipped"));
+
+    EXPECT_EQ(JNICall::onLoad(vm), JNI_VERSION_1_6);
+    EXPECT_NE(dynamic_cast<JniHost*>(&Host::current()), nullptr);
+    SocialSetting::vibe();
+    EXPECT_EQ(takeCalls(), std::vector<std::u16string>{u"koikoiVibe"});
+
+    JNICall::onUnload();
+    EXPECT_EQ(jni::javaVM(), nullptr);
+    EXPECT_EQ(dynamic_cast<JniHost*>(&Host::current()), nullptr);
+    SocialSetting::vibe();
+    EXPECT_TRUE(takeCalls().empty());
+}
+
 TEST_F(JniCallTest, WithoutAVmCallsDoNothing) {
     JNICall::setJavaVM(nullptr);
     JNICall::standBy();

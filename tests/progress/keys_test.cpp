@@ -79,7 +79,7 @@ TEST(Keys, CatalogueNamesEveryKeyOnce) {
     std::set<std::string> names;
     for (const KeyInfo& k : catalogue())
         EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 48u); // 44 keys and 4 numbered families
+    EXPECT_EQ(names.size(), 52u); // 48 keys and 4 numbered families
     EXPECT_TRUE(names.count("cnt_gokou_total"));
     EXPECT_TRUE(names.count("season_%d"));
     EXPECT_EQ(keys::kYakuCounters[0].name, std::string("cnt_gokou"));

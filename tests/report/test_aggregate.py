@@ -1,10 +1,14 @@
-"""The report's tables from a hand-made run, checked against numbers worked out by hand."""
+"""The report's tables from a hand-made run, checked against numbers worked out by hand. The run's
+rounds are tests/report/rounds.jsonl; counts.json is what the simulator's counter makes of them
+(the simulator's own tests check that)."""
 import json
 import math
 import os
+import tempfile
 import unittest
+from collections import Counter
 
-from report import aggregate, page, stats
+from report import aggregate, page, runs, stats
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -22,12 +26,11 @@ def one(table, **where):
 class HandMadeRun(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.rounds, cls.bad = aggregate.read_file(os.path.join(HERE, "rounds.jsonl"), "never", "hand-made")
-        cls.tables = aggregate.all_tables(cls.rounds)
+        cls.tally = aggregate.tally_file(os.path.join(HERE, "counts.json"), "never")
+        cls.tables = cls.tally.tables()
 
-    def test_a_broken_line_is_skipped_and_counted(self):
-        self.assertEqual(len(self.rounds), 11)
-        self.assertEqual(self.bad, 1)
+    def test_every_round_is_counted(self):
+        self.assertEqual(self.tally.rounds_read, 11)
 
     def test_win_rates_and_their_wilson_intervals(self):
         # (opponent, level): matches, matches won, match rate and interval; rounds won / lost / drawn,
@@ -40,7 +43,7 @@ class HandMadeRun(unittest.TestCase):
         for (char_no, level, matches, won, rate, low, high, rounds, r_won, r_lost, r_drawn, r_rate, r_low,
              r_high) in cases:
             with self.subTest(char_no=char_no, level=level):
-                row = one(self.tables["win_rates"], char_no=char_no, level=level)
+                row = one(self.tables["win_rates"], opponents=str(char_no), level=level)
                 self.assertEqual((row["matches"], row["matches_won"]), (matches, won))
                 self.assertEqual((row["rounds"], row["rounds_won"], row["rounds_lost"], row["rounds_drawn"]),
                                  (rounds, r_won, r_lost, r_drawn))
@@ -99,19 +102,13 @@ class HandMadeRun(unittest.TestCase):
         self.assertAlmostEqual(one(self.tables["experience"], level=9)["exp_per_match"], 60.0)
 
 
-def match_lines(char_no, level, outcomes, first=1):
-    """One finished one-round match per outcome ("won" or "lost"), numbered from `first`; None leaves
-    that match unfinished."""
-    lines = []
-    for number, outcome in enumerate(outcomes, start=first):
-        hero_hp = {"won": -1, "lost": 5, None: 5}[outcome]
-        player_hp = {"won": 20, "lost": -2, None: 20}[outcome]
-        lines.append(json.dumps({"match": number, "round": 1, "char_no": char_no, "level": level,
-                                 "result": "player" if outcome == "won" else "computer", "points": 1, "exp": 10,
-                                 "hero_hp": hero_hp, "player_hp": player_hp, "rigged_deal": False,
-                                 "deal_player_brights": 0, "favoured_draws_computer": 0, "favoured_draws_player": 0,
-                                 "koikoi_player": 0, "koikoi_computer": 0, "yaku_player": [], "yaku_computer": []}))
-    return lines
+def run_counts(char_no, level, outcomes):
+    """The counts of a run of finished matches, "W" won and "L" lost, in order."""
+    with open(os.path.join(HERE, "counts.json"), encoding="utf-8") as f:
+        group = dict(json.load(f)["groups"][0])
+    group.update({"char_no": char_no, "level": level, "outcomes": outcomes, "matches": len(outcomes),
+                  "matches_won": outcomes.count("W")})
+    return {"format": 1, "complete": True, "rounds": group["rounds"], "matches": len(outcomes), "groups": [group]}
 
 
 class PairedWhatIf(unittest.TestCase):
@@ -119,36 +116,48 @@ class PairedWhatIf(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        def run(lines, source, without=None):
-            return aggregate.read_rounds(lines, "never", source, without)[0]
-
-        cls.rounds = (
-            run(match_lines(101, 5, ["won", "won", "lost", "won"]), "as-is-101")
-            + run(match_lines(102, 5, ["lost", "lost", None]), "as-is-102")
-            # Match 3 against 102 never finished as the game is, and match 5 against 101 has no twin:
-            # neither is paired.
-            + run(match_lines(101, 5, ["won", "won", "won", "won", "lost"]), "without-101", "rigged-deal")
-            + run(match_lines(102, 5, ["won", "lost", "won"]), "without-102", "rigged-deal")
-        )
-        cls.tables = aggregate.all_tables(cls.rounds)
+        cls.tally = aggregate.Tally()
+        # Match 3 against 102 never finished as the game is, and match 5 against 101 has no twin:
+        # neither is paired.
+        for char_no, outcomes, without in ((101, "WWLW", None), (102, "LL", None),
+                                           (101, "WWWWL", "rigged-deal"), (102, "WLW", "rigged-deal")):
+            cls.tally.add_counts(run_counts(char_no, 5, outcomes), "never", without)
 
     def test_the_paired_difference_and_its_interval(self):
         # Pairs at level 5: 101 gives 0, 0, -1, 0 and 102 gives -1, 0. Mean -1/3; the differences'
         # standard deviation is sqrt((4/9 + 8/9) / 5); the interval is 1.96 of it over sqrt(6).
-        row = one(self.tables["help_effect"], help="rigged-deal", level=5)
+        tables = self.tally.tables()
+        row = one(tables["help_effect"], help="rigged-deal", level=5)
         self.assertEqual((row["pairs"], row["won_with_help"], row["won_without_help"]), (6, 3, 5))
         half = stats.Z95 * math.sqrt((4 / 9 + 8 / 9) / 5) / math.sqrt(6)
         for key, value in (("effect", -1 / 3), ("effect_ci_low", -1 / 3 - half), ("effect_ci_high", -1 / 3 + half),
                            ("win_rate_with_help", 0.5), ("win_rate_without_help", 5 / 6)):
             self.assertAlmostEqual(row[key], value, places=9, msg=key)
-        alone = one(self.tables["help_effect_by_opponent"], help="rigged-deal", level=5, char_no=101)
+        alone = one(tables["help_effect_by_opponent"], help="rigged-deal", level=5, opponents="101")
         self.assertEqual(alone["pairs"], 4)
         self.assertAlmostEqual(alone["effect"], -0.25)
         self.assertAlmostEqual(alone["effect_ci_high"] - alone["effect"], stats.Z95 * 0.5 / 2)
 
+    def test_opponents_with_the_same_rules_share_one_line(self):
+        pools = {101: "101+102", 102: "101+102"}
+        tables = self.tally.tables(pools)
+        row = one(tables["win_rates"], opponents="101+102", level=5)
+        self.assertEqual((row["matches"], row["matches_won"]), (6, 3))
+        pooled = one(tables["help_effect_by_opponent"], help="rigged-deal", level=5, opponents="101+102")
+        self.assertEqual(pooled["pairs"], 6)
+
     def test_runs_without_a_help_stay_out_of_the_other_tables(self):
-        row = one(self.tables["win_rates"], char_no=101, level=5)
+        row = one(self.tally.tables()["win_rates"], opponents="101", level=5)
         self.assertEqual((row["matches"], row["matches_won"]), (4, 3))
+
+
+class OpponentPools(unittest.TestCase):
+    def test_opponents_that_played_alike_are_pooled_and_named_by_their_members(self):
+        same = aggregate.fingerprint(run_counts(101, 5, "WLW"))
+        self.assertEqual(same, aggregate.fingerprint(run_counts(106, 5, "WLW")))
+        other = aggregate.fingerprint(run_counts(201, 5, "WWW"))
+        pools = aggregate.opponent_pools({101: same, 106: same, 201: other, 202: ("unknown", 202)})
+        self.assertEqual(pools, {101: "101+106", 106: "101+106", 201: "201", 202: "202"})
 
 
 class MatchesToReachALevel(unittest.TestCase):
@@ -169,6 +178,23 @@ class MatchesToReachALevel(unittest.TestCase):
         # 200 experience takes at least 3 matches (70 at most each) and at most 14 (15 at least).
         self.assertTrue(3 <= found[200][0] <= found[200][1] <= 14)
         self.assertEqual(aggregate.matches_to_reach([0, 0], [200]), {200: (None, None)})
+        # A histogram of the same matches gives the same walk.
+        self.assertEqual(aggregate.matches_to_reach(Counter({70: 1, 15: 1, 50: 1, 20: 1}), [200]),
+                         aggregate.matches_to_reach([70, 15, 50, 20], [200]))
+
+
+class Histograms(unittest.TestCase):
+    def test_quantiles_and_intervals_of_a_histogram_match_the_values_spelt_out(self):
+        values = [1, 1, 2, 5, 5, 5, 9, 40]
+        counts = Counter(values)
+        for q in (0, 0.1, 0.25, 0.5, 0.75, 0.9, 1):
+            with self.subTest(q=q):
+                self.assertAlmostEqual(stats.histogram_quantile(counts, q), stats.quantile(sorted(values), q))
+        m, low, high = stats.histogram_mean_interval(counts)
+        self.assertAlmostEqual(m, sum(values) / len(values))
+        sd = math.sqrt(sum((v - m) ** 2 for v in values) / 7)
+        self.assertAlmostEqual(high - m, stats.Z95 * sd / math.sqrt(8))
+        self.assertEqual(stats.histogram_quantile(Counter(), 0.5), None)
 
 
 class Page(unittest.TestCase):
@@ -180,23 +206,35 @@ class Page(unittest.TestCase):
         total = page.totals(rows, ["matches"])
         self.assertEqual((total["level"], total["matches"], total["match_win_rate"]), ("all 2 rows", 7, None))
 
+    def test_previews_show_the_first_middle_and_last_levels(self):
+        rows = [{"policy": p, "help": h, "level": l} for p in ("never", "always") for h in ("a", "b")
+                for l in range(1, 10)]
+        shown = page.preview_rows(rows)
+        self.assertEqual([(r["help"], r["level"]) for r in shown],
+                         [("a", 1), ("a", 5), ("a", 9), ("b", 1), ("b", 5), ("b", 9)])
+        self.assertTrue(all(r["policy"] == "never" for r in shown))
+        self.assertEqual(page.preview_rows([{"run": i} for i in range(30)]), [{"run": i} for i in range(15)])
 
-class Progress(unittest.TestCase):
-    def test_finished_matches_are_counted_from_the_lines_as_they_grow(self):
-        import tempfile
-        from report import runs
-        lines = match_lines(101, 1, ["won", None, "lost"])
-        compact = [l.replace(": ", ":") for l in match_lines(101, 1, ["lost"])]
+
+class RunCounts(unittest.TestCase):
+    def test_a_run_is_done_only_when_its_counts_are_complete_and_whole(self):
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "run.jsonl")
-            counter = runs.MatchCounter(path)
-            self.assertEqual(counter.poll(), 0)  # not written yet
+            path = os.path.join(folder, "run.counts.json")
+            run = runs.Run(0, 101, 5, "never", 1, 4, path)
+            self.assertEqual(runs.counted_matches(path), (0, False))  # not written yet
+            for complete, matches, done in ((False, 2, False), (True, 3, False), (True, 4, True)):
+                with self.subTest(complete=complete, matches=matches):
+                    counts = run_counts(101, 5, "W" * matches)
+                    counts["complete"] = complete
+                    with open(path, "w") as f:
+                        json.dump(counts, f)
+                    self.assertEqual(runs.counted_matches(path), (matches, complete))
+                    self.assertEqual(runs.finished(run), done)
             with open(path, "w") as f:
-                f.write("\n".join(lines) + "\n" + compact[0][:20])  # the last line half written
-            self.assertEqual(counter.poll(), 2)
-            with open(path, "a") as f:
-                f.write(compact[0][20:] + "\n")
-            self.assertEqual(counter.poll(), 3)
+                f.write('{"format": 1, "complete": tr')  # torn: never what the simulator leaves
+            self.assertEqual(runs.counted_matches(path), (0, False))
+            with self.assertRaises(aggregate.CountsError):
+                aggregate.read_counts(path)
 
 
 class LevelTable(unittest.TestCase):

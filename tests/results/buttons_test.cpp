@@ -74,7 +74,7 @@ TEST_F(ResultsTest, AWonMatchShowsOnlyFinishThenTheBannerWithConfetti) {
     EXPECT_TRUE(layer->getButton(ScoreLayer::kTagShare)->isVisible());
     EXPECT_FALSE(layer->getButton(ScoreLayer::kTagContinue)->isVisible());
     EXPECT_FALSE(layer->getButton(ScoreLayer::kTagLeave)->isVisible());
-    EXPECT_EQ(onDisk("saikai"), 0);
+    EXPECT_EQ(onDisk("saikai"), 2) << "until the final result is left, a relaunch goes on to it";
 
     headless.advance(0.8);
     auto* banner = layer->getChildByTag(ScoreLayer::kTagBanner);

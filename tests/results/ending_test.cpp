@@ -63,6 +63,7 @@ TEST_F(EndingTest, LeavingGoesToTheEndingOnlyAfterAWonTopLevelMatch) {
         titlesBuilt = 0;
         store("game_result", c.result);
         store("enemy_level", c.level);
+        store("saikai", 2); // as the settlement of the match's last round left it
         ScoreScene* scene = showFinalResult();
         ASSERT_TRUE(scene);
         headless.advance(0.5);
@@ -76,6 +77,8 @@ TEST_F(EndingTest, LeavingGoesToTheEndingOnlyAfterAWonTopLevelMatch) {
         EXPECT_EQ(audio->events().front().kind, AudioEvent::Kind::StopMusic);
         EXPECT_EQ(titlesBuilt, c.ending ? 0 : 1);
         EXPECT_EQ(onTitle(), !c.ending);
+        // Left, the match is done with; until the ending is left, a relaunch comes back here.
+        EXPECT_EQ(stored("saikai"), c.ending ? 2 : 0);
         if (c.ending) {
             EndingLayer* ending = scene->getEnding();
             ASSERT_TRUE(ending);
@@ -91,6 +94,8 @@ TEST_F(EndingTest, LeavingGoesToTheEndingOnlyAfterAWonTopLevelMatch) {
 }
 
 TEST_F(EndingTest, TheFirstTimeItRefusesToBeLeftUntilItsEndAndThenRemembersIt) {
+    store("saikai", 2);
+    store("item_get_flg", 111);
     ScoreScene* scene = wonTopLevel();
     ASSERT_TRUE(scene);
     EndingLayer* ending = startEnding(scene);
@@ -118,10 +123,13 @@ TEST_F(EndingTest, TheFirstTimeItRefusesToBeLeftUntilItsEndAndThenRemembersIt) {
     at(72.4);
     EXPECT_TRUE(ending->getTouchPrompt()->isVisible());
 
+    EXPECT_EQ(stored("saikai"), 2) << "due again on a relaunch until it is left";
     audio->clearEvents();
     tapMiddle();
     EXPECT_TRUE(onTitle());
     EXPECT_EQ(titlesBuilt, 1);
+    EXPECT_EQ(onDisk("saikai"), 0);
+    EXPECT_EQ(onDisk("item_get_flg"), 0);
     EXPECT_EQ(audio->events().front().kind, AudioEvent::Kind::StopMusic);
 }
 

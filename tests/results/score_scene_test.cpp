@@ -61,8 +61,10 @@ TEST_F(FinalResultTest, AWinWithANewClearShowsTheItemAndForgetsIt) {
     EXPECT_EQ(picture(scene, "item_111.jpg")->getColor(), (Color3B{100, 100, 100}));
     EXPECT_TRUE(picture(scene, "background_result_win_3.png")->getGrid());
 
-    EXPECT_EQ(stored("item_get_flg"), 0) << "the item is shown once";
-    EXPECT_EQ(onDisk("item_get_flg"), 111) << "and reaches the disk with the next flush";
+    // Kept until the final result is left, so a relaunch before then shows it again; gone after.
+    EXPECT_EQ(stored("item_get_flg"), 111);
+    tapOn(scene->getFinishButton());
+    EXPECT_EQ(onDisk("item_get_flg"), 0) << "the item is shown for its match alone";
 }
 
 TEST_F(FinalResultTest, AWinAtALevelClearedBeforeShowsTheWinLabelAndATerm) {

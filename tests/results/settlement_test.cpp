@@ -73,7 +73,7 @@ TEST_F(ResultsTest, ClearingAtOrAboveTheRecordStoresTheNextLevelAndTheItem) {
         {12, 1, 0, 2, 121},   // first clear, record read as 1
         {12, 3, 3, 4, 123},   // at the record
         {203, 5, 2, 6, 235},  // above it; season 2's opponent 3
-        {12, 2, 4, 4, -9999}, // below it: nothing changes
+        {12, 2, 4, 4, 0},     // below it: the record stays, and no item (nor an earlier one)
     };
     for (const Case& c : cases) {
         UserDefault::reset();

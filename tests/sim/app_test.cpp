@@ -8,6 +8,8 @@
 
 #include "engine/services/files.h"
 #include "engine/services/settings_store.h"
+#include "progress/keys.h"
+#include "results/round_settlement.h"
 #include "tests/support/running_content_server.h"
 #include "tools/sim/sim_runner.h"
 
@@ -155,29 +157,59 @@ TEST(AppSimulation, SaysWhereItIsStuckAndExitsWithThree) {
     fs::remove_all(dir);
 }
 
-// The store a kill leaves during the last result of a won match: the settlement is in, "saikai"
-// still says 2. The next launch offers nothing to resume and charges nothing: the only losses
-// added are the rounds the new match loses.
-TEST(AppSimulation, AMatchKilledOnItsLastResultIsNotChargedOnTheNextLaunch) {
+// The store a kill leaves during the last result of a won match at the top level: its last round
+// is settled by the real settlement, "saikai" still says 2, the final result never showed. The
+// next launch, through the title, shows that final result with the item the match won and plays
+// its ending; it charges nothing, and the next match's final result shows no item of it.
+TEST(AppSimulation, AMatchKilledOnItsLastResultShowsItsFinalResultAndEndingOnTheNextLaunch) {
+    namespace keys = progress::keys;
     const fs::path dir = freshDir("killed_on_last_result");
     yume::FileUtils::shared().setWritablePath(dir.string());
     yume::UserDefault::reset();
-    auto& store = yume::UserDefault::shared();
-    store.setIntegerForKey("hero_hp", -2);
-    store.setIntegerForKey("saikai", 2);
-    store.setIntegerForKey("game_result", 1);
-    store.setIntegerForKey("lose_count", 5);
-    store.flush();
+    progress::set(keys::kCharNo, 101);
+    progress::set(keys::kEnemyLevel, 9);
+    progress::set(keys::kClear, 101, 9);
+    progress::set(keys::kHeroHp, 3);
+    progress::set(keys::kSaikai, 1);
+    progress::set(keys::kLoseCount, 5);
+    // Another opponent of the season still to clear: the season stays as it is.
+    const yume::ValueMap season{{"char_list", yume::Value(yume::ValueVector{
+                                                  yume::Value(yume::ValueMap{{"char_no", yume::Value(101)}}),
+                                                  yume::Value(yume::ValueMap{{"char_no", yume::Value(102)}})})}};
+    const results::RoundSettlement last =
+        results::settleRound({.playerWon = true, .points = 5, .roundExp = 10, .season = &season});
+    ASSERT_TRUE(last.matchOver());
+    yume::UserDefault::reset(); // killed: only what reached the disk is left
+
     sim::Options o;
-    o.matches = 1;
+    o.charNo = 101;
+    o.level = 1;
+    o.matches = 2; // the one killed on its last result, then a new one
     o.seed = 3;
     o.writable = dir.string();
+    o.trace = true;
     AppRun run = runApp(o, dir);
-    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+
+    std::vector<std::string> finalResults;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("PL: ScoreScene ", 0) == 0) finalResults.push_back(line);
+    ASSERT_EQ(finalResults.size(), 2u) << run.out.substr(0, 4000);
+    EXPECT_EQ(finalResults[0], "PL: ScoreScene won at level 9, item 119");
+    EXPECT_NE(finalResults[1].find(", item 0"), std::string::npos) << finalResults[1];
+    EXPECT_NE(run.out.find("startGame _char_no 101"), std::string::npos);
+    EXPECT_LT(run.out.find("PL: ScoreScene won at level 9"), run.out.find("startGame _char_no 101"))
+        << "the killed match's final result comes before anything else";
+
     int roundsLost = 0;
     for (const auto& j : lines(run.jsonl)) roundsLost += j["result"] == "computer";
     yume::FileUtils::shared().setWritablePath(dir.string());
     yume::UserDefault::reset(); // read back from disk
-    EXPECT_EQ(yume::UserDefault::shared().getIntegerForKey("lose_count", 0), 5 + roundsLost);
+    auto& disk = yume::UserDefault::shared();
+    EXPECT_EQ(disk.getIntegerForKey("skip_101", 0), 1) << "the ending played to its end";
+    EXPECT_EQ(disk.getIntegerForKey("clear_101", 0), 10);
+    EXPECT_EQ(disk.getIntegerForKey("item_get_flg", -1), 0);
+    EXPECT_EQ(disk.getIntegerForKey("lose_count", 0), 5 + roundsLost) << "the killed match was not charged";
     fs::remove_all(dir);
 }

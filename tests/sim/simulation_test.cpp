@@ -64,35 +64,58 @@ TEST(Simulation, TheSameSeedPlaysTheSameGamesAndReportsEveryRound) {
 }
 
 // Without the card pictures the match would be a table with no cards that never moves on: the
-// simulator says what is missing and stops with an error instead.
-TEST(Simulation, AMissingCardAtlasStopsWithOneLineInsteadOfADeadTable) {
+// simulator says what is missing, or which page does not decode, and stops with an error instead.
+TEST(Simulation, AMissingOrDamagedCardAtlasStopsWithOneLineInsteadOfADeadTable) {
     namespace fs = std::filesystem;
-    const fs::path pack = fs::temp_directory_path() / ("yume_sim_pack_" + std::to_string(::getpid()));
-    fs::remove_all(pack);
-    fs::create_directories(pack / "img");
-    for (const auto& entry : fs::directory_iterator(YUME_CONTENT_DIR)) {
-        if (entry.path().filename() != "img")
-            fs::create_symlink(entry.path(), pack / entry.path().filename());
+    struct Case {
+        const char* what;
+        bool damaged; // the page is there but zeroed after its header; else the atlas file is missing
+        const char* named;
+    } cases[] = {
+        {"missing atlas", false, "cardTexture1.plist"},
+        {"damaged page", true, "cannot decode "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path pack = fs::temp_directory_path() / ("yume_sim_pack_" + std::to_string(::getpid()));
+        fs::remove_all(pack);
+        fs::create_directories(pack / "img");
+        for (const auto& entry : fs::directory_iterator(YUME_CONTENT_DIR)) {
+            if (entry.path().filename() != "img")
+                fs::create_symlink(entry.path(), pack / entry.path().filename());
+        }
+        const std::string left = c.damaged ? "cardTexture1.png" : "cardTexture1.plist";
+        for (const auto& entry : fs::directory_iterator(fs::path(YUME_CONTENT_DIR) / "img")) {
+            if (entry.path().filename() != left)
+                fs::create_symlink(entry.path(), pack / "img" / entry.path().filename());
+        }
+        if (c.damaged) {
+            std::string page = readAll((fs::path(YUME_CONTENT_DIR) / "img" / left).string());
+            std::fill(page.begin() + 33, page.end(), '\0'); // after the signature and IHDR
+            std::ofstream(pack / "img" / left, std::ios::binary) << page;
+        }
+        sim::Options o;
+        o.rounds = 1;
+        o.seed = 3;
+        o.resources = pack.string();
+        o.eventStep = true;
+        std::ostringstream out;
+        // Only what this run loads counts, not the frames an earlier run of this process left.
+        yume::SpriteFrameCache::shared().removeAll();
+        testing::internal::CaptureStderr();
+        const int status = sim::runSimulation(o, out);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(std::ranges::count(error, '\n'), 1) << error;
+        EXPECT_NE(error.find("the game's pictures cannot be loaded"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        if (c.damaged) {
+            EXPECT_NE(error.find(left), std::string::npos) << error;
+        }
+        EXPECT_EQ(out.str().find("rounds="), std::string::npos) << "no round was played";
+        // Nor do this pack's frames reach later runs.
+        yume::SpriteFrameCache::shared().removeAll();
+        yume::TextureCache::shared().removeAll();
+        fs::remove_all(pack);
     }
-    for (const auto& entry : fs::directory_iterator(fs::path(YUME_CONTENT_DIR) / "img")) {
-        if (entry.path().filename() != "cardTexture1.plist")
-            fs::create_symlink(entry.path(), pack / "img" / entry.path().filename());
-    }
-    sim::Options o;
-    o.rounds = 1;
-    o.seed = 3;
-    o.resources = pack.string();
-    o.eventStep = true;
-    std::ostringstream out;
-    // Only what this run loads counts, not the frames an earlier run of this process left.
-    yume::SpriteFrameCache::shared().removeAll();
-    testing::internal::CaptureStderr();
-    const int status = sim::runSimulation(o, out);
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(std::ranges::count(error, '\n'), 1) << error;
-    EXPECT_NE(error.find("the game's pictures cannot be loaded"), std::string::npos) << error;
-    EXPECT_NE(error.find("cardTexture1.plist"), std::string::npos) << error;
-    EXPECT_EQ(out.str().find("rounds="), std::string::npos) << "no round was played";
-    fs::remove_all(pack);
 }

@@ -30,7 +30,7 @@ TEST_F(ScreensTest, SettingsLayout) {
     struct Row {
         int tag;
         float centreY;
-    } rows[] = {{10, 442}, {11, 366}, {12, 290}, {6, 214}};
+    } rows[] = {{10, 442}, {11, 366}, {12, 290}, {6, 214}, {SettingMenu::kStatsTag, 138}};
     for (const Row& r : rows) {
         Node* item = setting->getButtons()->getChildByTag(r.tag);
         ASSERT_TRUE(item) << r.tag;

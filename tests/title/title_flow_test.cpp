@@ -324,23 +324,32 @@ TEST_F(TitleTest, NothingAnswersWhileTheDoorsClose) {
     EXPECT_EQ(matchesBuilt, 1);
 }
 
-TEST_F(TitleTest, AMatchWhoseLastRoundIsSettledIsNeitherResumedNorDiscarded) {
+// A match whose last round is settled ("saikai" still 2: the program ended on the last result or
+// on the final result) is neither resumed nor discarded: the title goes on to its final result
+// before anything else. A match between rounds or in play is resumable as ever.
+TEST_F(TitleTest, AMatchWhoseLastRoundIsSettledGoesToItsFinalResultFirst) {
     struct Case {
         const char* what;
         int saikai, heroHp, playerHp, gameResult;
-        bool resumable;
+        bool over;
     };
     const Case cases[] = {
-        {"won, killed during the last result", 2, -2, 30, 1, false},
-        {"lost, killed during the last result", 2, 12, 0, 2, false},
-        {"between two rounds", 2, 12, 30, 0, true},
-        {"a round in play", 1, 12, 30, 0, true},
+        {"won, killed during the last result", 2, -2, 30, 1, true},
+        {"lost, killed during the last result", 2, 12, 0, 2, true},
+        {"between two rounds", 2, 12, 30, 0, false},
+        {"a round in play", 1, 12, 30, 0, false},
     };
+    int finalResultsBuilt = 0;
+    SceneManager::shared().registerBuilder(SceneManager::kFinalResult, [&finalResultsBuilt] {
+        ++finalResultsBuilt;
+        return yume::Scene::create();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Director::shared().reset();
         UserDefault::reset();
-        matchesBuilt = 0;
+        SceneManager::shared().setCurrentScene(SceneManager::kTitle);
+        matchesBuilt = finalResultsBuilt = 0;
         {
             // The store as the killed process left it on disk.
             UserDefault disk((writable / "UserDefault.plist").string());
@@ -354,21 +363,29 @@ TEST_F(TitleTest, AMatchWhoseLastRoundIsSettledIsNeitherResumedNorDiscarded) {
         UserDefault::reset();
         TitleScene* t = launch();
         ASSERT_TRUE(t);
-        EXPECT_EQ(button(t->mainHitList(), TitleScene::kButtonSaikai) != nullptr, c.resumable);
-        EXPECT_EQ(childShowing(t->getMainContents()->getContainer(), "btn_half_saikai_off.png") != nullptr,
-                  !c.resumable);
-
+        if (c.over) {
+            EXPECT_FALSE(t->isStarted()) << "no menu to tap on the way";
+            headless.advance(2);
+            EXPECT_EQ(finalResultsBuilt, 1);
+            EXPECT_EQ(matchesBuilt, 0);
+            UserDefault disk(UserDefault::shared().path());
+            EXPECT_EQ(disk.getIntegerForKey("lose_count", -1), 5);
+            continue;
+        }
+        EXPECT_TRUE(button(t->mainHitList(), TitleScene::kButtonSaikai));
         tapButton(t->mainHitList(), 7101);
         tapButton(t->levelHitList(), 12001);
         ContinueLayer* dialog = childOfType<ContinueLayer>(t);
-        EXPECT_EQ(dialog != nullptr, c.resumable);
-        if (dialog) press(middleOf(dialog->getYesButton()));
+        ASSERT_TRUE(dialog);
+        press(middleOf(dialog->getYesButton()));
         headless.advance(2);
         EXPECT_EQ(matchesBuilt, 1);
+        EXPECT_EQ(finalResultsBuilt, 0);
         UserDefault disk(UserDefault::shared().path());
-        EXPECT_EQ(disk.getIntegerForKey("lose_count", -1), c.resumable ? 6 : 5);
+        EXPECT_EQ(disk.getIntegerForKey("lose_count", -1), 6);
         EXPECT_EQ(disk.getIntegerForKey("saikai", -1), 0);
     }
+    SceneManager::shared().registerBuilder(SceneManager::kFinalResult, nullptr);
 }
 
 TEST_F(TitleTest, TheDiscardAndTheNewMatchReachTheDiskInOneWrite) {
@@ -428,4 +445,126 @@ TEST_F(TitleTest, EveryDialogOverTheTitleTakesTheTouchesBeneathIt) {
     }
     press(newGame);
     EXPECT_TRUE(t->getShinkiContents()->isVisible()) << "without a dialog the tap answers";
+}
+
+// Enter on a dialog over the title answers its default button, as a tap on it would; a dialog
+// showing no default (the download while it runs) lets Enter do nothing, and no key of keyboard
+// play reaches the title beneath.
+TEST_F(TitleTest, EnterOnATitleDialogAnswersItsDefault) {
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    struct Case {
+        const char* what;
+        Ptr<Node> dialog;
+        bool asksForTheStorePage, closes;
+    };
+    int discarded = 0;
+    const Case cases[] = {
+        {"review prompt: review", ReviewLayer::create(nullptr), true, false},
+        {"resume dialog: discard and start", ContinueLayer::create({[&] { ++discarded; }, nullptr}), false, true},
+        {"update prompt: the store", UpdateLayer::create(), true, false},
+        {"download dialog while it runs: nothing", DownloadLayer::create(*t), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.dialog);
+        t->addOverlay(c.dialog);
+        headless.frame(1.0 / 60);
+        host->clear();
+        for (Key key : {Key::Down, Key::Digit1, Key::Tab}) headless.pressKey(key);
+        headless.pressKey(Key::Enter);
+        EXPECT_EQ(!host->calls().empty() && host->calls().back().method == "rateAndReviewApp", c.asksForTheStorePage);
+        EXPECT_EQ(c.dialog->getParent() == nullptr, c.closes);
+        c.dialog->removeFromParent();
+        EXPECT_TRUE(t->getMainContents()->isVisible());
+    }
+    EXPECT_EQ(discarded, 1);
+}
+
+// Through the real title: Enter on the resume dialog discards the saved match and starts the new
+// one; Escape there is the back key and leaves the saved match as it was.
+TEST_F(TitleTest, TheResumeDialogAnswersTheKeyboard) {
+    store("saikai", 1);
+    store("lose_count", 4);
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ASSERT_TRUE(childOfType<ContinueLayer>(t));
+    headless.pressKey(Key::Escape);
+    EXPECT_EQ(stored("lose_count"), 4);
+    EXPECT_EQ(stored("saikai"), 1);
+    if (ContinueLayer* still = childOfType<ContinueLayer>(t)) still->answerNo();
+    if (!t->levelHitList().empty()) headless.pressBack();
+    ASSERT_TRUE(t->getMainContents()->isVisible());
+
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ASSERT_TRUE(childOfType<ContinueLayer>(t));
+    headless.pressKey(Key::Enter);
+    EXPECT_FALSE(childOfType<ContinueLayer>(t));
+    UserDefault fresh(UserDefault::shared().path());
+    EXPECT_EQ(fresh.getIntegerForKey("lose_count", -1), 5);
+    EXPECT_EQ(fresh.getIntegerForKey("saikai", -1), 0);
+    headless.advance(2);
+    EXPECT_EQ(matchesBuilt, 1);
+}
+
+// Dialogs hold the keys as they hold touches: the back key on a dialog does what its "no" or
+// close does, or nothing, and never reaches the title, its level panel or its menus beneath.
+// Before, with the resume dialog open, the back key closed the level panel behind it, then
+// brought the main menu up under the dialog, then ended the application with the dialog open.
+TEST_F(TitleTest, TheBackKeyOnADialogAnswersItsNoOrCloseAndNothingBeneath) {
+    TitleScene* t = launch();
+    ASSERT_TRUE(t);
+    Director& d = Director::shared();
+    struct Case {
+        const char* what;
+        Ptr<Node> dialog;
+        bool closes; // its "no" or close; otherwise the key does nothing
+    };
+    const Case cases[] = {
+        {"review prompt", ReviewLayer::create(nullptr), true},
+        {"resume dialog", ContinueLayer::create({}), true},
+        {"update prompt", UpdateLayer::create(), false},
+        {"download dialog", DownloadLayer::create(*t), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.dialog);
+        t->addOverlay(c.dialog);
+        headless.frame(1.0 / 60);
+        audio->clearEvents();
+        // One press closes a dialog that has a no or close (the next would reach the title);
+        // on one without, none of three does anything.
+        for (int press = 0; press < (c.closes ? 1 : 3); ++press) headless.pressBack();
+        EXPECT_EQ(c.dialog->getParent() == nullptr, c.closes);
+        EXPECT_EQ(audio->effectsPlayed(), c.closes ? std::vector<std::string>{"se_tsutsumi.mp3"}
+                                                   : std::vector<std::string>{})
+            << "one answer, and the title heard none of the presses";
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_TRUE(t->getMainContents()->isVisible());
+        if (c.dialog->getParent()) c.dialog->removeFromParent();
+    }
+
+    // The issue as a player met it: the resume dialog over a level panel.
+    store("saikai", 1);
+    UserDefault::shared().flush();
+    Director::shared().reset();
+    UserDefault::reset();
+    t = launch();
+    ASSERT_TRUE(t);
+    tapButton(t->mainHitList(), 7101);
+    tapButton(t->levelHitList(), 12001);
+    ContinueLayer* dialog = childOfType<ContinueLayer>(t);
+    ASSERT_TRUE(dialog);
+    headless.pressBack();
+    EXPECT_FALSE(childOfType<ContinueLayer>(t)) << "the back key is its no";
+    EXPECT_TRUE(t->getChildByTag(TitleScene::kTagLevelPanel)) << "the panel behind it stays";
+    EXPECT_EQ(stored("saikai"), 1) << "nothing discarded";
+    headless.pressBack();
+    EXPECT_FALSE(t->getChildByTag(TitleScene::kTagLevelPanel));
+    EXPECT_FALSE(d.isEnded());
+    headless.pressBack();
+    EXPECT_TRUE(d.isEnded());
 }

@@ -32,6 +32,12 @@ public:
     void onTouchEnded(Touch* t) override { seen.push_back({'e', t->getLocation()}); }
     void keyBackClicked() override { keys += 'B'; }
     void keyMenuClicked() override { keys += 'M'; }
+    // Takes every key of keyboard play but Escape, which then comes back as the back key.
+    bool keyPressed(Key key) override {
+        static const char kCodes[] = "BMENSTLRUD12345678";
+        keys += kCodes[static_cast<int>(key)];
+        return key != Key::Escape;
+    }
     std::vector<Seen> seen;
     std::string keys;
 };
@@ -110,15 +116,20 @@ TEST(SdlInput, APressAfterALostReleaseStillStartsATouch) {
     EXPECT_FALSE(w.input.isPressed());
 }
 
-TEST(SdlInput, KeysForBackAndMenu) {
+TEST(SdlInput, KeysOfTheKeyboard) {
     struct Case {
         SDL_Keycode sym;
         bool repeat;
         const char* keys;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, false, "B"}, {SDLK_BACKSPACE, false, "B"}, {SDLK_F1, false, "M"},
-        {SDLK_ESCAPE, true, ""},   {SDLK_a, false, ""},          {SDLK_RETURN, false, ""},
+        {SDLK_ESCAPE, false, "EB"}, {SDLK_BACKSPACE, false, "B"}, {SDLK_F1, false, "M"},
+        {SDLK_ESCAPE, true, ""},    {SDLK_a, false, ""},          {SDLK_RETURN, false, "N"},
+        {SDLK_KP_ENTER, false, "N"}, {SDLK_SPACE, false, "S"},    {SDLK_TAB, false, "T"},
+        {SDLK_LEFT, false, "L"},    {SDLK_RIGHT, false, "R"},     {SDLK_UP, false, "U"},
+        {SDLK_DOWN, false, "D"},    {SDLK_1, false, "1"},         {SDLK_8, false, "8"},
+        {SDLK_KP_5, false, "5"},    {SDLK_9, false, ""},          {SDLK_0, false, ""},
+        {SDLK_RETURN, true, ""},
     };
     for (const Case& c : cases) {
         Window w;

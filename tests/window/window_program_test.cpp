@@ -173,6 +173,45 @@ TEST(DesktopProgram, StartsAtTheTitleWithTheDesktopHostInAVirtualDisplay) {
     std::filesystem::remove_all(dir);
 }
 
+// Two desktop programs on one writable directory, as two real processes: the second says so in
+// one line and exits with status 1 while the first plays on. Before, both ran and wrote over each
+// other's settings and saves.
+TEST(DesktopProgram, ASecondCopyOnTheSameWritableDirectorySaysSoAndExitsWithOne) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::path dir = fixture::makeDir("window_program_twice");
+    writePack(dir / "content" / "img");
+    const std::string data = (dir / "data").string();
+    quietProgramEnvironment();
+    auto program = [&](const char* seconds) {
+        return std::vector<std::string>{"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
+                                        "--resources", (dir / "content").string(), "--writable", data,
+                                        "--quit-after", seconds};
+    };
+    const std::string firstOutput = (dir / "first.txt").string(), secondOutput = (dir / "second.txt").string();
+    int firstStatus = -2;
+    std::thread first([&] { firstStatus = runWithTimeout(program("20"), std::chrono::seconds(180), firstOutput); });
+    // The first has its window (and its directory) once its host is ready.
+    auto said = [](const std::string& path) {
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    };
+    for (int i = 0; i < 1200 && said(firstOutput).find("PL: DesktopHost standBy") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int secondStatus = runWithTimeout(program("2"), std::chrono::seconds(120), secondOutput);
+    const bool firstStillRunning = firstStatus == -2;
+    first.join();
+    EXPECT_EQ(secondStatus, 1) << said(secondOutput);
+    const std::string second = said(secondOutput);
+    EXPECT_NE(second.find("yumegatari: another copy (process "), std::string::npos) << second;
+    EXPECT_NE(second.find(" is using " + data + "; only one copy can play on it at a time\n"), std::string::npos)
+        << second;
+    EXPECT_EQ(second.find("PL: DesktopHost standBy"), std::string::npos) << "it started nothing";
+    EXPECT_TRUE(firstStillRunning);
+    EXPECT_EQ(firstStatus, 0) << said(firstOutput);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(DesktopProgram, TheMatchShortcutSkipsTheTitleAfterTheSameStartUp) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     std::filesystem::path dir = fixture::makeDir("window_program_match");
@@ -192,6 +231,78 @@ TEST(DesktopProgram, TheMatchShortcutSkipsTheTitleAfterTheSameStartUp) {
     EXPECT_EQ(log.str().find("checkVersion "), std::string::npos) << "no title, so no version check";
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "savadata.svd")) << "the match's first turn saved the round";
     std::filesystem::remove_all(dir);
+}
+
+// The generated pack, linked file by file, with `damaged` (a PNG page under img/) copied and zeroed
+// after its header: the header still reads, so only decoding its pixels finds the damage.
+void linkPackWithDamagedPage(const std::filesystem::path& pack, const std::string& damaged) {
+    namespace fs = std::filesystem;
+    const fs::path content = YUME_CONTENT_DIR;
+    fs::create_directories(pack / "img");
+    for (const auto& entry : fs::directory_iterator(content))
+        if (entry.path().filename() != "img") fs::create_symlink(entry.path(), pack / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(content / "img"))
+        if (entry.path().filename() != damaged) fs::create_symlink(entry.path(), pack / "img" / entry.path().filename());
+    std::stringstream page;
+    page << std::ifstream(content / "img" / damaged, std::ios::binary).rdbuf();
+    std::string bytes = page.str();
+    constexpr ptrdiff_t kPngHeader = 33; // the signature and the IHDR chunk
+    std::fill(bytes.begin() + kPngHeader, bytes.end(), '\0');
+    std::ofstream(pack / "img" / damaged, std::ios::binary) << bytes;
+}
+
+// A damaged card page or dummy frame page is found before a match can start, at the title's
+// first frame or before a match given on the command line: one line, status 1. A damaged page of
+// any other atlas is decoded only when drawn, and the program runs on without its pictures.
+TEST(DesktopProgram, ADamagedCardPageStopsWithOneLineBeforeAnyMatch) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* damaged;
+        std::vector<std::string> start;
+        int status;
+    } cases[] = {
+        {"cardTexture1.png", {}, 1},
+        {"cardTexture1.png", {"--match", "101", "1"}, 1},
+        {"sprite8Texture2.png", {}, 1}, // the dummy character frames
+        {"sprite32Texture2.png", {}, 0},
+    };
+    quietProgramEnvironment();
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    const std::string driverBefore = driver ? driver : "";
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.damaged) + (c.start.empty() ? " at the title" : " with --match"));
+        std::filesystem::path dir = fixture::makeDir("window_program_damaged");
+        linkPackWithDamagedPage(dir / "content", c.damaged);
+        const std::string output = (dir / "output.txt").string();
+        std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
+                                      "--resources", (dir / "content").string(), "--writable", (dir / "data").string(),
+                                      "--server", "http://127.0.0.1:9", "--quit-after", "2"};
+        args.insert(args.end(), c.start.begin(), c.start.end());
+        const int status = runWithTimeout(args, std::chrono::seconds(180), output);
+        std::stringstream log;
+        log << std::ifstream(output).rdbuf();
+        EXPECT_EQ(status, c.status) << log.str();
+        std::vector<std::string> said;
+        std::string line;
+        while (std::getline(log, line))
+            if (line.rfind("yumegatari: ", 0) == 0) said.push_back(line);
+        if (c.status == 0) {
+            EXPECT_TRUE(said.empty()) << log.str();
+        } else {
+            ASSERT_EQ(said.size(), 1u) << log.str();
+            EXPECT_NE(said[0].find("the game's pictures cannot be loaded: cannot decode " +
+                                   (dir / "content" / "img" / c.damaged).string()),
+                      std::string::npos)
+                << said[0];
+            EXPECT_EQ(log.str().find("PL: match chosen"), std::string::npos) << "no match was built";
+        }
+        std::filesystem::remove_all(dir);
+    }
+    if (driverBefore.empty())
+        ::unsetenv("SDL_RENDER_DRIVER");
+    else
+        ::setenv("SDL_RENDER_DRIVER", driverBefore.c_str(), 1);
 }
 
 // The start of a match is where the doors, the drum, the thunder and the music overlap. Through

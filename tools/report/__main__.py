@@ -1,6 +1,7 @@
 """./run report [--matches N] [--jobs N] [--seed S] [--engine rules|scene] [--out DIR]: the balance report."""
 import argparse
 import datetime
+import json
 import multiprocessing
 import random
 import signal
@@ -9,7 +10,7 @@ import sys
 import time
 from pathlib import Path
 
-from . import aggregate, page, runs, stats
+from . import aggregate, page, runs, stats, summary
 
 ROOT = Path(__file__).resolve().parents[2]
 HALF_WIDTH = 0.02  # the match win rate's 95 % interval at the default number of matches
@@ -33,21 +34,29 @@ def parse(argv):
     default_matches = stats.trials_for_half_width(HALF_WIDTH)
     p = argparse.ArgumentParser(prog="./run report", description="Plays every opponent of the content pack's "
                                 "seasons at every level with each koi-koi policy and writes DIR/index.html.")
-    p.add_argument("--matches", type=positive, default=default_matches,
+    p.add_argument("--matches", type=positive, default=None,
                    help="matches per opponent, level and koi-koi policy (default %d: a +-2 %% interval at 95 %%)"
                    % default_matches)
     p.add_argument("--jobs", type=positive, default=runs.default_jobs(),
-                   help="simulator processes at once (default: the number of cores, %d)" % runs.default_jobs())
+                   help="simulator processes at once (default: the cores this process may use, %d)"
+                   % runs.default_jobs())
     p.add_argument("--seed", type=seed_value, default=None, help="run i plays with seed S + i (default: random)")
-    p.add_argument("--engine", choices=("rules", "scene"), default="rules",
+    p.add_argument("--engine", choices=("rules", "scene"), default=None,
                    help="play the match model alone (rules, the default) or through the match scene (scene), "
                    "to check one against the other")
     p.add_argument("--out", type=Path, default=ROOT / "build" / "report", help="where the page goes (build/report)")
-    p.add_argument("--replot", action="store_true",
-                   help="draw the page again from the JSON lines already in DIR/runs, without playing")
+    again = p.add_mutually_exclusive_group()
+    again.add_argument("--replot", action="store_true",
+                       help="draw the page again from the record and counts in DIR, without playing; the seed, "
+                       "sizes and options are the record's, and the record is left as it is")
+    again.add_argument("--resume", action="store_true",
+                       help="go on with the report in DIR, cut short: its seed, sizes and options are the "
+                       "record's, the runs already complete are kept and the rest played")
     p.add_argument("--sim", type=Path, default=ROOT / "build" / "bin" / "yumegatari-sim", help=argparse.SUPPRESS)
     p.add_argument("--resources", type=Path, default=ROOT / "build" / "content", help=argparse.SUPPRESS)
-    return p.parse_args(argv)
+    args = p.parse_args(argv)
+    args.default_matches = default_matches
+    return args
 
 
 def version():
@@ -64,12 +73,16 @@ def sections(tables):
         return [(name, tables[name], summed)]
 
     return [
-        {"id": "win", "title": "Win rates", "image": "win_rates.png",
+        {"id": "win", "title": "Win rates", "images": ["win_rates.png"],
          "tables": preview("win_rates", "matches", "matches_won", "rounds", "rounds_won", "rounds_lost",
                            "rounds_drawn"),
-         "text": "The player's match and round win rates at each level, one line per opponent, with 95 % Wilson "
-                 "intervals. A match is won when the opponent's purse is empty; draws count as rounds not won."},
-        {"id": "help", "title": "What each help is worth", "image": "help_effect.png",
+         "text": "The player's match and round win rates at each level, with 95 % Wilson intervals: one line "
+                 "for each set of opponents that play by the same rules (see \"opponents pooled\" above), so "
+                 "opponents whose rules are the same share one line and a second line appears only where the "
+                 "rules differ. A match is won when the opponent's purse is empty; draws count as rounds not "
+                 "won. The player's level is as each run's store grew (see \"player level\" above)."},
+        {"id": "help", "title": "What each help is worth",
+         "images": ["help_effect_%s.png" % policy for policy in aggregate.POLICIES],
          "tables": preview("help_effect", "pairs", "won_with_help", "won_without_help"),
          "more": [("help_effect_by_opponent", tables["help_effect_by_opponent"], "The same for each opponent"),
                   ("rig_effect", tables["rig_effect"], "Observed differences between rounds where a help came "
@@ -79,39 +92,124 @@ def sections(tables):
                  "off at its source (the simulator's --without switch), nothing else changed, and its matches "
                  "are paired by their number (the two share their first deal; once the help changes a draw "
                  "their random streams part, which the interval, worked out from the differences themselves, "
-                 "takes into account). The chart shows "
-                 "the player's match win rate with the help minus without it, over every opponent at the level, "
-                 "in percentage points, with the 95 % interval of a paired difference (normal approximation). "
-                 "Above zero the help favours the player on balance, below zero the computer. rigged-deal: the "
+                 "takes into account). Each help has a panel per koi-koi policy: above, the player's match win "
+                 "rate with the help (solid) and without it (dashed), over every opponent at the level; below, "
+                 "their difference in percentage points with the 95 % interval of a paired difference (normal "
+                 "approximation), its value written beside each point. Above zero the help favours the player on balance, below zero the computer. rigged-deal: the "
                  "deal hands nobody brights or a set (at the low levels it is the player who is handed brights); "
                  "favoured-draws: neither side's draw from the stock looks for a match; computer-koikoi-bonus: "
                  "the computer's koi-koi call earns it no favoured draw; lucky-draw: capturing card 123 earns "
                  "the player no lucky round; catch-up: the computer never plays catch-up when behind."},
-        {"id": "rig", "title": "When each help comes up", "image": "rig_use.png", "tables": preview("rig_use", "rounds"),
+        {"id": "rig", "title": "When each help comes up", "images": ["rig_use.png"], "tables": preview("rig_use", "rounds"),
          "text": "How often each help came up: a rigged deal (the computer was handed brights or a three-card "
-                 "set), the computer's favoured draws from the stock, its koi-koi calls; and, for comparison, the "
-                 "player's brights in the deal, the player's favoured draws and the player's koi-koi calls."},
-        {"id": "mon", "title": "Mon per round", "image": "mon_per_round.png",
+                 "set), the computer's favoured draws from the stock, its koi-koi calls (red lines); and, for "
+                 "comparison, the player's brights in the deal, the player's favoured draws and the player's "
+                 "koi-koi calls (blue lines)."},
+        {"id": "mon", "title": "Mon per round", "images": ["mon_per_round.png"],
          "tables": preview("mon_per_round", "count"),
          "more": [("mon_per_round_counts", tables["mon_per_round_counts"], "The whole distribution")],
-         "text": "The mon moved by each decided round: won by the player (green) or lost by the player (red). "
+         "text": "The mon moved by each decided round: won by the player (blue) or lost by the player (red). "
                  "Boxes are the quartiles, whiskers 1.5 times the box, dots the rounds beyond."},
-        {"id": "length", "title": "Match length", "image": "match_length.png",
+        {"id": "length", "title": "Match length", "images": ["match_length.png"],
          "tables": preview("match_length", "count"),
          "more": [("match_length_counts", tables["match_length_counts"], "The whole distribution")],
          "text": "Rounds per finished match, drawn rounds included."},
-        {"id": "yaku", "title": "Yaku made", "image": "yaku.png", "tables": preview("yaku", "made"),
+        {"id": "yaku", "title": "Yaku made", "images": ["yaku.png"], "tables": preview("yaku", "made"),
          "text": "The share of rounds in which each side held each yaku in its captured cards at the end of the "
                  "round (the winner's score, or yaku a side played on with by calling koi-koi). Every panel "
                  "shares one colour scale."},
-        {"id": "exp", "title": "Experience", "image": "experience.png", "tables": preview("experience", "matches"),
+        {"id": "exp", "title": "Experience", "images": ["experience.png"], "tables": preview("experience", "matches"),
          "text": "Experience earned per finished match (95 % interval of the mean), and the matches a new store "
                  "(player level 1) needs to reach player levels 10, 50 and 100 at that pace, from the level table: "
                  "the median and the 90th percentile over many stores made up of the matches played, drawn at "
                  "random (beyond 2,000 matches, the normal approximation of that count). Purses grow with the "
-                 "player's level, so later matches last longer and earn more: read the counts for high levels "
-                 "as upper bounds."},
+                 "player's level, so later matches last longer and earn more than the mix of matches played "
+                 "here: the counts for levels the runs did not reach are estimates, not measurements."},
     ]
+
+
+RECORD = "record.json"
+
+
+def settings(args):
+    """The seed, sizes and options of the report: given (or chosen) for a new one; the record's
+    for --replot and --resume, where giving others is an error. (settings, error)."""
+    record_path = args.out / RECORD
+    if not (args.replot or args.resume):
+        return {"seed": args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 32),
+                "matches": args.matches or args.default_matches, "engine": args.engine or "rules",
+                "opponents": None}, None
+    try:
+        with open(record_path, encoding="utf-8") as f:
+            record = json.load(f)
+        kept = {"seed": int(record["seed"]), "matches": int(record["matches"]), "engine": str(record["engine"]),
+                "opponents": [(int(c), str(n)) for c, n in record["opponents"]], "record": record}
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        return None, "no report to %s in %s (%s)" % ("replot" if args.replot else "resume", args.out, error)
+    for name in ("seed", "matches", "engine"):
+        given = getattr(args, name)
+        if given is not None and given != kept[name]:
+            return None, "--%s %s: the record in %s says %s" % (name, given, args.out, kept[name])
+    return kept, None
+
+
+def pools_of(plan):
+    """Opponents with the same rules, from their probe runs (every opponent from the same seeds):
+    char_no -> pool name. Opponents whose probe did not finish stand alone."""
+    prints = {}
+    for run in plan:
+        if not run.probe:
+            continue
+        if run.status != 0:
+            prints[run.char_no] = ("unknown", run.char_no)
+            continue
+        counts, _ = aggregate.read_counts(run.counts)
+        prints[run.char_no] = prints.get(run.char_no, ()) + aggregate.fingerprint(counts)
+    return aggregate.opponent_pools(prints)
+
+
+def count(plan, jobs):
+    """Every finished run's counts added up, a few at once, with the progress on the terminal:
+    (tally, runs whose counts could not be read)."""
+    counted = [run for run in plan if run.status == 0 and not run.probe]
+    tally, unreadable = aggregate.Tally(), []
+    progress = runs.Progress(len(counted), "runs counted")
+    with multiprocessing.Pool(max(1, min(jobs, len(counted)))) as pool:
+        jobs_out = pool.imap(_count_one, [(run.counts, run.policy, run.without) for run in counted], chunksize=8)
+        for done, (run, result) in enumerate(zip(counted, jobs_out), start=1):
+            if isinstance(result, str):
+                unreadable.append(run.name)
+                run.status = "unreadable"
+                print("\nreport: %s: %s" % (run.name, result), file=sys.stderr)
+            else:
+                tally.merge(result)
+            progress.show(done)
+    progress.show(len(counted), final=True)
+    return tally, unreadable
+
+
+def _count_one(job):
+    try:
+        return aggregate.tally_file(*job)
+    except aggregate.CountsError as error:
+        return str(error)
+
+
+def draw(tables, tally, names, pools, out):
+    """Every chart, one after the other, each named on the terminal as it is drawn."""
+    from . import charts
+    steps = [("win_rates.png", lambda p: charts.win_rates(tables["win_rates"], names, p)),
+             ("mon_per_round.png", lambda p: charts.mon_per_round(tally.mon, p)),
+             ("match_length.png", lambda p: charts.match_length(tally.length, p)),
+             ("yaku.png", lambda p: charts.yaku(tables["yaku"], p)),
+             ("rig_use.png", lambda p: charts.rig_use(tables["rig_use"], p)),
+             ("experience.png", lambda p: charts.experience(tables["experience"], p))]
+    for policy in aggregate.POLICIES:
+        steps.append(("help_effect_%s.png" % policy,
+                      lambda p, policy=policy: charts.help_effect(tables["help_effect"], policy, p)))
+    for i, (name, drawing) in enumerate(steps, start=1):
+        print("report: drawing %d / %d: %s" % (i, len(steps), name), file=sys.stderr)
+        drawing(out / name)
 
 
 def main(argv=None):
@@ -119,80 +217,89 @@ def main(argv=None):
     # A terminated report stops its simulators on the way out, as Ctrl-C does.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
     try:
-        from . import charts
+        from . import charts  # noqa: F401  (matplotlib is needed before anything is played)
     except ImportError as error:
         print("report: matplotlib is missing (%s); ./run setup installs python3-matplotlib" % error, file=sys.stderr)
         return 1
     if not args.replot and not args.sim.is_file():
         print("report: no simulator at %s; build first (./run build)" % args.sim, file=sys.stderr)
         return 1
-    chars = runs.opponents(args.resources)
+    chosen, error = settings(args)
+    if error:
+        print("report: " + error, file=sys.stderr)
+        return 2
+    seed, matches, engine = chosen["seed"], chosen["matches"], chosen["engine"]
+    chars = chosen["opponents"] or runs.opponents(args.resources)
     if not chars:
         print("report: no opponents in the season files of %s" % args.resources, file=sys.stderr)
         return 1
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 32)
     run_dir = args.out / "runs"
     run_dir.mkdir(parents=True, exist_ok=True)
-    plan = runs.plan([c for c, _ in chars], args.matches, seed, run_dir)
+    plan = runs.plan([c for c, _ in chars], matches, seed, run_dir)
+    record = chosen.get("record") or {
+        "seed": seed, "matches": matches, "engine": engine, "opponents": chars, "version": version(),
+        "made": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"), "jobs": args.jobs,
+        "play_seconds": None, "complete": False}
     print("report: %d opponents x %d levels x %d koi-koi policies, as the game is and without each of %d helps, "
           "%d matches each, on the %s engine, %d at once, seed %d"
-          % (len(chars), len(runs.LEVELS), len(runs.POLICIES), len(aggregate.HELPS), args.matches, args.engine,
+          % (len(chars), len(runs.LEVELS), len(runs.POLICIES), len(aggregate.HELPS), matches, engine,
              args.jobs, seed), file=sys.stderr)
     started = time.monotonic()
     if args.replot:
+        statuses = {r["run"]: r["status"] for r in record.get("runs", [])}
         for run in plan:
-            run.status = 0 if run.jsonl.exists() else None
+            run.status = 0 if statuses.get(run.name) == 0 and runs.finished(run) else statuses.get(run.name)
     else:
-        runs.play(plan, args.sim, args.resources, args.engine, args.jobs, runs.Progress(len(plan) * args.matches))
-    play_seconds = time.monotonic() - started
+        kept = [run for run in plan if args.resume and runs.finished(run)]
+        for run in kept:
+            run.status = 0
+        if not args.resume:
+            # A new report: the record says what is being played before anything is, so a report
+            # cut short can be resumed.
+            runs.write_json_atomically(args.out / RECORD, record)
+        to_play = [run for run in plan if run.status != 0]
+        if kept:
+            print("report: resuming: %d runs already complete, %d to play" % (len(kept), len(to_play)),
+                  file=sys.stderr)
+        total = sum(run.matches for run in plan)
+        runs.play(to_play, args.sim, args.resources, engine, args.jobs, runs.Progress(total),
+                  done_before=sum(run.matches for run in kept))
+        record["play_seconds"] = (record.get("play_seconds") or 0) + time.monotonic() - started
+        record["jobs"] = args.jobs
+        record["runs"] = [run.record() for run in plan]
+        record["complete"] = all(run.status == 0 for run in plan)
+        runs.write_json_atomically(args.out / RECORD, record)
+        page.write_csv(args.out / "runs.csv", record["runs"])
 
-    # Each run is counted by itself, several at once, and only its counts are kept.
-    counted = [run for run in plan if run.status == 0 and run.jsonl.exists()]
+    pools = pools_of(plan)
+    tally, unreadable = count(plan, args.jobs)
     failed = [r.name for r in plan if r.status != 0]
-    with multiprocessing.Pool(min(args.jobs, max(1, len(counted)))) as pool:
-        tallies = pool.starmap(aggregate.tally_file,
-                               [(run.jsonl, run.policy, run.name, run.without) for run in counted], chunksize=4)
-    tally, bad = aggregate.Tally(), 0
-    for run_tally, skipped in tallies:
-        tally.merge(run_tally)
-        bad += skipped
-    tables = tally.tables()
+    tables = tally.tables(pools)
     for name, table in tables.items():
         page.write_csv(args.out / (name + ".csv"), table)
-    page.write_csv(args.out / "runs.csv", [{"run": r.name, "char_no": r.char_no, "level": r.level,
-                                            "koikoi": r.policy, "without": r.without or "", "seed": r.seed,
-                                            "matches": r.matches,
-                                            "status": r.status, "summary": r.summary} for r in plan])
+    draw(tables, tally, dict(chars), pools, args.out)
 
-    names = dict(chars)
-    charts.win_rates(tables["win_rates"], names, args.out / "win_rates.png")
-    charts.mon_per_round(tally.mon, args.out / "mon_per_round.png")
-    charts.match_length(tally.length, args.out / "match_length.png")
-    charts.yaku(tables["yaku"], args.out / "yaku.png")
-    charts.rig_use(tables["rig_use"], args.out / "rig_use.png")
-    charts.help_effect(tables["help_effect"], args.out / "help_effect.png")
-    charts.experience(tables["experience"], args.out / "experience.png")
-
+    play_seconds = record.get("play_seconds") or 0
     made = [
-        ("version", version()),
-        ("made", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")),
+        ("version", record["version"]),
+        ("made", record["made"]),
         ("seed", "%d (run i plays with seed %d + i; see runs.csv)" % (seed, seed)),
         ("matches", "%d per opponent, level and koi-koi policy; %d runs, %d rounds in all"
-         % (args.matches, len(plan), tally.rounds_read)),
-        ("opponents", ", ".join("%d %s" % c for c in chars)),
+         % (matches, len(plan), tally.rounds_read)),
+        ("opponents", ", ".join("%d %s" % tuple(c) for c in chars)),
+        ("opponents pooled", summary.pools_text(pools, runs.PROBE_MATCHES if matches > runs.PROBE_MATCHES else matches)),
         ("player", "the %s bot, koi-koi policies %s" % (runs.BOT, ", ".join(runs.POLICIES))),
-        ("engine", "%s: %s" % (args.engine, "the match model alone, no scene" if args.engine == "rules"
+        ("player level", summary.PLAYER_LEVEL_TEXT),
+        ("engine", "%s: %s" % (engine, "the match model alone, no scene" if engine == "rules"
                                 else "the real match scene on the headless engine")),
-        ("simulator", "%s --engine %s --step event, from a new store in every run, %d processes at once"
-         % (args.sim.name, args.engine, args.jobs)),
-        ("time", "drawn again from the JSON lines in %s (--replot): seed and matches as given then"
-         % run_dir if args.replot else "%.0f s of play (%s)" % (play_seconds, runs.duration(play_seconds))),
-        ("command", "./run report --matches %d --jobs %d --seed %d --engine %s"
-         % (args.matches, args.jobs, seed, args.engine)),
+        ("simulator", "%s --engine %s --step event --counts, from a new store in every run, %d processes at once"
+         % (args.sim.name, engine, record["jobs"])),
+        ("time", "%.0f s of play (%s)" % (play_seconds, runs.duration(play_seconds))),
+        ("command", "./run report --matches %d --seed %d --engine %s (--jobs changes nothing but the time)"
+         % (matches, seed, engine)),
     ]
-    if bad:
-        made.append(("unreadable lines", "%d JSON lines could not be read and were skipped" % bad))
     page.write_page(args.out / "index.html", made, sections(tables), failed)
+    summary.print_summary(tables, pools, sys.stderr)
     print("report: %s written in %.0f s" % (args.out / "index.html", time.monotonic() - started), file=sys.stderr)
     return 1 if failed else 0
 

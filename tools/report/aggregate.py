@@ -1,13 +1,16 @@
-"""From the simulator's JSON lines to the report's tables: plain rows, one dict per table line.
+"""From the simulator's counts (yumegatari-sim --counts) to the report's tables: plain rows, one
+dict per table line.
 
-Every round carries the koi-koi policy of the run it came from ("policy") and the run's name
-("source"); a match is the rounds of one source, opponent and level with one match number, finished when
-one purse is empty after its last round. Unfinished matches count for the round tables only.
+A run's counts are grouped by opponent and level: its rounds, its finished matches (in order, as
+W or L), the distributions behind the box plots as value -> count, the yaku, the helps that came
+up and each store's player levels. Every count is tagged here with the run's koi-koi policy and
+the help it played without (None for the game as it is).
 """
+import itertools
 import json
 import math
 import random
-from collections import defaultdict
+from collections import Counter, defaultdict
 
 from . import stats
 
@@ -19,17 +22,23 @@ PLAYER_LEVELS = (10, 50, 100)
 # The helps the simulator's --without switches turn off, in the order the report shows them.
 HELPS = ("rigged-deal", "favoured-draws", "computer-koikoi-bonus", "lucky-draw", "catch-up")
 SIDES = ("player", "computer")
+COUNTS_FORMAT = 1
 
-# The computer's help and the player's, as (name, what it means, whether a round has it).
+# The computer's helps and the player's that may come up in a round, as the simulator counts
+# them: (name, what it means, the side it helps).
 LEVERS = (
-    ("rigged_deal", "the computer was handed brights or a set in the deal", lambda r: bool(r["rigged_deal"])),
-    ("favoured_draw_computer", "the computer took at least one favoured draw",
-     lambda r: r["favoured_draws_computer"] > 0),
-    ("koikoi_computer", "the computer called koi-koi", lambda r: r["koikoi_computer"] > 0),
-    ("player_brights", "the player was handed brights in the deal", lambda r: r["deal_player_brights"] > 0),
-    ("favoured_draw_player", "the player took at least one favoured draw", lambda r: r["favoured_draws_player"] > 0),
-    ("koikoi_player", "the player called koi-koi", lambda r: r["koikoi_player"] > 0),
+    ("rigged_deal", "the computer was handed brights or a set in the deal", "computer"),
+    ("favoured_draw_computer", "the computer took at least one favoured draw", "computer"),
+    ("koikoi_computer", "the computer called koi-koi", "computer"),
+    ("player_brights", "the player was handed brights in the deal", "player"),
+    ("favoured_draw_player", "the player took at least one favoured draw", "player"),
+    ("koikoi_player", "the player called koi-koi", "player"),
 )
+_COUNTS = ("favoured_draws_computer", "favoured_draws_player", "koikoi_computer", "koikoi_player")
+
+
+class CountsError(ValueError):
+    """A counts file that is not one the simulator wrote."""
 
 
 def _ordered(items):
@@ -40,53 +49,22 @@ def _ordered(items):
     return sorted(items, key=key)
 
 
-def read_rounds(lines, policy, source, without=None):
-    """The rounds of one run from its JSON lines; a line that does not parse is skipped and counted.
-    `without` names the help the run played without (None for the game as it is)."""
-    rounds, bad = [], 0
-    for line in lines:
-        line = line.strip()
-        if not line:
-            continue
-        try:
-            record = json.loads(line)
-        except ValueError:
-            bad += 1
-            continue
-        if not isinstance(record, dict):
-            bad += 1
-            continue
-        record["policy"] = policy
-        record["source"] = source
-        record["without"] = without
-        rounds.append(record)
-    return rounds, bad
+def read_counts(path):
+    """A counts file as the simulator wrote it: (counts, complete). CountsError when it is not one."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            counts = json.load(f)
+    except (OSError, ValueError) as error:
+        raise CountsError("%s: %s" % (path, error)) from error
+    if not isinstance(counts, dict) or counts.get("format") != COUNTS_FORMAT or \
+            not isinstance(counts.get("groups"), list):
+        raise CountsError("%s: not the simulator's counts" % path)
+    return counts, counts.get("complete") is True
 
 
-def read_file(path, policy, source=None, without=None):
-    with open(path, encoding="utf-8") as f:
-        return read_rounds(f, policy, source or str(path), without)
-
-
-def match_over(record):
-    return record["hero_hp"] < 1 or record["player_hp"] < 1
-
-
-def matches_of(rounds):
-    """Finished matches: dicts with policy, char_no, level, rounds (list) and player_won."""
-    grouped = defaultdict(list)
-    for r in rounds:
-        grouped[(r["source"], r["policy"], r["char_no"], r["level"], r["match"])].append(r)
-    matches = []
-    for key in sorted(grouped):
-        played = sorted(grouped[key], key=lambda r: r["round"])
-        last = played[-1]
-        if not match_over(last):
-            continue
-        matches.append({"policy": last["policy"], "char_no": last["char_no"], "level": last["level"],
-                        "match": last["match"], "without": last.get("without"), "rounds": played,
-                        "player_won": last["hero_hp"] < 1})
-    return matches
+def _histogram(values):
+    """A JSON histogram (value as text -> count) as a Counter of numbers."""
+    return Counter({int(k): int(v) for k, v in values.items()})
 
 
 def _rate_columns(prefix, successes, trials):
@@ -94,22 +72,19 @@ def _rate_columns(prefix, successes, trials):
     return {prefix + "rate": rate, prefix + "ci_low": low, prefix + "ci_high": high}
 
 
-def _summary(values):
-    ordered = sorted(values)
-    mean = sum(ordered) / len(ordered) if ordered else None
-    return {"count": len(ordered), "mean": mean, "p10": stats.quantile(ordered, 0.1),
-            "p25": stats.quantile(ordered, 0.25), "median": stats.quantile(ordered, 0.5),
-            "p75": stats.quantile(ordered, 0.75), "p90": stats.quantile(ordered, 0.9),
-            "max": ordered[-1] if ordered else None}
+def _summary(histogram):
+    """Count, mean, quantiles and the largest value of a value -> count histogram."""
+    total = sum(histogram.values())
+    q = {p: stats.histogram_quantile(histogram, p) for p in (0.1, 0.25, 0.5, 0.75, 0.9)}
+    return {"count": total, "mean": sum(v * n for v, n in histogram.items()) / total if total else None,
+            "p10": q[0.1], "p25": q[0.25], "median": q[0.5], "p75": q[0.75], "p90": q[0.9],
+            "max": max(histogram) if histogram else None}
 
 
 def histogram(samples, value_name):
     """Counts of each value in each sample: the whole distribution behind a box plot."""
     table = []
-    for key, values in _ordered(samples.items()):
-        counts = defaultdict(int)
-        for v in values:
-            counts[v] += 1
+    for key, counts in _ordered(samples.items()):
         for value in sorted(counts):
             row = dict(zip(("policy", "level", "side"), key))
             row.update({value_name: value, "count": counts[value]})
@@ -117,76 +92,86 @@ def histogram(samples, value_name):
     return table
 
 
-# What a finished match of a run was, in Tally.outcomes: its number is its place in the run's list.
-UNFINISHED, LOST, WON = 0, 1, 2
-_COUNTS = ("favoured_draws_computer", "favoured_draws_player", "koikoi_computer", "koikoi_player")
+def opponent_pools(fingerprints):
+    """Opponents whose rules are the same, found from what they did with the same draws:
+    `fingerprints` maps each opponent to what its probe runs counted (anything comparable), and
+    opponents with equal fingerprints share a pool. Returns char_no -> pool name ("101-106" for
+    several, "101" alone), pools named by their opponents in order."""
+    by_print = defaultdict(list)
+    for char_no in sorted(fingerprints):
+        by_print[fingerprints[char_no]].append(char_no)
+    pools = {}
+    for members in by_print.values():
+        name = "%d" % members[0] if len(members) == 1 else "+".join("%d" % c for c in members)
+        for c in members:
+            pools[c] = name
+    return pools
+
+
+def fingerprint(counts):
+    """What a probe run counted, level by level, with the opponent's number left out: equal for
+    two opponents exactly when the same draws went the same way against both."""
+    levels = []
+    for group in sorted(counts.get("groups", []), key=lambda g: g.get("level", 0)):
+        levels.append(json.dumps({k: v for k, v in group.items() if k != "char_no"}, sort_keys=True))
+    return tuple(levels)
 
 
 class Tally:
-    """What the report's tables need of the rounds, added up run by run, so the rounds themselves
-    can go once they are counted: counts, the samples behind the distributions, and each run's
-    match results in order (for pairing a run with its twin without a help). Tallies of different
-    runs merge; every field pickles, so runs can be counted in other processes."""
+    """What the report's tables need, added up run by run from the simulator's counts: counts and
+    the distributions (value -> count) behind the box plots, and each run's match results in
+    order (for pairing a run with its twin without a help). Memory grows with the distinct
+    values seen, not with the rounds played."""
 
     def __init__(self):
         self.win = {}          # (policy, char_no, level) -> [rounds, won, lost, drawn, matches, matches won]
-        self.mon = defaultdict(list)      # (policy, level, "won"|"lost") -> mon of each decided round
-        self.length = defaultdict(list)   # (policy, level) -> rounds of each finished match
+        self.mon = defaultdict(Counter)       # (policy, level, "won"|"lost") -> mon -> decided rounds
+        self.length = defaultdict(Counter)    # (policy, level) -> rounds -> finished matches
         self.yaku_rounds = defaultdict(int)   # (policy, level) -> rounds
         self.yaku_made = defaultdict(int)     # (policy, level, side, yaku) -> rounds with it
         self.rig = {}          # (policy, level) -> [rounds, per lever: rounds with it, per count: sum]
         self.rig_effect = {}   # (policy, level, lever) -> [with, won with, without, won without]
-        self.exp_match = defaultdict(list)    # (policy, level) -> experience of each finished match
+        self.exp_match = defaultdict(Counter)  # (policy, level) -> experience -> finished matches
         self.exp_round = defaultdict(int)     # (policy, level) -> experience of those matches' rounds
         self.exp_rounds = defaultdict(int)    # (policy, level) -> how many rounds that was
-        self.outcomes = {}     # (policy, char_no, level, without) -> bytearray, a result per match number
+        self.outcomes = {}     # (policy, char_no, level, without) -> "WL..." by match number
         self.rounds_read = 0   # every round counted, with or without a help
 
-    def add(self, rounds):
-        """The rounds of one run (one source). Runs without a help only give their match results."""
-        self.rounds_read += len(rounds)
-        matches = matches_of(rounds)
-        for m in matches:
-            results = self.outcomes.setdefault((m["policy"], m["char_no"], m["level"], m["without"]), bytearray())
-            if len(results) <= m["match"]:
-                results.extend(bytes(m["match"] + 1 - len(results)))
-            results[m["match"]] = WON if m["player_won"] else LOST
-        rounds = [r for r in rounds if r.get("without") is None]
-        matches = [m for m in matches if m["without"] is None]
-        for r in rounds:
-            self._add_round(r)
-        for m in matches:
-            key = (m["policy"], m["level"])
-            win = self.win.setdefault((m["policy"], m["char_no"], m["level"]), [0] * 6)
-            win[4] += 1
-            win[5] += int(m["player_won"])
-            self.length[key].append(len(m["rounds"]))
-            self.exp_match[key].append(sum(r["exp"] for r in m["rounds"]))
-            self.exp_round[key] += sum(r["exp"] for r in m["rounds"])
-            self.exp_rounds[key] += len(m["rounds"])
+    def add_counts(self, counts, policy, without=None):
+        """One run's counts. Runs without a help only give their match results."""
+        self.rounds_read += int(counts.get("rounds", 0))
+        for g in counts["groups"]:
+            char_no, level = g["char_no"], g["level"]
+            key = (policy, char_no, level, without)
+            self.outcomes[key] = self.outcomes.get(key, "") + g["outcomes"]
+            if without is None:
+                self._add_group(policy, char_no, level, g)
 
-    def _add_round(self, r):
-        policy, level = r["policy"], r["level"]
-        win = self.win.setdefault((policy, r["char_no"], level), [0] * 6)
-        win[0] += 1
-        win[{"player": 1, "computer": 2}.get(r["result"], 3)] += 1
-        if r["result"] in SIDES:
-            self.mon[(policy, level, "won" if r["result"] == "player" else "lost")].append(r["points"])
-        self.yaku_rounds[(policy, level)] += 1
+    def _add_group(self, policy, char_no, level, g):
+        key = (policy, level)
+        win = self.win.setdefault((policy, char_no, level), [0] * 6)
+        for i, name in enumerate(("rounds", "won", "lost", "drawn", "matches", "matches_won")):
+            win[i] += g[name]
+        self.mon[(policy, level, "won")].update(_histogram(g["mon_won"]))
+        self.mon[(policy, level, "lost")].update(_histogram(g["mon_lost"]))
+        self.length[key].update(_histogram(g["match_rounds"]))
+        self.exp_match[key].update(_histogram(g["match_exp"]))
+        self.exp_round[key] += g["finished_round_exp"]
+        self.exp_rounds[key] += g["finished_rounds"]
+        self.yaku_rounds[key] += g["rounds"]
         for side in SIDES:
-            for name in set(r.get("yaku_" + side, [])):
-                self.yaku_made[(policy, level, side, name)] += 1
-        rig = self.rig.setdefault((policy, level), [0] * (1 + len(LEVERS) + len(_COUNTS)))
-        rig[0] += 1
-        won = r["result"] == "player"
-        for i, (name, _, has) in enumerate(LEVERS):
-            came_up = has(r)
-            rig[1 + i] += int(came_up)
+            for name, n in g["yaku_" + side].items():
+                self.yaku_made[(policy, level, side, name)] += n
+        rig = self.rig.setdefault(key, [0] * (1 + len(LEVERS) + len(_COUNTS)))
+        rig[0] += g["rounds"]
+        for i, (name, _, _) in enumerate(LEVERS):
+            came_up = g["helps"].get(name, [0, 0, 0, 0])
+            rig[1 + i] += came_up[0]
             effect = self.rig_effect.setdefault((policy, level, name), [0, 0, 0, 0])
-            effect[0 if came_up else 2] += 1
-            effect[1 if came_up else 3] += int(won)
+            for j in range(4):
+                effect[j] += came_up[j]
         for i, count in enumerate(_COUNTS):
-            rig[1 + len(LEVERS) + i] += r[count]
+            rig[1 + len(LEVERS) + i] += g["sums"].get(count, 0)
 
     def merge(self, other):
         for mine, theirs in ((self.win, other.win), (self.rig, other.rig), (self.rig_effect, other.rig_effect)):
@@ -196,22 +181,29 @@ class Tally:
                     kept[i] += c
         for mine, theirs in ((self.mon, other.mon), (self.length, other.length), (self.exp_match, other.exp_match)):
             for key, values in theirs.items():
-                mine[key].extend(values)
+                mine[key].update(values)
         for mine, theirs in ((self.yaku_rounds, other.yaku_rounds), (self.yaku_made, other.yaku_made),
                              (self.exp_round, other.exp_round), (self.exp_rounds, other.exp_rounds)):
             for key, n in theirs.items():
                 mine[key] += n
-        self.outcomes.update(other.outcomes)
+        for key, results in other.outcomes.items():
+            self.outcomes[key] = self.outcomes.get(key, "") + results
         self.rounds_read += other.rounds_read
         return self
 
     # The tables.
 
-    def win_rates(self):
-        """Match and round win rates per policy, opponent and level, with Wilson intervals."""
+    def win_rates(self, pools=None):
+        """Match and round win rates per policy, opponent (or pool of opponents with the same rules)
+        and level, with Wilson intervals."""
+        pooled = {}
+        for (policy, char_no, level), counts in self.win.items():
+            kept = pooled.setdefault((policy, _pool(pools, char_no), level), [0] * 6)
+            for i, c in enumerate(counts):
+                kept[i] += c
         table = []
-        for (policy, char_no, level), (rounds, won, lost, drawn, matches, matches_won) in _ordered(self.win.items()):
-            row = {"policy": policy, "char_no": char_no, "level": level, "matches": matches,
+        for (policy, pool, level), (rounds, won, lost, drawn, matches, matches_won) in _ordered(pooled.items()):
+            row = {"policy": policy, "opponents": pool, "level": level, "matches": matches,
                    "matches_won": matches_won}
             row.update(_rate_columns("match_win_", matches_won, matches))
             row.update({"rounds": rounds, "rounds_won": won, "rounds_lost": lost, "rounds_drawn": drawn})
@@ -275,10 +267,10 @@ class Tally:
         needed = {target: stats.experience_to_reach(target) for target in PLAYER_LEVELS}
         table = []
         for key, values in _ordered(self.exp_match.items()):
-            mean, low, high = stats.mean_interval(values)
-            row = {"policy": key[0], "level": key[1], "matches": len(values), "exp_per_match": mean,
+            mean, low, high = stats.histogram_mean_interval(values)
+            row = {"policy": key[0], "level": key[1], "matches": sum(values.values()), "exp_per_match": mean,
                    "exp_ci_low": low, "exp_ci_high": high,
-                   "exp_per_round": self.exp_round[key] / self.exp_rounds[key]}
+                   "exp_per_round": self.exp_round[key] / self.exp_rounds[key] if self.exp_rounds[key] else None}
             spread = matches_to_reach(values, list(needed.values()))
             for target in PLAYER_LEVELS:
                 row["matches_to_level_%d" % target] = needed[target] / mean if mean else None
@@ -287,44 +279,46 @@ class Tally:
             table.append(row)
         return table
 
-    def help_effects(self):
+    def help_effects(self, pools=None):
         """What each help is worth: the player's match win rate with the help minus without it, over
         matches paired by opponent, level and match number (the same seed played both ways), with the
-        95 % interval of a paired difference. Two tables: by level over every opponent, and by opponent."""
-        pooled = defaultdict(lambda: ([], [0, 0]))
-        by_opponent = defaultdict(lambda: ([], [0, 0]))
-        for (policy, char_no, level, without), results in sorted(self.outcomes.items(), key=lambda i: str(i[0])):
+        95 % interval of a paired difference. Two tables: by level over every opponent, and by
+        opponent (or pool of opponents with the same rules)."""
+        # Per group: matches won with and without, then the pairs that differ each way.
+        pooled = defaultdict(lambda: [0, 0, 0, 0, 0])
+        by_opponent = defaultdict(lambda: [0, 0, 0, 0, 0])
+        for (policy, char_no, level, without), results in self.outcomes.items():
             if without is None:
                 continue
-            base = self.outcomes.get((policy, char_no, level, None), bytearray())
-            for number in range(1, min(len(base), len(results))):
-                if base[number] == UNFINISHED or results[number] == UNFINISHED:
-                    continue
-                with_help, without_help = int(base[number] == WON), int(results[number] == WON)
-                for groups, group in ((pooled, (policy, without, level)),
-                                      (by_opponent, (policy, without, level, char_no))):
-                    diffs, wins = groups[group]
-                    diffs.append(with_help - without_help)
-                    wins[0] += with_help
-                    wins[1] += without_help
+            base = self.outcomes.get((policy, char_no, level, None), "")
+            pairs = min(len(base), len(results))
+            won_with = base[:pairs].count("W")
+            won_without = results[:pairs].count("W")
+            only_with = sum(1 for a, b in zip(base, results) if a == "W" and b != "W")
+            only_without = sum(1 for a, b in zip(base, results) if a != "W" and b == "W")
+            for groups, group in ((pooled, (policy, without, level)),
+                                  (by_opponent, (policy, without, level, _pool(pools, char_no)))):
+                kept = groups[group]
+                for i, n in enumerate((pairs, won_with, won_without, only_with, only_without)):
+                    kept[i] += n
 
         def ordered(groups, names):
             def key(item):
                 k = item[0]
                 return (POLICIES.index(k[0]) if k[0] in POLICIES else len(POLICIES), k[0],
-                        HELPS.index(k[1]) if k[1] in HELPS else len(HELPS), k[1]) + tuple(k[2:])
-            return [{**dict(zip(names, k)), **_paired_row(diffs, *wins)}
-                    for k, (diffs, wins) in sorted(groups.items(), key=key)]
+                        HELPS.index(k[1]) if k[1] in HELPS else len(HELPS), k[1]) + tuple(str(x) for x in k[2:])
+            return [{**dict(zip(names, k)), **_paired_row(*counts)} for k, counts in sorted(groups.items(), key=key)]
 
         return (ordered(pooled, ("policy", "help", "level")),
-                ordered(by_opponent, ("policy", "help", "level", "char_no")))
+                ordered(by_opponent, ("policy", "help", "level", "opponents")))
 
-    def tables(self):
+    def tables(self, pools=None):
         """Every table of the report, by its CSV name. Runs played without a help only feed the
-        what-if tables; every other table is the game as it is."""
-        effects, effects_by_opponent = self.help_effects()
+        what-if tables; every other table is the game as it is. `pools` (char_no -> pool name)
+        puts opponents with the same rules together."""
+        effects, effects_by_opponent = self.help_effects(pools)
         return {
-            "win_rates": self.win_rates(),
+            "win_rates": self.win_rates(pools),
             "mon_per_round": self.mon_per_round(),
             "mon_per_round_counts": histogram(self.mon, "mon"),
             "match_length": self.match_length(),
@@ -338,6 +332,10 @@ class Tally:
         }
 
 
+def _pool(pools, char_no):
+    return pools.get(char_no, str(char_no)) if pools else str(char_no)
+
+
 # Up to this many matches the distribution is drawn by resampling; beyond, the renewal theorem's
 # normal approximation is exact enough and does not take millions of draws.
 SIMULATED_MATCHES = 2000
@@ -346,29 +344,37 @@ Z90 = 1.2815515655446004  # one-sided 90 %
 
 def matches_to_reach(exp_per_match, targets, draws=400, seed=1):
     """The matches a new store needs to earn each target's experience, as a distribution: a
-    target -> (median, 90th percentile) dict. Matches are taken at random from the ones played
-    until their experience adds up; each walk passes every target in turn. Nothing is known
+    target -> (median, 90th percentile) dict. `exp_per_match` holds experience -> matches (or a
+    list of each match's experience). Matches are taken at random from the ones played until
+    their experience adds up; each walk passes every target in turn. Nothing is known
     (None, None) when no match earned experience."""
-    values = [v for v in exp_per_match if v is not None]
-    mean = sum(values) / len(values) if values else 0
+    counts = exp_per_match if isinstance(exp_per_match, Counter) else Counter(
+        v for v in exp_per_match if v is not None)
+    values, weights = list(counts), list(counts.values())
+    total = sum(weights)
+    mean = sum(v * n for v, n in counts.items()) / total if total else 0
     if mean <= 0:
         return {t: (None, None) for t in targets}
-    variance = sum(v * v for v in values) / len(values) - mean * mean
+    variance = sum(v * v * n for v, n in counts.items()) / total - mean * mean
     found = {}
     walked = sorted(t for t in targets if t / mean <= SIMULATED_MATCHES)
     if walked:
         rng = random.Random(seed)
-        counts = {t: [] for t in walked}
+        cumulative = list(itertools.accumulate(weights))
+        drawn = []  # matches drawn ahead, a batch at a time
+        seen = {t: [] for t in walked}
         for _ in range(draws):
-            total, count = 0, 0
+            earned, count = 0, 0
             for target in walked:
-                while total < target:
-                    total += rng.choice(values)
+                while earned < target:
+                    if not drawn:
+                        drawn = rng.choices(values, cum_weights=cumulative, k=512)
+                    earned += drawn.pop()
                     count += 1
-                counts[target].append(count)
-        for target, seen in counts.items():
-            seen.sort()
-            found[target] = (stats.quantile(seen, 0.5), stats.quantile(seen, 0.9))
+                seen[target].append(count)
+        for target, got in seen.items():
+            got.sort()
+            found[target] = (stats.quantile(got, 0.5), stats.quantile(got, 0.9))
     for target in targets:
         if target not in found:
             centre = target / mean
@@ -377,35 +383,20 @@ def matches_to_reach(exp_per_match, targets, draws=400, seed=1):
     return found
 
 
-def _paired_row(diffs, won_with, won_without):
-    n = len(diffs)
-    effect, low, high = stats.mean_interval(diffs)
-    return {"pairs": n, "won_with_help": won_with, "won_without_help": won_without,
-            "win_rate_with_help": won_with / n if n else None, "win_rate_without_help": won_without / n if n else None,
+def _paired_row(pairs, won_with, won_without, only_with, only_without):
+    """A paired difference from its counts: each pair gives +1 (won only with the help), -1 (only
+    without) or 0."""
+    effect, low, high = stats.histogram_mean_interval(
+        Counter({1: only_with, -1: only_without, 0: pairs - only_with - only_without}))
+    return {"pairs": pairs, "won_with_help": won_with, "won_without_help": won_without,
+            "win_rate_with_help": won_with / pairs if pairs else None,
+            "win_rate_without_help": won_without / pairs if pairs else None,
             "effect": effect, "effect_ci_low": low, "effect_ci_high": high}
 
 
-def tally_rounds(rounds):
-    """A tally of rounds from any number of runs, each run counted by itself."""
-    by_source = defaultdict(list)
-    for r in rounds:
-        by_source[r["source"]].append(r)
+def tally_file(path, policy, without=None):
+    """One run's counts file counted: a Tally. CountsError when the file is not the simulator's."""
+    counts, _ = read_counts(path)
     tally = Tally()
-    for source in sorted(by_source, key=str):
-        run = Tally()
-        run.add(by_source[source])
-        tally.merge(run)
+    tally.add_counts(counts, policy, without)
     return tally
-
-
-def tally_file(path, policy, source=None, without=None):
-    """One run's file counted: (tally, lines that could not be read)."""
-    rounds, bad = read_file(path, policy, source, without)
-    tally = Tally()
-    tally.add(rounds)
-    return tally, bad
-
-
-def all_tables(rounds):
-    """Every table of the report, by its CSV name, from rounds of any number of runs."""
-    return tally_rounds(rounds).tables()

@@ -4,12 +4,16 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402  (the backend must be chosen first)
 
-from . import aggregate  # noqa: E402
+from . import aggregate, stats, summary  # noqa: E402
 
 # The yaku names need a Japanese face; DejaVu covers the rest.
 matplotlib.rcParams["font.family"] = ["DejaVu Sans", "IPAGothic", "IPAPGothic"]
 matplotlib.rcParams["figure.dpi"] = 100
 LEVEL_TICKS = list(range(1, 10))
+# The player's lines are blue, the computer's red, on every chart.
+SIDE_COLOURS = {"player": ("tab:blue", "#6baed6", "#08306b"), "computer": ("tab:red", "#fc9272", "#67000d")}
+# Stated under every chart's title; the store the runs start from sets the player's level.
+PLAYER_LEVEL = "player level: " + summary.PLAYER_LEVEL_TEXT
 
 
 def _policies(table):
@@ -26,17 +30,19 @@ def _axes_row(count, height=4.2, width=5.2, rows=1):
 
 
 def _save(fig, path):
+    fig.suptitle(PLAYER_LEVEL, fontsize=9, color="#555")
     if not fig.legends:
-        fig.tight_layout()
-    fig.savefig(path)
+        fig.tight_layout(rect=(0, 0, 1, 0.95))
+    # No time stamp in the file: the same counts draw the same bytes.
+    fig.savefig(path, metadata={"Software": None})
     plt.close(fig)
 
 
 def _shared_legend(fig, ax):
     """One legend under the panels, for lines every panel shares."""
     handles, labels = ax.get_legend_handles_labels()
-    fig.legend(handles, labels, loc="lower center", ncol=len(labels), fontsize=8, frameon=False)
-    fig.tight_layout(rect=(0, 0.08, 1, 1))
+    fig.legend(handles, labels, loc="lower center", ncol=min(len(labels), 6), fontsize=8, frameon=False)
+    fig.tight_layout(rect=(0, 0.08, 1, 0.95))
 
 
 def _level_axis(ax):
@@ -56,9 +62,11 @@ def win_rates(table, names, path):
     fig, axes = _axes_row(len(policies), rows=2)
     for col, policy in enumerate(policies):
         rows = [r for r in table if r["policy"] == policy]
-        for char_no in sorted({r["char_no"] for r in rows}):
-            line = sorted((r for r in rows if r["char_no"] == char_no), key=lambda r: r["level"])
-            label = "%d %s" % (char_no, names.get(char_no, ""))
+        for pool in sorted({r["opponents"] for r in rows}):
+            line = sorted((r for r in rows if r["opponents"] == pool), key=lambda r: r["level"])
+            members = [int(c) for c in pool.split("+")]
+            label = ("%d %s" % (members[0], names.get(members[0], "")) if len(members) == 1
+                     else "opponents %s (same rules, pooled)" % ", ".join(map(str, members)))
             for row_index, key in enumerate(("match_win_", "round_win_")):
                 shown = [r for r in line if r[key + "rate"] is not None]
                 axes[row_index][col].errorbar([r["level"] for r in shown], [100 * r[key + "rate"] for r in shown],
@@ -72,6 +80,16 @@ def win_rates(table, names, path):
             _level_axis(ax)
         axes[0][col].legend(fontsize=7, loc="best")
     _save(fig, path)
+
+
+def _box_stats(counts):
+    """A box plot's numbers from a value -> count histogram: the quartiles, whiskers at the last
+    values within 1.5 boxes, and each distinct value beyond them once."""
+    q1, med, q3 = (stats.histogram_quantile(counts, q) for q in (0.25, 0.5, 0.75))
+    low, high = q1 - 1.5 * (q3 - q1), q3 + 1.5 * (q3 - q1)
+    inside = [v for v in counts if low <= v <= high]
+    return {"med": med, "q1": q1, "q3": q3, "whislo": min(inside, default=q1), "whishi": max(inside, default=q3),
+            "fliers": sorted(v for v in counts if v < low or v > high)}
 
 
 def _boxes(samples, path, title, ylabel, sides=None):
@@ -90,9 +108,10 @@ def _boxes(samples, path, title, ylabel, sides=None):
                     positions.append(level + (g - (len(groups) - 1) / 2) * width)
             if not data:
                 continue
-            parts = ax.boxplot(data, positions=positions, widths=width * 0.9, patch_artist=True, showfliers=True,
-                               flierprops={"markersize": 2, "alpha": 0.4}, manage_ticks=False)
-            colour = ("tab:green", "tab:red")[g] if side else "tab:blue"
+            parts = ax.bxp([_box_stats(h) for h in data], positions=positions, widths=width * 0.9,
+                           patch_artist=True, showfliers=True, flierprops={"markersize": 2, "alpha": 0.4},
+                           manage_ticks=False)
+            colour = (SIDE_COLOURS["player"][0], SIDE_COLOURS["computer"][0])[g] if side else "tab:gray"
             for box in parts["boxes"]:
                 box.set_facecolor(colour)
                 box.set_alpha(0.6)
@@ -138,11 +157,12 @@ def yaku(table, path):
             ax.set_yticks(range(len(levels)))
             ax.set_yticklabels(["L%d" % l for l in levels], fontsize=8)
             ax.set_title("%% of rounds the %s made it, koi-koi %s" % (side, policy), fontsize=10)
-    fig.tight_layout(rect=(0, 0, 0.93, 1))
+    fig.suptitle(PLAYER_LEVEL, fontsize=9, color="#555")
+    fig.tight_layout(rect=(0, 0, 0.93, 0.95))
     if image is not None:
         bar = fig.colorbar(image, ax=axes.ravel().tolist(), shrink=0.6, pad=0.02)
         bar.set_label("% of rounds")
-    fig.savefig(path)
+    fig.savefig(path, metadata={"Software": None})
     plt.close(fig)
 
 
@@ -152,9 +172,13 @@ def rig_use(table, path):
     for col, policy in enumerate(policies):
         rows = sorted((r for r in table if r["policy"] == policy), key=lambda r: r["level"])
         ax = axes[0][col]
-        for name, _, _ in aggregate.LEVERS:
+        shade = {"player": 0, "computer": 0}
+        for name, _, side in aggregate.LEVERS:
+            colour = SIDE_COLOURS[side][shade[side]]
+            style = ("-", "--", ":")[shade[side]]
+            shade[side] += 1
             ax.plot([r["level"] for r in rows], [100 * r[name + "_share"] for r in rows], marker="o", ms=3,
-                    label=name.replace("_", " "))
+                    color=colour, ls=style, label="%s's: %s" % (side, name.replace("_", " ")))
         ax.set_title("share of rounds with each help, koi-koi %s" % policy, fontsize=10)
         ax.set_ylabel("% of rounds")
         ax.set_ylim(0, 100)
@@ -163,28 +187,38 @@ def rig_use(table, path):
     _save(fig, path)
 
 
-def help_effect(table, path):
-    """What each help is worth, by level: the paired difference in the player's match win rate."""
-    policies = _policies(table)
-    fig, axes = _axes_row(max(1, len(policies)))
-    for col, policy in enumerate(policies):
-        ax = axes[0][col]
-        for offset, name in enumerate(aggregate.HELPS):
-            rows = sorted((r for r in table if r["policy"] == policy and r["help"] == name
-                           and r["effect"] is not None), key=lambda r: r["level"])
-            if not rows:
-                continue
-            shift = (offset - (len(aggregate.HELPS) - 1) / 2) * 0.1
-            ax.errorbar([r["level"] + shift for r in rows], [100 * r["effect"] for r in rows],
-                        yerr=([100 * (r["effect"] - r["effect_ci_low"]) for r in rows],
-                              [100 * (r["effect_ci_high"] - r["effect"]) for r in rows]),
-                        marker="o", ms=3, capsize=2, ls="-", lw=0.8, label=name)
-        ax.axhline(0, color="black", lw=0.8)
-        ax.set_title("player's match win rate: help on minus help off, koi-koi %s" % policy, fontsize=9)
-        ax.set_ylabel("percentage points")
-        _level_axis(ax)
-    if axes[0][0].get_legend_handles_labels()[0]:
-        _shared_legend(fig, axes[0][0])
+def help_effect(table, policy, path):
+    """What each help is worth at one koi-koi policy, a column per help: above, the player's match
+    win rate with the help and without it; below, their paired difference with its interval, the
+    value written beside each point."""
+    helps = [h for h in aggregate.HELPS if any(r["help"] == h and r["policy"] == policy for r in table)] or \
+        list(aggregate.HELPS)
+    fig, axes = plt.subplots(2, len(helps), figsize=(4.2 * len(helps), 6.6), squeeze=False, sharex=True,
+                             gridspec_kw={"height_ratios": (3, 2)})
+    for col, name in enumerate(helps):
+        rows = sorted((r for r in table if r["policy"] == policy and r["help"] == name and r["effect"] is not None),
+                      key=lambda r: r["level"])
+        rates, diff = axes[0][col], axes[1][col]
+        levels = [r["level"] for r in rows]
+        rates.plot(levels, [100 * r["win_rate_with_help"] for r in rows], marker="o", ms=3, color="tab:purple",
+                   label="with the help")
+        rates.plot(levels, [100 * r["win_rate_without_help"] for r in rows], marker="o", ms=3, ls="--",
+                   color="tab:gray", label="without it")
+        rates.set_title("%s, koi-koi %s" % (name, policy), fontsize=10)
+        rates.set_ylim(0, 100)
+        rates.grid(alpha=0.3)
+        effects = [100 * r["effect"] for r in rows]
+        diff.errorbar(levels, effects, yerr=([e - 100 * r["effect_ci_low"] for e, r in zip(effects, rows)],
+                                             [100 * r["effect_ci_high"] - e for e, r in zip(effects, rows)]),
+                      marker="o", ms=3, capsize=2, ls="-", lw=0.8, color="black")
+        for x, y in zip(levels, effects):
+            diff.annotate("%+.1f" % y, (x, y), textcoords="offset points", xytext=(4, 4), fontsize=6)
+        diff.axhline(0, color="black", lw=0.6)
+        _level_axis(diff)
+        if col == 0:
+            rates.set_ylabel("player's match win rate, %")
+            diff.set_ylabel("with - without, points")
+    _shared_legend(fig, axes[0][0])
     _save(fig, path)
 
 

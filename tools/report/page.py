@@ -11,7 +11,19 @@ def _cell(value):
     return str(value)
 
 
-PREVIEW_ROWS = 6
+PREVIEW_ROWS = 15
+# The levels a preview shows first: the first, the middle and the last.
+PREVIEW_LEVELS = (1, 5, 9)
+
+
+def preview_rows(rows):
+    """The rows a table's preview shows: those at the levels that matter (1, 5 and 9) for the
+    first koi-koi policy, up to PREVIEW_ROWS; tables without levels show their first rows."""
+    if not rows or "level" not in rows[0]:
+        return rows[:PREVIEW_ROWS]
+    first = rows[0].get("policy")
+    picked = [r for r in rows if r["level"] in PREVIEW_LEVELS and r.get("policy") == first]
+    return (picked or rows)[:PREVIEW_ROWS]
 
 
 def is_rate(column):
@@ -65,10 +77,14 @@ def _table(rows, total=None):
 
 def _preview(name, rows, sum_columns):
     """The CSV's link with its first rows and, where counts add up, the totals over every row."""
-    shown = in_percent(rows[:PREVIEW_ROWS])
+    picked = preview_rows(rows)
+    shown = in_percent(picked)
     total = totals(rows, sum_columns)
+    levels = sorted({r["level"] for r in picked if "level" in r})
+    which = ("levels %s%s" % (", ".join(map(str, levels)), ", koi-koi %s" % picked[0]["policy"]
+                              if "policy" in picked[0] else "")) if levels else "the first rows"
     lead = '<p>Table <a href="%s.csv">%s.csv</a>: %d rows%s.</p>' % (
-        name, name, len(rows), ", the first %d shown" % len(shown) if len(rows) > len(shown) else "")
+        name, name, len(rows), ", %d shown (%s)" % (len(shown), which) if len(rows) > len(shown) else "")
     return lead + _table(shown, total)
 
 
@@ -107,8 +123,8 @@ def write_page(path, made, sections, failed_runs):
         '<a href="#%s">%s</a>' % (s["id"], html.escape(s["title"])) for s in sections))
     for s in sections:
         parts.append('<h2 id="%s">%s</h2><p>%s</p>' % (s["id"], html.escape(s["title"]), s["text"]))
-        if s.get("image"):
-            parts.append('<p><img src="%s" alt="%s"></p>' % (html.escape(s["image"]), html.escape(s["title"])))
+        for image in s.get("images", []):
+            parts.append('<p><img src="%s" alt="%s"></p>' % (html.escape(image), html.escape(s["title"])))
         for name, rows, sum_columns in s["tables"]:
             parts.append(_preview(name, rows, sum_columns))
         for name, rows, what in s.get("more", []):

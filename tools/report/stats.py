@@ -1,5 +1,6 @@
 """Small statistics for the report: intervals for rates and means, quantiles, the level table."""
 import math
+from collections import Counter
 
 Z95 = 1.959963984540054  # two-sided 95 %
 
@@ -33,15 +34,38 @@ def trials_for_half_width(half_width, z=Z95):
 
 def mean_interval(values, z=Z95):
     """(mean, low, high) of the mean under the normal approximation; None for no values."""
-    n = len(values)
+    return histogram_mean_interval(Counter(values), z)
+
+
+def histogram_mean_interval(counts, z=Z95):
+    """mean_interval of the values a value -> count histogram holds."""
+    n = sum(counts.values())
     if n == 0:
         return None, None, None
-    m = sum(values) / n
+    m = sum(v * c for v, c in counts.items()) / n
     if n == 1:
         return m, m, m
-    sd = math.sqrt(sum((v - m) ** 2 for v in values) / (n - 1))
+    sd = math.sqrt(sum(c * (v - m) ** 2 for v, c in counts.items()) / (n - 1))
     half = z * sd / math.sqrt(n)
     return m, m - half, m + half
+
+
+def histogram_quantile(counts, q):
+    """quantile of the values a value -> count histogram holds, without spelling them out."""
+    n = sum(counts.values())
+    if n == 0:
+        return None
+    pos = (n - 1) * q
+    lo, hi = math.floor(pos), min(math.floor(pos) + 1, n - 1)
+    below, at_lo, at_hi = 0, None, None
+    for value in sorted(counts):
+        below += counts[value]
+        if at_lo is None and lo < below:
+            at_lo = value
+        if hi < below:
+            at_hi = value
+            break
+    return at_lo + (at_hi - at_lo) * (pos - lo)
 
 
 def quantile(sorted_values, q):

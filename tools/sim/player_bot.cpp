@@ -42,7 +42,7 @@ PlayerBot::PlayerBot(PlayerKind kind, KoikoiPolicy koikoi, uint64_t seed) : _cho
 
 PlayerBot::Moment PlayerBot::momentOf(const GameScene& scene, int what) {
     const match::RoundState& s = scene.state();
-    return {what, s.phase, s.current, s.your(), s.field(), s.stock()};
+    return {what, static_cast<int>(s.phase), s.current, s.your(), s.field(), s.stock()};
 }
 
 template <class Choose> int PlayerBot::choice(const Moment& moment, Choose choose) {
@@ -65,9 +65,9 @@ bool PlayerBot::act(Headless& headless) {
     if (!scene) return false;
     if (answerOverlays(headless, *scene)) return true;
     switch (scene->getTurnPhase()) {
-    case 1: return playHandCard(headless, *scene);
-    case 2:
-    case 5: return takeFieldCard(headless, *scene);
+    case match::Phase::PlayerHand: return playHandCard(headless, *scene);
+    case match::Phase::PlayerChoosesPlayed:
+    case match::Phase::PlayerChoosesDrawn: return takeFieldCard(headless, *scene);
     default: return false;
     }
 }

@@ -73,4 +73,40 @@ std::string RoundRecord::toJson() const {
     return j.dump();
 }
 
+bool RoundRecord::fromJson(const std::string& line, RoundRecord& out) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return false;
+    try {
+        RoundRecord r;
+        r.job = j.value("job", -1);
+        r.match = j.at("match").get<int>();
+        r.round = j.at("round").get<int>();
+        r.charNo = j.at("char_no").get<int>();
+        r.level = j.at("level").get<int>();
+        r.result = j.at("result").get<std::string>();
+        r.yaku = j.at("yaku").get<std::vector<std::string>>();
+        r.points = j.at("points").get<int>();
+        r.captured = j.at("captured").get<std::vector<int>>();
+        r.exp = j.at("exp").get<int>();
+        r.heroHp = j.at("hero_hp").get<int>();
+        r.playerHp = j.at("player_hp").get<int>();
+        r.playerLevel = j.at("player_level").get<int>();
+        r.expRemainPt = j.at("exp_remain_pt").get<int>();
+        r.koikoiPlayer = j.at("koikoi_player").get<int>();
+        r.koikoiComputer = j.at("koikoi_computer").get<int>();
+        r.dealPlayerBrights = j.at("deal_player_brights").get<int>();
+        r.dealComputerHandicap = j.at("deal_computer_handicap").get<int>();
+        r.dealSetKind = j.at("deal_set_kind").get<int>();
+        r.dealHandOrder = j.at("deal_hand_order").get<std::string>();
+        r.favouredDrawsComputer = j.at("favoured_draws_computer").get<int>();
+        r.favouredDrawsPlayer = j.at("favoured_draws_player").get<int>();
+        r.yakuPlayer = j.at("yaku_player").get<std::vector<std::string>>();
+        r.yakuComputer = j.at("yaku_computer").get<std::vector<std::string>>();
+        out = std::move(r);
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace sim

@@ -27,6 +27,8 @@ struct RoundRecord {
     std::vector<std::string> yakuPlayer, yakuComputer;
 
     std::string toJson() const;
+    // A line toJson wrote, read back; false for anything else.
+    static bool fromJson(const std::string& line, RoundRecord& out);
 };
 
 // What a finished round's line says of its table, its deal and its tallies, and of the settings

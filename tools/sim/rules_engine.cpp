@@ -8,7 +8,7 @@
 #include "engine/services/files.h"
 #include "engine/services/random.h"
 #include "match/round/round.h"
-#include "match/round/rules_random.h"
+#include "match/round_log.h"
 #include "match/new_match_purses.h"
 #include "match/yaku_records.h"
 #include "online/season_data.h"
@@ -43,20 +43,16 @@ private:
     void startRound();
     // Plays the round to its end; the winner (1, 2) or 0 for a draw.
     int playRound();
-    // The player's or the computer's turn, up to its end.
-    void playerTurn();
-    void computerTurn();
-    // A move resolved by capture or discard, then what follows it.
-    match::FollowUp resolve(match::Resolution resolution);
-    // After turnFinish: the round's winner, 0 for a draw, -1 when play goes on.
-    int endTurn();
+    // The bot's play among the legal ones.
+    match::Play choose(const match::Plays& plays);
     void roundEnded(int result);
 
     const Options& _o;
     uint64_t _seed;
     std::ostream& _out;
     BotChoices _bot;
-    match::Round _round{match::rulesRandom()};
+    match::Round _round;
+    match::Events _events;
     SimTally _tally;
     std::ofstream _jsonl;
     bool _matchOver = false;
@@ -82,75 +78,50 @@ void RulesSimulation::startRound() {
     _round.shuffleDeck();
     _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
     _round.deal();
+    match::logDeal(_round.state().deal);
     progress::set(keys::kSaikai, 1);
     if (const auto stored = _round.luckyFlagAfterDeal()) progress::set(keys::kTorimoFlg, *stored);
-    _round.beginPlayerTurn();
 }
 
-match::FollowUp RulesSimulation::resolve(match::Resolution resolution) {
-    if (resolution == match::Resolution::Capture) {
-        if (_round.capture().storeLucky) progress::set(keys::kTorimoFlg, _round.state().torimo);
-    }
-    return _round.followUp();
-}
-
-void RulesSimulation::playerTurn() {
+match::Play RulesSimulation::choose(const match::Plays& plays) {
     const match::RoundState& s = _round.state();
-    const std::optional<match::Resolution> play = _round.playHandCard(_bot.handCard(s.your(), s.field()));
-    if (!play) return;
-    match::Resolution played = *play;
-    if (played == match::Resolution::Choose) {
-        _round.takeFieldCard(_bot.fieldCard(_round.matchesOf(s.current)));
-        played = match::Resolution::Capture;
+    switch (plays[0].kind) {
+    case match::PlayKind::HandCard:
+        return {match::PlayKind::HandCard, _bot.handCard(s.your(), s.field())};
+    case match::PlayKind::FieldCard:
+        return {match::PlayKind::FieldCard, _bot.fieldCard(_round.matchesOf(s.current))};
+    case match::PlayKind::Koikoi:
+        return {_bot.callKoikoi() ? match::PlayKind::Koikoi : match::PlayKind::Stop, 0};
+    default:
+        return plays[0]; // the model's own step
     }
-    if (resolve(played) != match::FollowUp::PlayerDraw) return;
-    const std::optional<match::Draw> draw = _round.drawForPlayer();
-    if (!draw) return;
-    match::Resolution drawn = draw->resolution;
-    if (drawn == match::Resolution::Choose) {
-        _round.takeFieldCard(_bot.fieldCard(_round.matchesOf(draw->card)));
-        drawn = match::Resolution::Capture;
-    }
-    resolve(drawn);
-}
-
-void RulesSimulation::computerTurn() {
-    const std::optional<match::Resolution> played = _round.computerPlay();
-    if (!played || resolve(*played) != match::FollowUp::ComputerDraw) return;
-    if (const std::optional<match::Draw> draw = _round.drawForComputer()) resolve(draw->resolution);
-}
-
-int RulesSimulation::endTurn() {
-    switch (_round.finishTurn()) {
-    case match::TurnEnd::NextTurn:
-        return -1;
-    case match::TurnEnd::Drawn:
-        return 0;
-    case match::TurnEnd::Announce:
-        break;
-    }
-    const match::Decision decision = _round.decide();
-    const bool call = decision == match::Decision::Koikoi ||
-                      (decision == match::Decision::AskPlayer && _bot.callKoikoi());
-    if (call) {
-        if (decision == match::Decision::AskPlayer) progress::add(keys::kMissionKoikoi, 1);
-        _round.callKoikoi();
-        progress::set(keys::kKoikoiFlg, 1);
-        return -1;
-    }
-    if (_round.stop()) progress::set(keys::kKoikoiFlg, 0);
-    return _round.state().roundResult;
 }
 
 int RulesSimulation::playRound() {
     startRound();
-    for (bool player = true;; player = _round.changeTurn()) {
-        if (player)
-            playerTurn();
-        else
-            computerTurn();
-        if (const int result = endTurn(); result >= 0) return result;
+    for (;;) {
+        const match::Plays plays = _round.legalPlays();
+        if (plays.empty()) break;
+        _round.apply(choose(plays), _events);
+        match::logEvents(_events);
+        for (const match::Event& e : _events) {
+            switch (e.kind) {
+            case match::Event::Kind::Landed:
+                if (e.storeLucky) progress::set(keys::kTorimoFlg, _round.state().torimo);
+                break;
+            case match::Event::Kind::KoikoiCalled:
+                if (!e.computer) progress::add(keys::kMissionKoikoi, 1);
+                progress::set(keys::kKoikoiFlg, 1);
+                break;
+            case match::Event::Kind::Stopped:
+                if (e.first) progress::set(keys::kKoikoiFlg, 0);
+                break;
+            default:
+                break;
+            }
+        }
     }
+    return _round.state().phase == match::Phase::RoundDrawn ? 0 : _round.state().roundResult;
 }
 
 void RulesSimulation::roundEnded(int result) {
@@ -209,7 +180,7 @@ int RulesSimulation::run() {
     progress::keepInMemory(true);
     yume::Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
     yume::Random::shared().seed(_seed);
-    match::seedRulesRandom(rulesSeed(_seed));
+    _round.state().random.seed(rulesSeed(_seed));
     season_data::loadSeason(progress::get(keys::kSeason));
 
     const auto started = std::chrono::steady_clock::now();

@@ -12,10 +12,13 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/services/files.h"
+#include "tools/sim/round_counts.h"
 #include "tools/sim/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +51,7 @@ Options optionsOfJob(const Options& all, uint64_t seed, int jobs, int index, con
     o.writable = jobDirectory(all.writable, index);
     o.dumpSaves = jobDirectory(all.dumpSaves, index);
     o.jsonl = all.jsonl.empty() ? std::string() : scratch + "/job-" + std::to_string(index) + ".jsonl";
+    o.counts = all.counts.empty() ? std::string() : scratch + "/job-" + std::to_string(index) + ".counts";
     return o;
 }
 
@@ -81,6 +85,19 @@ JobTally collectOutput(const std::string& outPath, std::ostream& out) {
         out << line << '\n';
     }
     return tally;
+}
+
+// Adds a job's counts to the others; false when it left none, or only those of a run cut short.
+bool mergeCounts(const std::string& path, RoundCounts& all) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    RoundCounts job;
+    bool complete = false;
+    std::string error;
+    if (!in || !RoundCounts::fromJson(text.str(), job, complete, error) || !complete) return false;
+    all.merge(job);
+    return true;
 }
 
 bool appendFile(const std::string& from, std::ofstream& to) {
@@ -159,6 +176,7 @@ int runJobs(const Options& options, std::ostream& out, const SimulationRun& run)
         children.push_back(pid);
     }
     JobTally all;
+    RoundCounts counts;
     for (size_t i = 0; i < children.size(); ++i) {
         const int index = static_cast<int>(i);
         status = std::max(status, waitForChild(children[i], index));
@@ -175,6 +193,14 @@ int runJobs(const Options& options, std::ostream& out, const SimulationRun& run)
             std::cerr << "yumegatari-sim: job " << index << " left no JSON lines\n";
             status = std::max(status, 1);
         }
+        if (!options.counts.empty() && !mergeCounts(scratch + "/job-" + std::to_string(i) + ".counts", counts)) {
+            std::cerr << "yumegatari-sim: job " << index << " left no complete counts\n";
+            status = std::max(status, 1);
+        }
+    }
+    if (!options.counts.empty() && !yume::writeFileAtomically(options.counts, counts.toJson(status == 0))) {
+        std::cerr << "yumegatari-sim: --counts: cannot write " << options.counts << "\n";
+        status = std::max(status, 1);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::error_code ec;

@@ -46,7 +46,7 @@ std::string leaveOut(const std::string& list, match::Helps& helps) {
 std::string usage() {
     return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
-           "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--step SECONDS|event] [--server URL]\n"
+           "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--counts FILE] [--step SECONDS|event] [--server URL]\n"
            "    [--app] [--jobs N] [--engine rules|scene]\n"
            "    [--without rigged-deal,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
 }
@@ -126,6 +126,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
             if (!value(o.dumpSaves)) return r;
         } else if (name == "--jsonl") {
             if (!value(o.jsonl)) return r;
+        } else if (name == "--counts") {
+            if (!value(o.counts)) return r;
         } else if (name == "--app") {
             o.app = true;
         } else if (name == "--resume") {

@@ -36,6 +36,7 @@ struct Options {
     bool trace = false;
     std::string dumpSaves;
     std::string jsonl;
+    std::string counts; // the report's counts of the run, rewritten as it plays
     double step = 1.0 / 60; // virtual frame length
     bool eventStep = false; // jump between due timers and action ends
     bool app = false;       // the whole application, title to ending, played by taps

@@ -1,5 +1,8 @@
 #include "tools/sim/sim_runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
+#include "engine/services/directory_lock.h"
 #include "engine/services/files.h"
 #include "engine/services/http_client.h"
 #include "engine/services/random.h"
@@ -33,6 +37,7 @@
 #include "tools/sim/app_bot.h"
 #include "tools/sim/player_bot.h"
 #include "tools/sim/round_record.h"
+#include "tools/sim/round_sink.h"
 #include "tools/sim/rules_engine.h"
 #include "tools/sim/scratch_directory.h"
 
@@ -80,7 +85,7 @@ private:
     AppBot _appBot;
     Application _application;
     Tally _tally;
-    std::ofstream _jsonl;
+    RoundSink _sink;
     std::string _writable;
     int _savesDumped = 0;
     RecordingAudio* _audio = nullptr;
@@ -194,8 +199,7 @@ void Simulation::onRoundEnd(GameScene& scene, int result) {
     }
     // The recording only stands in for the speakers; keep it from growing over a long run.
     _audio->clearEvents();
-    // Flushed line by line, so a report can follow a run and a killed run keeps its rounds.
-    if (_jsonl.is_open()) _jsonl << r.toJson() << std::endl;
+    _sink.add(r);
 }
 
 int Simulation::run() {
@@ -205,20 +209,20 @@ int Simulation::run() {
         return 1;
     }
     std::error_code ec;
-    fs::create_directories(_writable, ec);
+    makeDirectories(_writable);
+    // One program at a time on a directory: two runs on one store would lose each other's rounds.
+    DirectoryLock lock(_writable);
+    if (lock.status() == DirectoryLock::Status::HeldElsewhere) {
+        std::cerr << "yumegatari-sim: " << lock.problem() << "; only one run can use it at a time\n";
+        return 1;
+    }
     // A directory given by --writable may be a player's data or a designer's prepared store: a run
     // starts from what it holds, and clears it only when asked.
     if (_o.fresh) {
         fs::remove(fs::path(_writable) / "UserDefault.plist", ec);
         fs::remove(fs::path(_writable) / "savadata.svd", ec);
     }
-    if (!_o.jsonl.empty()) {
-        _jsonl.open(_o.jsonl, std::ios::trunc);
-        if (!_jsonl) {
-            std::cerr << "yumegatari-sim: --jsonl: cannot write " << _o.jsonl << "\n";
-            return 2;
-        }
-    }
+    if (!_sink.open(_o.jsonl, _o.counts)) return 2;
     if (!_o.dumpSaves.empty()) {
         fs::create_directories(_o.dumpSaves, ec);
         setFileWriteListener([this](const std::string& path) {
@@ -232,7 +236,11 @@ int Simulation::run() {
 
     Headless headless(Headless::Options{kFramePixels, {320, 568}, 2, _o.step});
     startEnvironment();
-    if (const std::string missing = LoadData::shared().missingFrames(Card::frameNames()); !missing.empty()) {
+    // As the desktop program, the simulator refuses a pack whose card pictures or dummy frames are
+    // missing or do not decode, although it draws nothing.
+    std::string missing = LoadData::shared().missingFrames(Card::frameNames());
+    if (missing.empty()) missing = LoadData::shared().undecodableFrames(Card::frameNames());
+    if (!missing.empty()) {
         std::cerr << "yumegatari-sim: " << missing << "\n";
         setFileWriteListener(nullptr);
         if (_o.writable.empty()) fs::remove_all(_writable, ec);
@@ -260,8 +268,54 @@ int Simulation::run() {
     Director::shared().reset();
     UserDefault::shared().flush();
     HttpClient::shared().shutdown();
+    if (!_sink.finish(status == 0 && done())) status = std::max(status, 1);
     _out << summaryLine(_tally, seconds, _seed) << std::endl;
     if (_o.writable.empty()) fs::remove_all(_writable, ec);
+    return status;
+}
+
+// The rules engine writes its rounds as JSON lines. To be counted they go through a pipe to a
+// reader in this process, read back into records and handed to the sink (with the lines
+// themselves only when --jsonl asks for them): no line reaches a disk.
+int runRulesCounted(const Options& options, uint64_t seed, std::ostream& out) {
+    RoundSink sink;
+    if (!sink.open(options.jsonl, options.counts)) return 2;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        std::cerr << "yumegatari-sim: cannot make a pipe for the counts\n";
+        return 1;
+    }
+    bool unreadable = false;
+    std::thread reader([&sink, &unreadable, fd = fds[0]] {
+        FILE* in = ::fdopen(fd, "r");
+        if (!in) {
+            ::close(fd);
+            unreadable = true;
+            return;
+        }
+        char* line = nullptr;
+        size_t capacity = 0;
+        RoundRecord record;
+        // Reads to the end whatever happens, so the writer never waits on a full pipe.
+        while (::getline(&line, &capacity, in) > 0) {
+            if (RoundRecord::fromJson(line, record))
+                sink.add(record);
+            else
+                unreadable = true;
+        }
+        std::free(line);
+        std::fclose(in);
+    });
+    Options piped = options;
+    piped.jsonl = "/dev/fd/" + std::to_string(fds[1]);
+    int status = runRulesSimulation(piped, seed, out);
+    ::close(fds[1]);
+    reader.join();
+    if (unreadable) {
+        std::cerr << "yumegatari-sim: a round could not be read back for the counts\n";
+        status = std::max(status, 1);
+    }
+    if (!sink.finish(status == 0)) status = std::max(status, 1);
     return status;
 }
 
@@ -298,7 +352,8 @@ int runSimulation(const Options& options, std::ostream& out) {
         traceListener = Log::shared().addListener([&out](const std::string& line) { out << line << '\n'; });
     int status = 0;
     if (options.engine == Engine::Rules) {
-        status = runRulesSimulation(options, seed, out);
+        status = options.counts.empty() ? runRulesSimulation(options, seed, out)
+                                        : runRulesCounted(options, seed, out);
     } else {
         Simulation simulation(options, seed, out);
         status = simulation.run();

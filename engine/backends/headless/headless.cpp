@@ -59,6 +59,11 @@ void Headless::pressBack() {
     frame(Director::shared().getAnimationInterval());
 }
 
+void Headless::pressKey(Key key) {
+    Director::shared().queueKey(key);
+    frame(Director::shared().getAnimationInterval());
+}
+
 void Headless::pressMenu() {
     Director::shared().queueKey(KeypadDispatcher::Key::Menu);
     frame(Director::shared().getAnimationInterval());

@@ -41,6 +41,8 @@ public:
     void wheel(Vec2 scenePoint, float notches);
     void pressBack();
     void pressMenu();
+    // A key as a keyboard delivers it, then one frame.
+    void pressKey(Key key);
 };
 
 } // namespace yume

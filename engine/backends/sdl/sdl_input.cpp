@@ -8,6 +8,27 @@ namespace {
 constexpr int kMouseFinger = 0;
 }
 
+std::optional<Key> keyOfSdl(SDL_Keycode sym) {
+    if (sym >= SDLK_1 && sym <= SDLK_8) return digitKey(sym - SDLK_1 + 1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_8) return digitKey(sym - SDLK_KP_1 + 1);
+    switch (sym) {
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_F1:
+    case SDLK_MENU: return Key::Menu;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return std::nullopt;
+    }
+}
+
 Vec2 SdlInput::toScene(int x, int y, Size windowSize, Size outputSize, const Director& director) const {
     float sx = windowSize.width > 0 ? outputSize.width / windowSize.width : 1;
     float sy = windowSize.height > 0 ? outputSize.height / windowSize.height : 1;
@@ -48,14 +69,11 @@ bool SdlInput::handle(const SDL_Event& e, Size windowSize, Size outputSize, Dire
     }
     case SDL_KEYDOWN:
         if (e.key.repeat) return false;
-        switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: director.queueKey(KeypadDispatcher::Key::Back); return true;
-        case SDLK_F1:
-        case SDLK_MENU: director.queueKey(KeypadDispatcher::Key::Menu); return true;
-        default: return false;
+        if (std::optional<Key> key = keyOfSdl(e.key.keysym.sym)) {
+            director.queueKey(*key);
+            return true;
         }
+        return false;
     default: return false;
     }
 }

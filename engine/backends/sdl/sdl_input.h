@@ -1,13 +1,21 @@
 #pragma once
-// Desktop input as the phone's: the left mouse button is the finger, Esc or Backspace the back
-// key, F1 the menu key. The wheel scrolls the list under the pointer.
+// Desktop input as the phone's: the left mouse button is the finger, Backspace the back key, F1
+// the menu key. The wheel scrolls the list under the pointer. The keyboard also plays: the
+// arrows, Tab, Enter, Space, the digits 1 to 8 and Escape (the back key wherever nothing takes
+// Escape itself).
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/core/geometry.h"
+#include "engine/nodes/touch.h"
 
 namespace yume {
 
 class Director;
+
+// The key of keyboard play an SDL key stands for, if any (the keypad's digits and Enter too).
+std::optional<Key> keyOfSdl(SDL_Keycode sym);
 
 class SdlInput {
 public:

@@ -12,15 +12,23 @@
 
 namespace {
 
-EM_JS(void, web_http_get, (int id, const char* url, double connectMs, double totalMs, double maxBytes), {
+EM_JS(void, web_http_get, (int id, const char* url, double connectMs, double totalMs, double stallMs, double stallRate, double maxBytes), {
     const address = UTF8ToString(url);
     const abort = new AbortController();
     let why = "";
     const stop = (reason) => { if (!why) { why = reason; abort.abort(); } };
     const connectTimer = connectMs > 0 ? setTimeout(() => stop("no answer within " + connectMs + " ms"), connectMs) : 0;
     const totalTimer = totalMs > 0 ? setTimeout(() => stop("not complete within " + totalMs + " ms"), totalMs) : 0;
+    // Stalled: fewer than stallRate bytes a second over the last stallMs.
+    let windowStart = performance.now(), windowBytes = 0;
+    const stallTimer = stallMs > 0 ? setInterval(() => {
+        const now = performance.now();
+        if (now - windowStart < stallMs) return;
+        if (windowBytes < stallRate * (now - windowStart) / 1000) stop("stalled for " + stallMs + " ms");
+        windowStart = now; windowBytes = 0;
+    }, Math.max(100, stallMs / 4)) : 0;
     const done = (status, body, error) => {
-        clearTimeout(connectTimer); clearTimeout(totalTimer);
+        clearTimeout(connectTimer); clearTimeout(totalTimer); clearInterval(stallTimer);
         const n = body ? body.length : 0;
         const ptr = n ? _malloc(n) : 0;
         if (n) HEAPU8.set(body, ptr);
@@ -34,7 +42,7 @@ EM_JS(void, web_http_get, (int id, const char* url, double connectMs, double tot
         while (reader) {
             const { done: end, value } = await reader.read();
             if (end) break;
-            size += value.length;
+            size += value.length; windowBytes += value.length;
             if (size > maxBytes) { stop("body larger than " + maxBytes + " bytes"); reader.cancel(); done(response.status, null, why); return; }
             parts.push(value);
         }
@@ -103,8 +111,12 @@ void HttpClient::send(HttpRequest request) {
     const int id = nextRequestId++;
     const std::string url = request.url;
     pendingRequests[id] = {std::move(request), cap};
-    web_http_get(id, url.c_str(), static_cast<double>(_connectTimeout.count()),
-                 static_cast<double>(_totalTimeout.count()), static_cast<double>(cap));
+    auto total = _totalTimeout;
+    const auto tighter = pendingRequests[id].request.totalTimeout;
+    if (tighter.count() > 0 && (total.count() == 0 || tighter < total)) total = tighter;
+    web_http_get(id, url.c_str(), static_cast<double>(_connectTimeout.count()), static_cast<double>(total.count()),
+                 static_cast<double>(_stallTimeout.count()), static_cast<double>(kStallBytesPerSecond),
+                 static_cast<double>(cap));
 }
 
 void HttpClient::startWorkerLocked() {}

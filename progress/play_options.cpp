@@ -1,0 +1,14 @@
+#include "progress/play_options.h"
+
+namespace progress {
+
+GameSpeed readGameSpeed() {
+    const int stored = get(keys::kGameSpeed);
+    return stored == 1 ? GameSpeed::Fast : stored == 2 ? GameSpeed::Fastest : GameSpeed::Normal;
+}
+
+HouseRules readHouseRules() {
+    return {get(keys::kRuleHanamiTsukimi), get(keys::kRuleKoikoiDouble), get(keys::kRuleSevenDouble)};
+}
+
+} // namespace progress
