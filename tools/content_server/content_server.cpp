@@ -48,21 +48,23 @@ ContentServer::ContentServer(Options options) : _options(std::move(options)) {
     });
     // Small answers one after another: do not hold them back waiting for acknowledgements.
     _server.set_tcp_nodelay(true);
-    // Static files; the library refuses paths that climb out of the folder. The page first, so
-    // its files are found before the seasons' folder is looked in.
-    if (!_options.page.empty()) {
-        _server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        _server.set_mount_point("/", _options.page);
-        // The page must never be answered from a stale cache after a rebuild.
-        _server.set_file_request_handler([](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Cache-Control", "no-cache");
-        });
-    }
+    // Static files; the library refuses paths that climb out of the folder.
     _server.set_mount_point("/", _options.root);
     _server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         std::printf("%d %s %s\n", res.status, req.method.c_str(), req.path.c_str());
         std::fflush(stdout);
     });
+}
+
+void ContentServer::servePage(const std::string& dir) {
+    _server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    // The page's files are found before the seasons' folder is looked in.
+    _server.remove_mount_point("/");
+    _server.set_mount_point("/", dir);
+    _server.set_mount_point("/", _options.root);
+    // The page must never be answered from a stale cache after a rebuild.
+    _server.set_file_request_handler(
+        [](const httplib::Request&, httplib::Response& res) { res.set_header("Cache-Control", "no-cache"); });
 }
 
 int ContentServer::bind(const std::string& host, int port) {
