@@ -46,6 +46,14 @@ struct all_of_fn {
 };
 inline constexpr all_of_fn all_of{};
 
+struct none_of_fn {
+    template <class R, class P>
+    bool operator()(R&& r, P pred) const {
+        return std::none_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred));
+    }
+};
+inline constexpr none_of_fn none_of{};
+
 struct copy_fn {
     template <class R, class O>
     auto operator()(R&& r, O out) const {
