@@ -19,6 +19,7 @@ constexpr int kWhiteZ = 11;
 constexpr int kBlackZ = 21;
 constexpr int kFireZ = 100;
 constexpr int kShadowZ = 1000;
+constexpr uint8_t kHeldWhite = 140;
 constexpr float kOrderDelay = 0.05f;
 
 const char* const kBackFrame = "cardface.png";
@@ -182,6 +183,11 @@ void Card::startBlink() {
 void Card::stopBlink() {
     whiteSprite->stopAllActions();
     whiteSprite->setOpacity(0);
+}
+
+void Card::holdHighlight() {
+    whiteSprite->stopAllActions();
+    whiteSprite->setOpacity(kHeldWhite);
 }
 
 void Card::black() {

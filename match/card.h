@@ -46,6 +46,8 @@ class Card : public yume::Sprite {
     void actionMove(yume::Vec2 point, float scale, float angle, int order);
     void startBlink();
     void stopBlink();
+    // Lit steadily (the card waiting for the player's choice) until stopBlink.
+    void holdHighlight();
     void black();
     void blackClear();
     // The celebration's card: turns up, flashes, then shrinks away and leaves the scene.

@@ -87,6 +87,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     static GameScene* onScreen();
     void keyBackClicked() override;
     void keyMenuClicked() override {}
+    // Escape on the table opens the in-match menu instead of leaving; on the round result it is
+    // taken and does nothing (the result answers its own button).
+    bool keyPressed(yume::Key key) override;
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
     // saved round or a new one. create() runs it; false when the scene cannot be built.
     bool setUpMatch();
@@ -141,6 +144,12 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void enemyTurnStart();
     Card* getCurrentCard() const { return _currentCard.get(); }
     Card* getTargetCard() const { return _targetCard.get(); }
+    // The line shown while the player picks one of two field cards, and where it sits: between
+    // the raised hand and the player's piles.
+    static const char* const kChoiceLine;
+    static constexpr float kChoiceLineY = 163;
+    bool choiceLineShown() const;
+    yume::Label* getChoiceLine() const { return _choiceLine.get(); }
 
     // ---- player's touch ----
     // The table claims a touch when it begins and acts where it ends.
@@ -296,6 +305,18 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void playerTouchAt(yume::Vec2 point);
     void touchHandCard(yume::Vec2 point);
     void touchFieldCard(yume::Vec2 point);
+    // The hand card touched at `point`, or null.
+    Card* handCardAt(yume::Vec2 point) const;
+
+    // ---- the player's choice between two field cards (game_scene_choice.cpp) ----
+    // `waiting` (the played or drawn card) held lit above the veil, its two matches blinking,
+    // and the line asking for one of them; closeChoice takes it all back.
+    void offerChoice(Card* waiting);
+    void closeChoice();
+    // A touch the table cannot take now (the deal, a card in flight, the computer's turn): the
+    // touched card shakes lightly.
+    void cueNotNow(Card* touched);
+    yume::Ptr<yume::Label> _choiceLine;
 
     // ---- koi-koi and round end ----
     // The choice and the result shown last, until they are answered.

@@ -34,16 +34,22 @@ void GameScene::playerTouchAt(Vec2 point) {
         touchFieldCard(point);
         break;
     default:
-        break; // dealing, animating or the computer's turn
+        // Dealing, a card in flight or the computer's turn: the touched hand card says not now.
+        cueNotNow(handCardAt(point));
+        break;
     }
 }
 
-void GameScene::touchHandCard(Vec2 point) {
+Card* GameScene::handCardAt(Vec2 point) const {
     auto hit = std::ranges::find_if(_cardYourList, [point](const Ptr<Card>& card) {
         return card->getBoundingBox().containsPoint(point);
     });
-    if (hit == _cardYourList.end()) return;
-    Ptr<Card> card = *hit;
+    return hit == _cardYourList.end() ? nullptr : hit->get();
+}
+
+void GameScene::touchHandCard(Vec2 point) {
+    Ptr<Card> card = handCardAt(point);
+    if (!card) return;
 
     stopAllBlinkYourCard();
     upMask();
@@ -61,8 +67,7 @@ void GameScene::touchHandCard(Vec2 point) {
         cardToField();
         break;
     case match::Resolution::Choose:
-        for (const int id : _round.matchesOf(card->getCardIdNo()))
-            if (Card* match = spriteOf(id)) match->startBlink();
+        offerChoice(card);
         break;
     }
 }
@@ -75,12 +80,25 @@ void GameScene::touchFieldCard(Vec2 point) {
         return std::ranges::find(takeable, card->getCardIdNo()) != takeable.end() &&
                card->getBoundingBox().containsPoint(point);
     });
-    if (hit == _cardFieldList.rend()) return;
+    if (hit == _cardFieldList.rend()) {
+        // Not one of the two: the waiting card shakes to say the choice is still open.
+        cueNotNow(_currentCard.get());
+        return;
+    }
     Ptr<Card> target = *hit;
 
-    stopAllBlinkFieldCard();
     if (!play(match::PlayKind::FieldCard, target->getCardIdNo())) return;
+    closeChoice();
     syncLists();
     _targetCard = target;
     cardToField();
+}
+
+bool GameScene::keyPressed(Key key) {
+    if (key != Key::Escape) return false;
+    // Leaving a match asks first: Escape opens the in-match menu, whose quit leaves. The phone's
+    // back key (Backspace on a keyboard) still leaves at once.
+    if (getShownScoreLayer()) return true;
+    if (_menuButtonLayer && !_menuButtonLayer->menuOpen()) _menuButtonLayer->showMenu();
+    return true;
 }

@@ -64,6 +64,7 @@ bool KoikoiLayer::init(GameScene* scene) {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setShieldsBeneath(true);
+    setKeypadEnabled(true);
     setTouchEnabled(true);
     return true;
 }
@@ -102,6 +103,13 @@ bool KoikoiLayer::onTouchBegan(Touch*) {
 
 void KoikoiLayer::onTouchEnded(Touch*) {
     log("PL: KoikoiLayer::ccTouchEnded =========");
+}
+
+bool KoikoiLayer::keyPressed(Key key) {
+    if (_scene->getMenuButtonLayer() && _scene->getMenuButtonLayer()->menuOpen()) return false;
+    if (key == Key::Enter) koikoi();
+    if (key == Key::Escape) gameFinish();
+    return true;
 }
 
 void KoikoiLayer::koikoi() {

@@ -23,6 +23,9 @@ class KoikoiLayer : public yume::LayerColor {
 
     bool onTouchBegan(yume::Touch* touch) override;
     void onTouchEnded(yume::Touch* touch) override;
+    // Enter plays on (こいこい, the default), Escape stops (あがり); with the in-match menu open
+    // over the question, the keys are the menu's.
+    bool keyPressed(yume::Key key) override;
 
     // ---- buttons ----
     void koikoi();
