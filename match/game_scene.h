@@ -149,6 +149,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
     static const char* const kChoiceLine;
     static constexpr float kChoiceLineY = 163;
     bool choiceLineShown() const;
+    // The card the keyboard's focus is on, or null.
+    Card* getKeyFocus() const { return _keyFocus.get(); }
     yume::Label* getChoiceLine() const { return _choiceLine.get(); }
 
     // ---- player's touch ----
@@ -307,6 +309,21 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void touchFieldCard(yume::Vec2 point);
     // The hand card touched at `point`, or null.
     Card* handCardAt(yume::Vec2 point) const;
+    // The plays a touch or a key makes: a hand card, and one of the two field cards of a choice.
+    void playHandCard(yume::Ptr<Card> card);
+    void chooseFieldCard(yume::Ptr<Card> target);
+    // The field cards the waiting card may take, in the field's order.
+    CardList choiceCards() const;
+
+    // ---- keyboard play (game_scene_keys.cpp) ----
+    // The cards the arrows move over now: the hand on the player's move, the two field cards of
+    // an open choice; empty otherwise.
+    CardList keyFocusCards() const;
+    void moveKeyFocus(int step);
+    void playKeyedHandCard(yume::Ptr<Card> card);
+    // Marks `card` as the focused one (null: none).
+    void showKeyFocus(Card* card);
+    yume::Ptr<Card> _keyFocus;
 
     // ---- the player's choice between two field cards (game_scene_choice.cpp) ----
     // `waiting` (the played or drawn card) held lit above the veil, its two matches blinking,

@@ -17,6 +17,7 @@ bool GameScene::onTouchBegan(Touch* touch) {
 void GameScene::onTouchEnded(Touch* touch) {
     if (touch->getID() != _touchId) return;
     _touchId = -1;
+    showKeyFocus(nullptr); // the finger takes over from the keys
     playerTouchAt(convertToNodeSpace(touch->getLocation()));
 }
 
@@ -48,9 +49,11 @@ Card* GameScene::handCardAt(Vec2 point) const {
 }
 
 void GameScene::touchHandCard(Vec2 point) {
-    Ptr<Card> card = handCardAt(point);
-    if (!card) return;
+    if (Card* card = handCardAt(point)) playHandCard(card);
+}
 
+void GameScene::playHandCard(Ptr<Card> card) {
+    showKeyFocus(nullptr);
     stopAllBlinkYourCard();
     upMask();
     const bool played = play(match::PlayKind::HandCard, card->getCardIdNo());
@@ -74,31 +77,33 @@ void GameScene::touchHandCard(Vec2 point) {
 
 void GameScene::touchFieldCard(Vec2 point) {
     if (!_currentCard) return;
-    const match::IdList takeable = _round.matchesOf(_currentCard->getCardIdNo());
+    const CardList takeable = choiceCards();
     // The card drawn on top is the one seen: walk the field from its last card.
     auto hit = std::find_if(_cardFieldList.rbegin(), _cardFieldList.rend(), [&](const Ptr<Card>& card) {
-        return std::ranges::find(takeable, card->getCardIdNo()) != takeable.end() &&
-               card->getBoundingBox().containsPoint(point);
+        return std::ranges::find(takeable, card) != takeable.end() && card->getBoundingBox().containsPoint(point);
     });
     if (hit == _cardFieldList.rend()) {
         // Not one of the two: the waiting card shakes to say the choice is still open.
         cueNotNow(_currentCard.get());
         return;
     }
-    Ptr<Card> target = *hit;
+    chooseFieldCard(*hit);
+}
 
+CardList GameScene::choiceCards() const {
+    CardList cards;
+    if (!_currentCard) return cards;
+    const match::IdList takeable = _round.matchesOf(_currentCard->getCardIdNo());
+    for (const auto& card : _cardFieldList)
+        if (std::ranges::find(takeable, card->getCardIdNo()) != takeable.end()) cards.push_back(card);
+    return cards;
+}
+
+void GameScene::chooseFieldCard(Ptr<Card> target) {
+    showKeyFocus(nullptr);
     if (!play(match::PlayKind::FieldCard, target->getCardIdNo())) return;
     closeChoice();
     syncLists();
     _targetCard = target;
     cardToField();
-}
-
-bool GameScene::keyPressed(Key key) {
-    if (key != Key::Escape) return false;
-    // Leaving a match asks first: Escape opens the in-match menu, whose quit leaves. The phone's
-    // back key (Backspace on a keyboard) still leaves at once.
-    if (getShownScoreLayer()) return true;
-    if (_menuButtonLayer && !_menuButtonLayer->menuOpen()) _menuButtonLayer->showMenu();
-    return true;
 }
