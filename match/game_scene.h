@@ -73,6 +73,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void dispYakuReach();
     std::vector<std::string> makeYakuString(const CardList& cards) const;
     YakuPoints makeYakuPoint(const CardList& cards);
+    // What the player holds when asked to play on: the yaku formed with their values, and what
+    // stopping now wins (the round result's total). Records nothing.
+    RoundYaku playerStakes() const;
     int calExp() const;
 
     // Both sides' mon from the settings store, shown on their labels.
