@@ -20,6 +20,7 @@
 #include "match/card.h"
 #include "match/field_position.h"
 #include "match/koikoi_layer.h"
+#include "match/pile_view.h"
 #include "match/round/round.h"
 #include "match/round/rules_random.h"
 #include "overlays/menu_button_layer.h"
@@ -155,6 +156,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // The card the keyboard's focus is on, or null.
     Card* getKeyFocus() const { return _keyFocus.get(); }
     yume::Label* getChoiceLine() const { return _choiceLine.get(); }
+    // The captured cards laid out to be read, while shown; null otherwise.
+    PileView* getPileView() const { return _pileView.get(); }
+    // Half the height of a side's pile row, the band a tap opens it from.
+    static constexpr float kPileBandHalfHeight = 30;
 
     // ---- player's touch ----
     // The table claims a touch when it begins and acts where it ends.
@@ -337,6 +342,12 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // touched card shakes lightly.
     void cueNotNow(Card* touched);
     yume::Ptr<yume::Label> _choiceLine;
+
+    // ---- reading the captured piles (game_scene_piles.cpp) ----
+    // A tap on a side's pile row lays that side's captured cards out until the next tap, which
+    // only closes it; true when the tap was the piles'.
+    bool tapOnPiles(yume::Vec2 point);
+    yume::Ptr<PileView> _pileView;
 
     // ---- koi-koi and round end ----
     // The choice and the result shown last, until they are answered.

@@ -18,6 +18,7 @@ void GameScene::onTouchEnded(Touch* touch) {
     if (touch->getID() != _touchId) return;
     _touchId = -1;
     showKeyFocus(nullptr); // the finger takes over from the keys
+    if (tapOnPiles(convertToNodeSpace(touch->getLocation()))) return;
     playerTouchAt(convertToNodeSpace(touch->getLocation()));
 }
 
