@@ -31,7 +31,8 @@ bool PileView::init(const std::string& owner, const std::vector<int>& ids) {
     for (const int id : ids) {
         Ptr<Card> card = Card::gameSprite(id);
         if (!card) continue;
-        card->setUraOmote(false);
+        card->setVisible(true);
+        card->actionMekuru(); // turned face up as a card laid down is
         card->setScale(kCardScale);
         card->setPosition(cardPoint(_ids.size(), visible.width, visible.height));
         addChild(card, 2);

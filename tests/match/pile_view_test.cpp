@@ -24,6 +24,7 @@ TEST(PileView, ATapOnAPileRowLaysItOutUntilTheNextTap) {
         {12, 141, 0.78f * H}, {102, 179, 0.78f * H}, {13, 217, 0.78f * H},
     };
     ASSERT_EQ(view->shownIds().size(), 6u);
+    f.headless.advance(0.5); // the cards turned face up
     size_t i = 0;
     for (const auto& child : view->getChildren()) {
         auto* card = dynamic_cast<Card*>(child.get());
@@ -33,6 +34,9 @@ TEST(PileView, ATapOnAPileRowLaysItOutUntilTheNextTap) {
         EXPECT_FLOAT_EQ(card->getPositionX(), rows[i].x);
         EXPECT_FLOAT_EQ(card->getPositionY(), rows[i].y);
         EXPECT_FLOAT_EQ(card->getScale(), 0.6f);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(card->getFaceSprite()->isVisible());
+        EXPECT_FLOAT_EQ(card->getFaceSprite()->getScaleX(), 1); // face up
         ++i;
     }
     EXPECT_EQ(i, 6u);
