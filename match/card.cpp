@@ -144,21 +144,21 @@ bool Card::initSprite(int id, const Frames& frames) {
     return true;
 }
 
-void Card::actionKubaru(Vec2 point, float scale, int order, bool turn) {
-    ActionList steps{DelayTime::create(order * kOrderDelay),
-                     Spawn::create(MoveTo::create(0.2f, point), ScaleTo::create(0.2f, scale))};
-    if (turn) steps.push_back(CallFunc::create([this] { actionMekuru(); }));
+void Card::actionKubaru(Vec2 point, float scale, int order, bool turn, float pace) {
+    ActionList steps{DelayTime::create(order * kOrderDelay * pace),
+                     Spawn::create(MoveTo::create(0.2f * pace, point), ScaleTo::create(0.2f * pace, scale))};
+    if (turn) steps.push_back(CallFunc::create([this, pace] { actionMekuru(pace); }));
     runAction(Sequence::create(std::move(steps)));
 }
 
-void Card::actionMekuru() {
+void Card::actionMekuru(float pace) {
     touch = false;
-    backSprite->runAction(
-        Sequence::create(ScaleTo::create(0.1f, 0, 1), CallFunc::create([this] { actionMekuru2(); })));
+    backSprite->runAction(Sequence::create(ScaleTo::create(0.1f * pace, 0, 1),
+                                           CallFunc::create([this, pace] { actionMekuru2(pace); })));
 }
 
-void Card::actionMekuru2() {
-    faceSprite->runAction(ScaleTo::create(0.1f, 1, 1));
+void Card::actionMekuru2(float pace) {
+    faceSprite->runAction(ScaleTo::create(0.1f * pace, 1, 1));
 }
 
 void Card::actionFuseru() {

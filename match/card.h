@@ -38,9 +38,10 @@ class Card : public yume::Sprite {
 
     // ---- animations (seconds; an order n starts n x 0.05 s late) ----
     // Deal: move and scale together in 0.2 s, then turn face up if asked.
-    void actionKubaru(yume::Vec2 point, float scale, int order, bool turn);
-    void actionMekuru();
-    void actionMekuru2();
+    // `pace` scales each wait and animation (the game speed's share of its length).
+    void actionKubaru(yume::Vec2 point, float scale, int order, bool turn, float pace = 1);
+    void actionMekuru(float pace = 1);
+    void actionMekuru2(float pace = 1);
     void actionFuseru();
     void actionFuseru2();
     void actionMove(yume::Vec2 point, float scale, float angle, int order);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
+#include "match/game_pace.h"
 #include "match/round/card_table.h"
 #include "match/table_layout.h"
 #include "progress/keys.h"
@@ -44,6 +45,7 @@ bool GameScene::init() {
     _winW = visible.width;
     _winH = visible.height;
     _yField = match::fieldCentreY(_winH);
+    _pace = match::paceScale(progress::readGameSpeed());
 
     // The match as chosen on the title.
     _zOrderCounter = kZOrderCounterStart;

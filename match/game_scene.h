@@ -170,6 +170,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // ---- computer ----
     void searchEnemyCard();
     void nextCardEnemy();
+    // A wait or animation of the deal or of the computer's turn, in seconds at the game speed read
+    // at set-up; `turnPaced` is for the steps both sides' turns share, paced on the computer's only.
+    float paced(float seconds) const { return seconds * _pace; }
+    float turnPaced(float seconds) const;
 
     // ---- koi-koi and round end ----
     // After the announcements: the mover's choice to play on or stop.
@@ -283,6 +287,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
 
     // ---- scene set-up and save/resume ----
     bool _enable_vibe = true;
+    float _pace = 1;
     // The table's dressing; the mood background is shown while a koi-koi call is in force.
     yume::Ptr<yume::Sprite> _background, _moodBackground;
     std::array<yume::Ptr<yume::Sprite>, 3> _stains;

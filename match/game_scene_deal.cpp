@@ -74,7 +74,7 @@ void GameScene::distributeAction() {
             Card* card = cards[i];
             reorderChild(card, zBase - static_cast<int>(i));
             card->actionKubaru(targets[i]->getPoint(), scale, firstOrder + static_cast<int>(i - first),
-                               faceUp);
+                               faceUp, paced(1));
         }
     };
     for (size_t first : {size_t{0}, size_t{4}}) {

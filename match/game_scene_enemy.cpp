@@ -11,6 +11,10 @@ constexpr float kEnemyMoveDelay = 0.5f;
 constexpr int kEnemyPlayedZ = 60;
 } // namespace
 
+float GameScene::turnPaced(float seconds) const {
+    return state().computerMoving() ? paced(seconds) : seconds;
+}
+
 void GameScene::searchEnemyCard() {
     searchFieldAkiPosition();
     const match::Event* played =
@@ -24,7 +28,7 @@ void GameScene::searchEnemyCard() {
     if (!card) return;
     _currentCard = card;
     reorderChild(card, kEnemyPlayedZ);
-    card->actionMekuru();
+    card->actionMekuru(paced(1));
     std::function<void()> step;
     if (played->resolution == match::Resolution::Capture) {
         _targetCard = spriteOf(state().target);
@@ -32,7 +36,7 @@ void GameScene::searchEnemyCard() {
     } else {
         step = [this] { cardToAkiField(); };
     }
-    runAction(Sequence::create(DelayTime::create(kEnemyMoveDelay), CallFunc::create(std::move(step))));
+    runAction(Sequence::create(DelayTime::create(paced(kEnemyMoveDelay)), CallFunc::create(std::move(step))));
 }
 
 void GameScene::nextCardEnemy() {

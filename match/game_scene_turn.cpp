@@ -37,8 +37,8 @@ void GameScene::startGame() {
     dispYakuReach();
     distribute();
     runAction(
-        Sequence::create(DelayTime::create(kDealDelay), CallFunc::create([this] { distributeAction(); })));
-    runAction(Sequence::create(DelayTime::create(kFirstMoveDelay), CallFunc::create([this] {
+        Sequence::create(DelayTime::create(paced(kDealDelay)), CallFunc::create([this] { distributeAction(); })));
+    runAction(Sequence::create(DelayTime::create(paced(kFirstMoveDelay)), CallFunc::create([this] {
                                    searchFieldAkiPosition();
                                    play(match::PlayKind::NextTurn);
                                    searchYourCard();
@@ -122,10 +122,11 @@ void GameScene::cardToAkiField() {
         log("#### cardToAkiField: no card to land (%s)", match::phaseName(state().phase));
     std::function<void()> followUp = followUpAfterLanding();
     card->runAction(
-        Sequence::create(DelayTime::create(0.05f),
-                         Spawn::create(MoveTo::create(0.1f, _akiPosition),
-                                       ScaleTo::create(0.1f, kPlayedScale), RotateTo::create(0.2f, angle)),
-                         CallFunc::create([this] { searchFieldAkiPosition(); }), DelayTime::create(0.2f),
+        Sequence::create(DelayTime::create(turnPaced(0.05f)),
+                         Spawn::create(MoveTo::create(turnPaced(0.1f), _akiPosition),
+                                       ScaleTo::create(turnPaced(0.1f), kPlayedScale),
+                                       RotateTo::create(turnPaced(0.2f), angle)),
+                         CallFunc::create([this] { searchFieldAkiPosition(); }), DelayTime::create(turnPaced(0.2f)),
                          CallFunc::create(std::move(followUp))));
 }
 
@@ -158,9 +159,10 @@ void GameScene::actionPostCard(Card* card, Card* target, float scale, bool newYa
             burst->setOpacity(0);
             addChild(burst, kBurstZ);
             burst->runAction(
-                Sequence::create(DelayTime::create(0.3f),
-                                 Spawn::create(Sequence::create(FadeIn::create(0.01f), FadeOut::create(0.4f)),
-                                               ScaleBy::create(0.1f, 5)),
+                Sequence::create(DelayTime::create(turnPaced(0.3f)),
+                                 Spawn::create(Sequence::create(FadeIn::create(turnPaced(0.01f)),
+                                                                FadeOut::create(turnPaced(0.4f))),
+                                               ScaleBy::create(turnPaced(0.1f), 5)),
                                  RemoveSelf::create()));
         } else {
             log("#### actionPostCard: shuuchusen.png is missing");
@@ -171,15 +173,15 @@ void GameScene::actionPostCard(Card* card, Card* target, float scale, bool newYa
     std::function<void()> followUp = followUpAfterLanding();
 
     reorderChild(card, _zOrderCounter);
-    ActionList steps{DelayTime::create(static_cast<float>(order) * 0.2f)};
+    ActionList steps{DelayTime::create(turnPaced(static_cast<float>(order) * 0.2f))};
     if (newYaku) {
-        steps.push_back(ScaleTo::create(0.05f, 1.8f));
-        steps.push_back(DelayTime::create(0.2f));
+        steps.push_back(ScaleTo::create(turnPaced(0.05f), 1.8f));
+        steps.push_back(DelayTime::create(turnPaced(0.2f)));
     }
-    steps.push_back(
-        Spawn::create(Sequence::create(MoveTo::create(0.1f, destination), CallFunc::create(std::move(sound))),
-                      ScaleTo::create(0.1f, scale), RotateTo::create(0.3f, angle)));
-    steps.push_back(DelayTime::create(0.2f));
+    steps.push_back(Spawn::create(
+        Sequence::create(MoveTo::create(turnPaced(0.1f), destination), CallFunc::create(std::move(sound))),
+        ScaleTo::create(turnPaced(0.1f), scale), RotateTo::create(turnPaced(0.3f), angle)));
+    steps.push_back(DelayTime::create(turnPaced(0.2f)));
     steps.push_back(CallFunc::create(std::move(followUp)));
     card->runAction(Sequence::create(std::move(steps)));
 }
@@ -213,11 +215,11 @@ void GameScene::presentDrawnCard(const match::Event& draw) {
     if (!card) return;
     card->setVisible(true);
     reorderChild(card, kDrawnCardZ);
-    card->actionMekuru();
+    card->actionMekuru(turnPaced(1));
 
     _currentCard = card;
     auto after = [this](std::function<void()> step) {
-        runAction(Sequence::create(DelayTime::create(kDrawResolveDelay), CallFunc::create(std::move(step))));
+        runAction(Sequence::create(DelayTime::create(turnPaced(kDrawResolveDelay)), CallFunc::create(std::move(step))));
     };
     switch (draw.resolution) {
     case match::Resolution::Discard:

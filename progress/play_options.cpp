@@ -7,6 +7,11 @@ GameSpeed readGameSpeed() {
     return stored == 1 ? GameSpeed::Fast : stored == 2 ? GameSpeed::Fastest : GameSpeed::Normal;
 }
 
+void storeGameSpeed(GameSpeed speed) {
+    set(keys::kGameSpeed, static_cast<int>(speed));
+    flush();
+}
+
 HouseRules readHouseRules() {
     return {get(keys::kRuleHanamiTsukimi), get(keys::kRuleKoikoiDouble), get(keys::kRuleSevenDouble)};
 }

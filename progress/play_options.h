@@ -1,6 +1,6 @@
 #pragma once
-// The player's choices of how matches play, as stored: the game speed and the house rules. Only
-// reads; each default is the game's own timing and rule.
+// The player's choices of how matches play, as stored: the game speed and the house rules. Each
+// default is the game's own timing and rule.
 #include "progress/keys.h"
 
 namespace progress {
@@ -8,6 +8,8 @@ namespace progress {
 enum class GameSpeed { Normal = 0, Fast = 1, Fastest = 2 };
 // A stored value that is none of the three reads as Normal.
 GameSpeed readGameSpeed();
+// Stores the speed and flushes the store at once.
+void storeGameSpeed(GameSpeed speed);
 
 struct HouseRules {
     bool hanamiTsukimi = true;     // 花見酒 and 月見酒 are yaku

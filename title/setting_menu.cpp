@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/nodes/menu.h"
+#include "engine/services/audio.h"
+#include "progress/play_options.h"
 #include "progress/shared_object.h"
 #include "title/stats_panel.h"
 #include "title/sub_screen_parts.h"
@@ -28,6 +30,28 @@ Ptr<MenuItem> makeSwitch(const std::string& stem, bool on, void (SharedObject::*
     return toggle;
 }
 
+// The game speed's row: one image per speed, first the stored one; a tap shows the next speed
+// (after fastest, normal again) and stores it.
+Ptr<MenuItem> makeSpeedCycle() {
+    std::vector<Ptr<MenuItem>> states;
+    for (const char* stem : {"normal", "fast", "fastest"}) {
+        const std::string name = std::string("btn_full_setting_speed_") + stem;
+        Ptr<MenuItem> item = MenuItemImage::create(name + ".png", name + "_on.png", nullptr);
+        if (!item) {
+            log("#### no frames for %s", name.c_str());
+            return nullptr;
+        }
+        states.push_back(item);
+    }
+    Ptr<MenuItemToggle> cycle = MenuItemToggle::create(std::move(states), [](Ref* sender) {
+        AudioEngine::shared().playEffect("se_tap.mp3");
+        auto* self = static_cast<MenuItemToggle*>(sender);
+        progress::storeGameSpeed(static_cast<progress::GameSpeed>(self->getSelectedIndex()));
+    });
+    cycle->setSelectedIndex(static_cast<unsigned>(progress::readGameSpeed()));
+    return cycle;
+}
+
 } // namespace
 
 Ptr<SettingMenu> SettingMenu::create(TitleScreenHost& host) { return makeInit<SettingMenu>(host); }
@@ -45,6 +69,7 @@ bool SettingMenu::init(TitleScreenHost& host) {
         {makeSwitch("btn_full_setting_bgm", shared.getEnableBgm(), &SharedObject::toggleBgm), kBgmTag},
         {makeSwitch("btn_full_setting_se", shared.getEnableSe(), &SharedObject::toggleSe), kSeTag},
         {makeSwitch("btn_full_setting_vibe", shared.getEnableVibe(), &SharedObject::toggleVibe), kVibeTag},
+        {makeSpeedCycle(), kSpeedTag},
         {MenuItemImage::create("btn_full_setting_review.png", "btn_full_setting_review_on.png",
                                [](Ref* sender) { SharedObject::shared().buttonReview(sender); }),
          kReviewTag},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "match/round/enemy_rules.h"
+#include "progress/play_options.h"
 #include "turn_fixture.h"
 
 using namespace yume;
@@ -169,4 +170,35 @@ TEST(EnemyTurn, LuckyPlayerRoundNeverFavoursTheComputerDraw) {
         EXPECT_EQ(f.logs.contains("#####  オマケ 7"), !lucky);
         EXPECT_EQ(f.scene->getCurrentCard()->getCardIdNo(), lucky ? 21 : 82);
     }
+}
+
+// The stored game speed shortens the computer's turn, read when the scene is set up; the turn
+// itself, its cards and where they go, is the same at every speed.
+TEST(EnemyTurn, AFasterGameSpeedTakesLessTimeForTheSameTurn) {
+    struct Case {
+        progress::GameSpeed speed;
+        double seconds = 0;
+    } cases[] = {{progress::GameSpeed::Normal}, {progress::GameSpeed::Fast}, {progress::GameSpeed::Fastest}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.speed));
+        TurnFixture f;
+        progress::storeGameSpeed(c.speed);
+        f.scene = f.runScene<TurnScene>();
+        f.scene->roundState().charNo = 7; // never holds back
+        f.lay({71, 72, 91}, {11, 41}, {21, 31, 51}, {32, 52, 61});
+        f.scene->roundState().phase = match::Phase::BetweenTurns;
+        f.scene->turnChange();
+        while (f.scene->getTurnPhase() != match::Phase::PlayerHand && c.seconds < 10) {
+            f.headless.advance(0.01);
+            c.seconds += 0.01;
+        }
+        EXPECT_EQ(f.ids(f.scene->_cardEnemyGetList), (std::vector<int>{31, 32}));
+        EXPECT_EQ(f.ids(f.scene->_cardFieldList), (std::vector<int>{52, 61, 71}));
+        EXPECT_EQ(f.ids(f.scene->_cardEnemyList), (std::vector<int>{21, 51}));
+    }
+    // Normal is the turn of the test above, a little under 2 s; fast about half, fastest a quarter.
+    EXPECT_GT(cases[0].seconds, 1.8);
+    EXPECT_LT(cases[0].seconds, 2.1);
+    EXPECT_LT(cases[1].seconds, cases[0].seconds * 0.6);
+    EXPECT_LT(cases[2].seconds, cases[1].seconds * 0.6);
 }

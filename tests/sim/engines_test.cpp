@@ -47,30 +47,33 @@ EngineRun play(sim::Options o, sim::Engine engine, bool eventStep) {
 
 } // namespace
 
-// The rules engine and the scene at either frame step play the very same rounds: the scene holds
-// no rule of its own, and nothing it shows draws from the rules' generator. The scene at 1/60 s
+// The rules engine and the scene at either frame step and at every game speed play the very same
+// rounds: the scene holds no rule of its own, and nothing it shows draws from the rules' generator. The scene at 1/60 s
 // plays the first rounds of each case (it is the slowest), the rest at the event step.
 TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
     struct Case {
         int level;
         sim::PlayerKind player;
         sim::KoikoiPolicy koikoi;
+        progress::GameSpeed speed; // the scene's; the rules have no waits
     };
+    using Speed = progress::GameSpeed;
     const Case cases[] = {
-        {1, sim::PlayerKind::Random, sim::KoikoiPolicy::Random},
-        {3, sim::PlayerKind::Random, sim::KoikoiPolicy::Always},
-        {5, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Never},
-        {9, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Random},
+        {1, sim::PlayerKind::Random, sim::KoikoiPolicy::Random, Speed::Normal},
+        {3, sim::PlayerKind::Random, sim::KoikoiPolicy::Always, Speed::Fast},
+        {5, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Never, Speed::Fastest},
+        {9, sim::PlayerKind::Greedy, sim::KoikoiPolicy::Random, Speed::Fast},
     };
     constexpr int kRounds = 400, kRoundsAtSixtyFramesPerSecond = 100;
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", speed " + std::to_string(static_cast<int>(c.speed)));
         sim::Options o;
         o.matches = 0;
         o.level = c.level;
         o.seed = 3;
         o.player = c.player;
         o.koikoi = c.koikoi;
+        o.gameSpeed = c.speed;
         for (bool eventStep : {true, false}) {
             SCOPED_TRACE(eventStep ? "scene, step event" : "scene, step 1/60");
             o.rounds = eventStep ? kRounds : kRoundsAtSixtyFramesPerSecond;

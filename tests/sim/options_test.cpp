@@ -40,6 +40,10 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     const match::Helps some = parseOptions({"--without", "lucky-draw,catch-up"}, "").options.helps;
     EXPECT_EQ(some, (match::Helps{true, true, true, false, false}));
     EXPECT_EQ(parseOptions({}, "").options.helps, match::Helps{});
+    EXPECT_FALSE(parseOptions({}, "").options.gameSpeed);
+    for (auto [text, speed] : {std::pair{"normal", progress::GameSpeed::Normal}, std::pair{"fast", progress::GameSpeed::Fast},
+                               std::pair{"fastest", progress::GameSpeed::Fastest}})
+        EXPECT_EQ(parseOptions({"--game-speed", text}, "").options.gameSpeed, speed) << text;
     EXPECT_EQ(parseOptions({"--server", "http://127.0.0.1:8765/"}, "").options.server, "http://127.0.0.1:8765/");
 }
 
@@ -49,7 +53,7 @@ TEST(SimOptions, BadOptionsNameTheOption) {
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
         {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"}, {{"--server"}, "--server"},
         {{"--jobs", "-1"}, "--jobs"},
-        {{"--engine", "fast"}, "--engine"}, {{"--without", "catch-up,luck"}, "--without"},
+        {{"--engine", "fast"}, "--engine"}, {{"--game-speed", "slow"}, "--game-speed"}, {{"--game-speed"}, "--game-speed"}, {{"--without", "catch-up,luck"}, "--without"},
         {{"--without", ""}, "--without"}, {{"--engine", "rules", "--app"}, "--app"},
         {{"--engine", "rules", "--writable", "/tmp/x"}, "--writable"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/services/files.h"
@@ -82,6 +83,27 @@ TEST(SimulationStore, ARunStartsFromThePreparedStoreAndClearsItOnlyWhenAsked) {
         EXPECT_EQ(first["player_hp"].get<int>() + lost, c.purse) << first;
         EXPECT_EQ(dir.store().getIntegerForKey("clear_104", 0), c.clear);
         EXPECT_GE(dir.store().getIntegerForKey("player_level", 0), c.playerLevel);
+    }
+}
+
+// --game-speed is written in the run's store, where the match scene reads it; without it the
+// prepared store's speed stays.
+TEST(SimulationStore, TheGameSpeedGivenIsStoredAndOtherwiseTheStoredOneIsKept) {
+    struct Case {
+        std::optional<progress::GameSpeed> given;
+        int stored;
+    } cases[] = {{progress::GameSpeed::Fast, 1}, {progress::GameSpeed::Normal, 0}, {std::nullopt, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Dir dir;
+        yume::UserDefault& prepared = dir.store();
+        prepared.setIntegerForKey("game_speed", 2);
+        prepared.flush();
+        sim::Options o = optionsFor(dir, 2);
+        o.gameSpeed = c.given;
+        std::ostringstream out;
+        ASSERT_EQ(sim::runSimulation(o, out), 0) << out.str();
+        EXPECT_EQ(dir.store().getIntegerForKey("game_speed", -1), c.stored);
     }
 }
 

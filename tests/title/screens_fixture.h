@@ -122,6 +122,9 @@ struct ScreensTest : ::testing::Test {
         list.push_back({"btn_full_setting_review_on.png", 280, 56});
         list.push_back({"btn_full_setting_stats.png", 280, 56});
         list.push_back({"btn_full_setting_stats_on.png", 280, 56});
+        for (const char* speed : {"normal", "fast", "fastest"})
+            for (const char* pressed : {"", "_on"})
+                list.push_back({std::string("btn_full_setting_speed_") + speed + pressed + ".png", 280, 56});
         res.addAtlas("screens.plist", list);
         ASSERT_TRUE(yume::SpriteFrameCache::shared().addSpriteFramesWithFile("screens.plist"));
         yume::UserDefault::reset();

@@ -30,7 +30,8 @@ TEST_F(ScreensTest, SettingsLayout) {
     struct Row {
         int tag;
         float centreY;
-    } rows[] = {{10, 442}, {11, 366}, {12, 290}, {6, 214}, {SettingMenu::kStatsTag, 138}};
+    } rows[] = {{10, 442}, {11, 366}, {12, 290}, {SettingMenu::kSpeedTag, 214}, {6, 138},
+                {SettingMenu::kStatsTag, 62}};
     for (const Row& r : rows) {
         Node* item = setting->getButtons()->getChildByTag(r.tag);
         ASSERT_TRUE(item) << r.tag;
@@ -70,6 +71,33 @@ TEST_F(ScreensTest, EachSwitchOpensInItsStoredStateAndOneTapFlipsAndStoresIt) {
         tapOn(toggle);
         EXPECT_TRUE(shows(shownImage(toggle), c.offFrame)) << c.key;
         EXPECT_FALSE(UserDefault(UserDefault::shared().path()).getBoolForKey(c.key, true)) << c.key;
+        setting->removeFromParent();
+    }
+}
+
+// The speed row opens on the stored speed (anything else reads as normal) and each tap moves on
+// to the next, written to the disk at once; after fastest comes normal again.
+TEST_F(ScreensTest, TheSpeedRowCyclesNormalFastFastestAndStoresEachAtOnce) {
+    const char* const frames[] = {"btn_full_setting_speed_normal.png", "btn_full_setting_speed_fast.png",
+                                  "btn_full_setting_speed_fastest.png"};
+    struct Case {
+        int stored;
+        int shown;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {7, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        UserDefault::shared().setIntegerForKey("game_speed", c.stored);
+        Ptr<SettingMenu> setting = SettingMenu::create(*title);
+        show(setting);
+        MenuItemToggle* row = toggleOf(setting.get(), SettingMenu::kSpeedTag);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(shows(shownImage(row), frames[c.shown]));
+        for (int tap = 1; tap <= 3; ++tap) {
+            tapOn(row);
+            const int now = (c.shown + tap) % 3;
+            EXPECT_TRUE(shows(shownImage(row), frames[now])) << tap;
+            EXPECT_EQ(UserDefault(UserDefault::shared().path()).getIntegerForKey("game_speed", -5), now) << tap;
+        }
         setting->removeFromParent();
     }
 }

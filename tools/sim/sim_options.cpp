@@ -48,6 +48,7 @@ std::string usage() {
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--counts FILE] [--step SECONDS|event] [--server URL]\n"
            "    [--app] [--jobs N] [--engine rules|scene]\n"
+           "    [--game-speed normal|fast|fastest]\n"
            "    [--without rigged-deal,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
 }
 
@@ -155,6 +156,15 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
             else if (text == "rules") o.engine = Engine::Rules;
             else {
                 r.error = name + ": expected rules or scene, got '" + text + "'";
+                return r;
+            }
+        } else if (name == "--game-speed") {
+            if (!value(text)) return r;
+            if (text == "normal") o.gameSpeed = progress::GameSpeed::Normal;
+            else if (text == "fast") o.gameSpeed = progress::GameSpeed::Fast;
+            else if (text == "fastest") o.gameSpeed = progress::GameSpeed::Fastest;
+            else {
+                r.error = name + ": expected normal, fast or fastest, got '" + text + "'";
                 return r;
             }
         } else if (name == "--without") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "match/round/round_state.h"
+#include "progress/play_options.h"
 
 namespace sim {
 
@@ -41,6 +42,9 @@ struct Options {
     bool eventStep = false; // jump between due timers and action ends
     bool app = false;       // the whole application, title to ending, played by taps
     Engine engine = Engine::Scene;
+    // Stored as the player's game speed before the scene engine starts (--game-speed); without it
+    // the store keeps what it holds. The rules engine has no waits to shorten.
+    std::optional<progress::GameSpeed> gameSpeed;
     // The helps of either side left out of the rules (--without), for balancing.
     match::Helps helps;
     int jobs = 1;           // simulations at once, one process each; 0: one per core

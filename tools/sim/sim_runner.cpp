@@ -33,6 +33,7 @@
 #include "online/server_address.h"
 #include "progress/keys.h"
 #include "progress/new_match.h"
+#include "progress/play_options.h"
 #include "results/score_layer.h"
 #include "tools/sim/app_bot.h"
 #include "tools/sim/player_bot.h"
@@ -97,6 +98,7 @@ void Simulation::startEnvironment() {
     files.setWritablePath(_writable);
     files.setSearchPaths({});
     UserDefault::reset();
+    if (_o.gameSpeed) progress::storeGameSpeed(*_o.gameSpeed);
     _audio = &RecordingAudio::installNew();
     Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
     Random::shared().seed(_seed);
