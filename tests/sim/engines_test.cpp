@@ -85,6 +85,34 @@ TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
     }
 }
 
+// With the player level held, every match starts from a player who has just reached it, in both
+// engines alike, however many levels the matches before it earned.
+TEST(Engines, AHeldPlayerLevelStartsEveryMatch) {
+    sim::Options o;
+    o.matches = 12;
+    o.level = 2;
+    o.seed = 11;
+    o.playerLevel = 30;
+    const EngineRun rules = play(o, sim::Engine::Rules, false);
+    const EngineRun scene = play(o, sim::Engine::Scene, true);
+    ASSERT_EQ(scene.lines, rules.lines);
+    int firstRounds = 0, levelledUp = 0;
+    for (const std::string& line : rules.lines) {
+        const auto j = nlohmann::json::parse(line);
+        const int level = j.at("player_level").get<int>();
+        if (j.at("round").get<int>() != 1) continue;
+        ++firstRounds;
+        // A player new to level 30 still needs all of its 16,000 points.
+        if (level == 30)
+            EXPECT_EQ(j.at("exp_remain_pt").get<int>() + j.at("exp").get<int>(), 16000) << line;
+        else
+            ++levelledUp;
+        EXPECT_LE(level, 31) << line;
+    }
+    EXPECT_EQ(firstRounds, 12);
+    EXPECT_LT(levelledUp, 12);
+}
+
 // A help left out with --without never comes up, in either engine, on a seed where it does.
 TEST(Engines, HelpsLeftOutNeverComeUp) {
     struct Case {

@@ -34,6 +34,8 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.resources, "/r");
     EXPECT_EQ(r.options.jobs, 0);
     EXPECT_EQ(parseOptions({}, "").options.jobs, 1);
+    EXPECT_EQ(parseOptions({}, "").options.playerLevel, 0) << "the player levels up freely";
+    EXPECT_EQ(parseOptions({"--player-level", "30"}, "").options.playerLevel, 30);
     EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
     EXPECT_EQ(parseOptions({}, "").options.engine, sim::Engine::Scene);
     EXPECT_EQ(parseOptions({"--engine", "rules"}, "").options.engine, sim::Engine::Rules);
@@ -48,7 +50,8 @@ TEST(SimOptions, BadOptionsNameTheOption) {
         {{"--level", "12"}, "--level"},     {{"--level"}, "--level"},      {{"--rounds", "x"}, "--rounds"},
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
         {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"}, {{"--server"}, "--server"},
-        {{"--jobs", "-1"}, "--jobs"},
+        {{"--jobs", "-1"}, "--jobs"},       {{"--player-level", "0"}, "--player-level"},
+        {{"--app", "--player-level", "5"}, "--player-level"},
         {{"--engine", "fast"}, "--engine"}, {{"--without", "catch-up,luck"}, "--without"},
         {{"--without", ""}, "--without"}, {{"--engine", "rules", "--app"}, "--app"},
         {{"--engine", "rules", "--writable", "/tmp/x"}, "--writable"},

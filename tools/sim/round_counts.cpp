@@ -113,6 +113,7 @@ void RoundCounts::finishMatch(const RoundRecord& last) {
 }
 
 void RoundCounts::merge(const RoundCounts& other) {
+    if (_playerLevel == 0) _playerLevel = other._playerLevel;
     for (const auto& [key, theirs] : other._groups) {
         Group& g = _groups[key];
         g.rounds += theirs.rounds;
@@ -149,6 +150,7 @@ std::string RoundCounts::toJson(bool complete) const {
     nlohmann::ordered_json j;
     j["format"] = kFormat;
     j["complete"] = complete;
+    j["player_level"] = _playerLevel;
     j["rounds"] = _rounds;
     j["matches"] = _matches;
     nlohmann::ordered_json groups = nlohmann::ordered_json::array();
@@ -195,6 +197,7 @@ bool RoundCounts::fromJson(const std::string& text, RoundCounts& out, bool& comp
             return false;
         }
         complete = j.at("complete").get<bool>();
+        out._playerLevel = j.value("player_level", 0); // absent from counts made before it
         out._rounds = j.at("rounds").get<long long>();
         out._matches = j.at("matches").get<long long>();
         for (const nlohmann::json& o : j.at("groups")) {

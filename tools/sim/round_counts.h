@@ -39,6 +39,9 @@ public:
     // Another run's counts, played after this one's (its matches follow these in `outcomes`).
     void merge(const RoundCounts& other);
 
+    // The level every match started from (--player-level); 0 when the player levelled up freely.
+    void setPlayerLevel(int level) { _playerLevel = level; }
+    int playerLevel() const { return _playerLevel; }
     long long rounds() const { return _rounds; }
     long long matches() const { return _matches; }
 
@@ -54,6 +57,7 @@ private:
     std::map<std::pair<int, int>, Group> _groups; // by (opponent, level)
     std::vector<Store> _stores;
     long long _rounds = 0, _matches = 0;
+    int _playerLevel = 0;
     // The match under way.
     int _match = 0, _job = -2;
     long long _matchRounds = 0, _matchExp = 0;

@@ -177,6 +177,7 @@ int runJobs(const Options& options, std::ostream& out, const SimulationRun& run)
     }
     JobTally all;
     RoundCounts counts;
+    counts.setPlayerLevel(options.playerLevel);
     for (size_t i = 0; i < children.size(); ++i) {
         const int index = static_cast<int>(i);
         status = std::max(status, waitForChild(children[i], index));

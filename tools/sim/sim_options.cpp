@@ -9,6 +9,8 @@ namespace sim {
 
 namespace {
 
+constexpr long long kMaxPlayerLevel = 9999;
+
 bool toInt(const std::string& text, long long& out) {
     auto res = std::from_chars(text.data(), text.data() + text.size(), out);
     return res.ec == std::errc() && res.ptr == text.data() + text.size();
@@ -44,7 +46,7 @@ std::string leaveOut(const std::string& list, match::Helps& helps) {
 } // namespace
 
 std::string usage() {
-    return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
+    return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--player-level N] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--counts FILE] [--step SECONDS|event] [--server URL]\n"
            "    [--app] [--jobs N] [--engine rules|scene]\n"
@@ -92,6 +94,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
         } else if (name == "--level") {
             if (!number(1, 9, n)) return r;
             o.level = static_cast<int>(n);
+        } else if (name == "--player-level") {
+            if (!number(1, kMaxPlayerLevel, n)) return r;
+            o.playerLevel = static_cast<int>(n);
         } else if (name == "--seed") {
             if (!value(text)) return r;
             unsigned long long s = 0;
@@ -174,6 +179,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
             return r;
         }
     }
+    if (o.app && o.playerLevel > 0) r.error = "--player-level: not with --app (the title starts its matches)";
     if (sawRounds && sawMatches) r.error = "--rounds and --matches: give one of them";
     if (o.engine == Engine::Rules) {
         // The rules engine plays matches alone, in memory: nothing of the application or its files.
