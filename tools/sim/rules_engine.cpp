@@ -76,6 +76,9 @@ void RulesSimulation::startRound() {
     progress::set(keys::kMissionKoikoi, 0);
     if (const auto counter = _round.beginRound(progress::get(keys::kTorimoFlg), progress::get(keys::kTorimoCnt)))
         progress::set(keys::kTorimoCnt, *counter);
+    const int match = _tally.matchesFinished + 1, round = _tally.roundInMatch + 1;
+    _round.state().random.seed(roundSeed(rulesSeed(_seed), match, round));
+    _bot.reseed(roundSeed(botSeed(_seed), match, round));
     _round.shuffleDeck();
     _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
     _round.deal();

@@ -108,6 +108,11 @@ void Simulation::startEnvironment() {
 void Simulation::registerScenes() {
     GameScene::setRoundEndListener([this](GameScene& scene, int result) { onRoundEnd(scene, result); });
     GameScene::setHelps(_o.helps);
+    GameScene::setRoundStartListener([this](match::RoundState& state) {
+        const int match = _tally.matchesFinished + 1, round = _tally.roundInMatch + 1;
+        state.random.seed(roundSeed(rulesSeed(_seed), match, round));
+        _bot.reseed(roundSeed(botSeed(_seed), match, round));
+    });
     if (_o.app) {
         registerGameScenes();
         return;
@@ -265,6 +270,7 @@ int Simulation::run() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     setFileWriteListener(nullptr);
     GameScene::setRoundEndListener(nullptr);
+    GameScene::setRoundStartListener(nullptr);
     GameScene::setHelps({});
     Director::shared().reset();
     UserDefault::shared().flush();
@@ -292,6 +298,20 @@ uint64_t rulesSeed(uint64_t seed) {
 
 uint64_t botSeed(uint64_t seed) {
     return seed ^ 0x9e3779b97f4a7c15ull;
+}
+
+namespace {
+// splitmix64's finaliser: every input bit moves about half the output bits.
+uint64_t mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+} // namespace
+
+uint64_t roundSeed(uint64_t seed, int match, int round) {
+    return mix(mix(mix(seed) ^ static_cast<uint32_t>(match)) ^ static_cast<uint32_t>(round));
 }
 
 int runSimulation(const Options& options, std::ostream& out) {
