@@ -54,7 +54,6 @@ TEST(SimOptions, BadOptionsNameTheOption) {
         {{"--app", "--player-level", "5"}, "--player-level"},
         {{"--engine", "fast"}, "--engine"}, {{"--without", "catch-up,luck"}, "--without"},
         {{"--without", ""}, "--without"}, {{"--engine", "rules", "--app"}, "--app"},
-        {{"--engine", "rules", "--writable", "/tmp/x"}, "--writable"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
     };
     for (auto& [args, option] : cases) {

@@ -175,7 +175,14 @@ int RulesSimulation::run() {
     auto& files = yume::FileUtils::shared();
     files.setResourceRoot(_o.resources);
     files.setSearchPaths({});
-    progress::keepInMemory(true);
+    // A directory given by --writable is a starting store, read and never written.
+    if (_o.writable.empty() || _o.fresh) {
+        progress::keepInMemory(true);
+    } else if (!progress::keepInMemoryFrom(_o.writable + "/UserDefault.plist")) {
+        progress::keepInMemory(false);
+        std::cerr << "yumegatari-sim: --writable: " << _o.writable << "/UserDefault.plist is not a settings file\n";
+        return 2;
+    }
     yume::Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
     yume::Random::shared().seed(_seed);
     _round.state().random.seed(rulesSeed(_seed));

@@ -48,7 +48,8 @@ Options optionsOfJob(const Options& all, uint64_t seed, int jobs, int index, con
         o.rounds = shareOf(all.rounds, jobs, index);
     else
         o.matches = shareOf(all.matches, jobs, index);
-    o.writable = jobDirectory(all.writable, index);
+    // The rules engine only reads its starting store: every job starts from the same one.
+    o.writable = all.engine == Engine::Rules ? all.writable : jobDirectory(all.writable, index);
     o.dumpSaves = jobDirectory(all.dumpSaves, index);
     o.jsonl = all.jsonl.empty() ? std::string() : scratch + "/job-" + std::to_string(index) + ".jsonl";
     o.counts = all.counts.empty() ? std::string() : scratch + "/job-" + std::to_string(index) + ".counts";

@@ -184,7 +184,6 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
     if (o.engine == Engine::Rules) {
         // The rules engine plays matches alone, in memory: nothing of the application or its files.
         for (auto [given, option] : {std::pair{o.app, "--app"}, std::pair{o.resume, "--resume"},
-                                     std::pair{!o.writable.empty(), "--writable"},
                                      std::pair{!o.dumpSaves.empty(), "--dump-saves"},
                                      std::pair{!o.server.empty(), "--server"}})
             if (given) r.error = std::string(option) + ": not with --engine rules";
