@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/sim/output_text.h"
+#include "tools/sim/sim_options.h"
 #include "tools/sim/sim_runner.h"
 
 using simtest::lastLine;
@@ -117,13 +118,16 @@ TEST(Engines, AHeldPlayerLevelStartsEveryMatch) {
 TEST(Engines, HelpsLeftOutNeverComeUp) {
     struct Case {
         const char* help;
-        void (*leaveOut)(match::Helps&);
         std::vector<const char*> fields; // what the JSON lines show of it: all 0 without it
+        std::vector<const char*> kept;   // the other side's, which it leaves
     };
     const Case cases[] = {
-        {"rigged-deal", [](match::Helps& h) { h.riggedDeal = false; }, {"deal_player_brights", "deal_computer_handicap"}},
-        {"favoured-draws", [](match::Helps& h) { h.favouredDraws = false; },
-         {"favoured_draws_computer", "favoured_draws_player"}},
+        {"rigged-deal", {"deal_player_brights", "deal_computer_handicap"}, {}},
+        {"player-brights", {"deal_player_brights"}, {"deal_computer_handicap"}},
+        {"computer-handicap", {"deal_computer_handicap"}, {"deal_player_brights"}},
+        {"favoured-draws", {"favoured_draws_computer", "favoured_draws_player"}, {}},
+        {"favoured-draws-player", {"favoured_draws_player"}, {"favoured_draws_computer"}},
+        {"favoured-draws-computer", {"favoured_draws_computer"}, {"favoured_draws_player"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help);
@@ -132,18 +136,23 @@ TEST(Engines, HelpsLeftOutNeverComeUp) {
         o.matches = 0;
         o.level = 9;
         o.seed = 5;
-        auto shown = [&c](const EngineRun& run) {
+        auto shown = [](const EngineRun& run, const std::vector<const char*>& fields) {
             int n = 0;
             for (const std::string& line : run.lines) {
                 const auto j = nlohmann::json::parse(line);
-                for (const char* field : c.fields) n += j[field].get<int>();
+                for (const char* field : fields) n += j[field].get<int>();
             }
             return n;
         };
-        EXPECT_GT(shown(play(o, sim::Engine::Rules, false)), 0);
-        c.leaveOut(o.helps);
+        EXPECT_GT(shown(play(o, sim::Engine::Rules, false), c.fields), 0);
+        const sim::ParseResult parsed = sim::parseOptions({"--without", c.help}, "");
+        ASSERT_EQ(parsed.error, "");
+        o.helps = parsed.options.helps;
         const EngineRun rules = play(o, sim::Engine::Rules, false);
-        EXPECT_EQ(shown(rules), 0);
+        EXPECT_EQ(shown(rules, c.fields), 0);
+        if (!c.kept.empty()) {
+            EXPECT_GT(shown(rules, c.kept), 0);
+        }
         EXPECT_EQ(play(o, sim::Engine::Scene, true).lines, rules.lines);
     }
 }

@@ -40,7 +40,12 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(parseOptions({}, "").options.engine, sim::Engine::Scene);
     EXPECT_EQ(parseOptions({"--engine", "rules"}, "").options.engine, sim::Engine::Rules);
     const match::Helps some = parseOptions({"--without", "lucky-draw,catch-up"}, "").options.helps;
-    EXPECT_EQ(some, (match::Helps{true, true, true, false, false}));
+    EXPECT_EQ(some, (match::Helps{true, true, true, true, true, false, false}));
+    // The old names switch both sides' help; each side's has a name of its own.
+    EXPECT_EQ(parseOptions({"--without", "rigged-deal,favoured-draws"}, "").options.helps,
+              (match::Helps{false, false, false, false, true, true, true}));
+    EXPECT_EQ(parseOptions({"--without", "computer-handicap,favoured-draws-player"}, "").options.helps,
+              (match::Helps{true, false, false, true, true, true, true}));
     EXPECT_EQ(parseOptions({}, "").options.helps, match::Helps{});
     EXPECT_EQ(parseOptions({"--server", "http://127.0.0.1:8765/"}, "").options.server, "http://127.0.0.1:8765/");
 }

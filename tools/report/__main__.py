@@ -104,9 +104,11 @@ def sections(tables, player_level):
                  "(from a fingerprint of each round); the interval is worked out from the differences themselves. Each help has a panel per koi-koi policy: above, the player's match win "
                  "rate with the help (solid) and without it (dashed), over every opponent at the level; below, "
                  "their difference in percentage points with the 95 % interval of a paired difference (normal "
-                 "approximation), its value written beside each point. Above zero the help favours the player on balance, below zero the computer. rigged-deal: the "
-                 "deal hands nobody brights or a set (at the low levels it is the player who is handed brights); "
-                 "favoured-draws: neither side's draw from the stock looks for a match; computer-koikoi-bonus: "
+                 "approximation), its value written beside each point. Above zero the help favours the player on balance, below zero the computer. Each side's help "
+                 "is switched on its own. player-brights: the deal hands the player no brights (a fresh start, a "
+                 "lucky round); computer-handicap: the deal hands the computer no set or brights by level (nor "
+                 "catch-up's extra card); favoured-draws-player, favoured-draws-computer: that side's draw from "
+                 "the stock never looks for a match; computer-koikoi-bonus: "
                  "the computer's koi-koi call earns it no favoured draw; lucky-draw: capturing card 123 earns "
                  "the player no lucky round; catch-up: the computer never plays catch-up when behind."},
         {"id": "rig", "title": "When each help comes up", "images": ["rig_use%s.png" % suffix], "tables": preview("rig_use", "rounds"),

@@ -19,8 +19,10 @@ POLICIES = ("never", "always", "random")
 # The twelve yaku in their fixed order, as the round records name them.
 YAKU = ("五光", "四光", "雨四光", "三光", "猪鹿蝶", "赤短", "青短", "花見酒", "月見酒", "たね", "短冊", "かす")
 PLAYER_LEVELS = (10, 50, 100)
-# The helps the simulator's --without switches turn off, in the order the report shows them.
-HELPS = ("rigged-deal", "favoured-draws", "computer-koikoi-bonus", "lucky-draw", "catch-up")
+# The helps the simulator's --without switches turn off, a side each, in the order the report
+# shows them.
+HELPS = ("player-brights", "computer-handicap", "favoured-draws-player", "favoured-draws-computer",
+         "computer-koikoi-bonus", "lucky-draw", "catch-up")
 SIDES = ("player", "computer")
 COUNTS_FORMAT = 1
 

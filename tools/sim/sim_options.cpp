@@ -32,8 +32,13 @@ std::string leaveOut(const std::string& list, match::Helps& helps) {
     for (;;) {
         const size_t comma = list.find(',', start);
         const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (name == "rigged-deal") helps.riggedDeal = false;
-        else if (name == "favoured-draws") helps.favouredDraws = false;
+        // rigged-deal and favoured-draws: both sides' at once.
+        if (name == "rigged-deal") helps.playerBrights = helps.computerHandicap = false;
+        else if (name == "player-brights") helps.playerBrights = false;
+        else if (name == "computer-handicap") helps.computerHandicap = false;
+        else if (name == "favoured-draws") helps.favouredDrawsPlayer = helps.favouredDrawsComputer = false;
+        else if (name == "favoured-draws-player") helps.favouredDrawsPlayer = false;
+        else if (name == "favoured-draws-computer") helps.favouredDrawsComputer = false;
         else if (name == "computer-koikoi-bonus") helps.computerKoikoiBonus = false;
         else if (name == "lucky-draw") helps.luckyDraw = false;
         else if (name == "catch-up") helps.catchUp = false;
@@ -50,7 +55,8 @@ std::string usage() {
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--counts FILE] [--step SECONDS|event] [--server URL]\n"
            "    [--app] [--jobs N] [--engine rules|scene]\n"
-           "    [--without rigged-deal,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
+           "    [--without player-brights,computer-handicap,rigged-deal,favoured-draws-player,\n"
+           "               favoured-draws-computer,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
@@ -165,8 +171,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
         } else if (name == "--without") {
             if (!value(text)) return r;
             if (std::string bad = leaveOut(text, o.helps); !bad.empty()) {
-                r.error = name + ": expected rigged-deal, favoured-draws, computer-koikoi-bonus, lucky-draw or "
-                                 "catch-up, got '" + bad + "'";
+                r.error = name + ": expected player-brights, computer-handicap, rigged-deal (both), "
+                                 "favoured-draws-player, favoured-draws-computer, favoured-draws (both), "
+                                 "computer-koikoi-bonus, lucky-draw or catch-up, got '" + bad + "'";
                 return r;
             }
         } else if (name == "--jobs") {
