@@ -19,6 +19,9 @@ constexpr int kWhiteZ = 11;
 constexpr int kBlackZ = 21;
 constexpr int kFireZ = 100;
 constexpr int kShadowZ = 1000;
+constexpr uint8_t kHeldWhite = 140;
+constexpr int kFocusZ = 1001;
+constexpr float kFocusBorder = 2.5f;
 constexpr float kOrderDelay = 0.05f;
 
 const char* const kBackFrame = "cardface.png";
@@ -182,6 +185,26 @@ void Card::startBlink() {
 void Card::stopBlink() {
     whiteSprite->stopAllActions();
     whiteSprite->setOpacity(0);
+}
+
+void Card::holdHighlight() {
+    whiteSprite->stopAllActions();
+    whiteSprite->setOpacity(kHeldWhite);
+}
+
+void Card::setFocused(bool focused) {
+    if (focused == isFocused()) return;
+    if (!focused) {
+        removeChild(focusFrame, true);
+        focusFrame = nullptr;
+        return;
+    }
+    Ptr<DrawNode> frame = DrawNode::create();
+    const Size s = getContentSize();
+    frame->drawPolygon({{-2, -2}, {s.width + 2, -2}, {s.width + 2, s.height + 2}, {-2, s.height + 2}},
+                       Color4F{0, 0, 0, 0}, kFocusBorder, Color4F{1.0f, 0.84f, 0.2f, 1});
+    addChild(frame, kFocusZ);
+    focusFrame = frame.get();
 }
 
 void Card::black() {

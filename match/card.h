@@ -46,6 +46,11 @@ class Card : public yume::Sprite {
     void actionMove(yume::Vec2 point, float scale, float angle, int order);
     void startBlink();
     void stopBlink();
+    // Lit steadily (the card waiting for the player's choice) until stopBlink.
+    void holdHighlight();
+    // The keyboard's focus: a gold frame round the card.
+    void setFocused(bool focused);
+    bool isFocused() const { return focusFrame != nullptr; }
     void black();
     void blackClear();
     // The celebration's card: turns up, flashes, then shrinks away and leaves the scene.
@@ -92,4 +97,5 @@ class Card : public yume::Sprite {
     yume::Sprite* faceSprite = nullptr;
     yume::Sprite* whiteSprite = nullptr;
     yume::Sprite* blackSprite = nullptr;
+    yume::Node* focusFrame = nullptr;
 };

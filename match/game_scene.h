@@ -20,6 +20,7 @@
 #include "match/card.h"
 #include "match/field_position.h"
 #include "match/koikoi_layer.h"
+#include "match/pile_view.h"
 #include "match/round/round.h"
 #include "match/round/rules_random.h"
 #include "overlays/menu_button_layer.h"
@@ -75,6 +76,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void dispYakuReach();
     std::vector<std::string> makeYakuString(const CardList& cards) const;
     YakuPoints makeYakuPoint(const CardList& cards);
+    // What the player holds when asked to play on: the yaku formed with their values, and what
+    // stopping now wins (the round result's total). Records nothing.
+    RoundYaku playerStakes() const;
     int calExp() const;
 
     // Both sides' mon from the settings store, shown on their labels.
@@ -89,6 +93,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     static GameScene* onScreen();
     void keyBackClicked() override;
     void keyMenuClicked() override {}
+    // Escape on the table opens the in-match menu instead of leaving; on the round result it is
+    // taken and does nothing (the result answers its own button).
+    bool keyPressed(yume::Key key) override;
     // The whole set-up of a match: settings, purses, table dressing, overlays, doors, and then the
     // saved round or a new one. create() runs it; false when the scene cannot be built.
     bool setUpMatch();
@@ -143,6 +150,18 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void enemyTurnStart();
     Card* getCurrentCard() const { return _currentCard.get(); }
     Card* getTargetCard() const { return _targetCard.get(); }
+    // The line shown while the player picks one of two field cards, and where it sits: between
+    // the raised hand and the player's piles.
+    static const char* const kChoiceLine;
+    static constexpr float kChoiceLineY = 163;
+    bool choiceLineShown() const;
+    // The card the keyboard's focus is on, or null.
+    Card* getKeyFocus() const { return _keyFocus.get(); }
+    yume::Label* getChoiceLine() const { return _choiceLine.get(); }
+    // The captured cards laid out to be read, while shown; null otherwise.
+    PileView* getPileView() const { return _pileView.get(); }
+    // Half the height of a side's pile row, the band a tap opens it from.
+    static constexpr float kPileBandHalfHeight = 30;
 
     // ---- player's touch ----
     // The table claims a touch when it begins and acts where it ends.
@@ -302,6 +321,39 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void playerTouchAt(yume::Vec2 point);
     void touchHandCard(yume::Vec2 point);
     void touchFieldCard(yume::Vec2 point);
+    // The hand card touched at `point`, or null.
+    Card* handCardAt(yume::Vec2 point) const;
+    // The plays a touch or a key makes: a hand card, and one of the two field cards of a choice.
+    void playHandCard(yume::Ptr<Card> card);
+    void chooseFieldCard(yume::Ptr<Card> target);
+    // The field cards the waiting card may take, in the field's order.
+    CardList choiceCards() const;
+
+    // ---- keyboard play (game_scene_keys.cpp) ----
+    // The cards the arrows move over now: the hand on the player's move, the two field cards of
+    // an open choice; empty otherwise.
+    CardList keyFocusCards() const;
+    void moveKeyFocus(int step);
+    void playKeyedHandCard(yume::Ptr<Card> card);
+    // Marks `card` as the focused one (null: none).
+    void showKeyFocus(Card* card);
+    yume::Ptr<Card> _keyFocus;
+
+    // ---- the player's choice between two field cards (game_scene_choice.cpp) ----
+    // `waiting` (the played or drawn card) held lit above the veil, its two matches blinking,
+    // and the line asking for one of them; closeChoice takes it all back.
+    void offerChoice(Card* waiting);
+    void closeChoice();
+    // A touch the table cannot take now (the deal, a card in flight, the computer's turn): the
+    // touched card shakes lightly.
+    void cueNotNow(Card* touched);
+    yume::Ptr<yume::Label> _choiceLine;
+
+    // ---- reading the captured piles (game_scene_piles.cpp) ----
+    // A tap on a side's pile row lays that side's captured cards out until the next tap, which
+    // only closes it; true when the tap was the piles'.
+    bool tapOnPiles(yume::Vec2 point);
+    yume::Ptr<PileView> _pileView;
 
     // ---- koi-koi and round end ----
     // The choice and the result shown last, until they are answered.

@@ -17,6 +17,8 @@ bool GameScene::onTouchBegan(Touch* touch) {
 void GameScene::onTouchEnded(Touch* touch) {
     if (touch->getID() != _touchId) return;
     _touchId = -1;
+    showKeyFocus(nullptr); // the finger takes over from the keys
+    if (tapOnPiles(convertToNodeSpace(touch->getLocation()))) return;
     playerTouchAt(convertToNodeSpace(touch->getLocation()));
 }
 
@@ -34,17 +36,25 @@ void GameScene::playerTouchAt(Vec2 point) {
         touchFieldCard(point);
         break;
     default:
-        break; // dealing, animating or the computer's turn
+        // Dealing, a card in flight or the computer's turn: the touched hand card says not now.
+        cueNotNow(handCardAt(point));
+        break;
     }
 }
 
-void GameScene::touchHandCard(Vec2 point) {
+Card* GameScene::handCardAt(Vec2 point) const {
     auto hit = std::ranges::find_if(_cardYourList, [point](const Ptr<Card>& card) {
         return card->getBoundingBox().containsPoint(point);
     });
-    if (hit == _cardYourList.end()) return;
-    Ptr<Card> card = *hit;
+    return hit == _cardYourList.end() ? nullptr : hit->get();
+}
 
+void GameScene::touchHandCard(Vec2 point) {
+    if (Card* card = handCardAt(point)) playHandCard(card);
+}
+
+void GameScene::playHandCard(Ptr<Card> card) {
+    showKeyFocus(nullptr);
     stopAllBlinkYourCard();
     upMask();
     const bool played = play(match::PlayKind::HandCard, card->getCardIdNo());
@@ -61,25 +71,39 @@ void GameScene::touchHandCard(Vec2 point) {
         cardToField();
         break;
     case match::Resolution::Choose:
-        for (const int id : _round.matchesOf(card->getCardIdNo()))
-            if (Card* match = spriteOf(id)) match->startBlink();
+        offerChoice(card);
         break;
     }
 }
 
 void GameScene::touchFieldCard(Vec2 point) {
     if (!_currentCard) return;
-    const match::IdList takeable = _round.matchesOf(_currentCard->getCardIdNo());
+    const CardList takeable = choiceCards();
     // The card drawn on top is the one seen: walk the field from its last card.
     auto hit = std::find_if(_cardFieldList.rbegin(), _cardFieldList.rend(), [&](const Ptr<Card>& card) {
-        return std::ranges::find(takeable, card->getCardIdNo()) != takeable.end() &&
-               card->getBoundingBox().containsPoint(point);
+        return std::ranges::find(takeable, card) != takeable.end() && card->getBoundingBox().containsPoint(point);
     });
-    if (hit == _cardFieldList.rend()) return;
-    Ptr<Card> target = *hit;
+    if (hit == _cardFieldList.rend()) {
+        // Not one of the two: the waiting card shakes to say the choice is still open.
+        cueNotNow(_currentCard.get());
+        return;
+    }
+    chooseFieldCard(*hit);
+}
 
-    stopAllBlinkFieldCard();
+CardList GameScene::choiceCards() const {
+    CardList cards;
+    if (!_currentCard) return cards;
+    const match::IdList takeable = _round.matchesOf(_currentCard->getCardIdNo());
+    for (const auto& card : _cardFieldList)
+        if (std::ranges::find(takeable, card->getCardIdNo()) != takeable.end()) cards.push_back(card);
+    return cards;
+}
+
+void GameScene::chooseFieldCard(Ptr<Card> target) {
+    showKeyFocus(nullptr);
     if (!play(match::PlayKind::FieldCard, target->getCardIdNo())) return;
+    closeChoice();
     syncLists();
     _targetCard = target;
     cardToField();

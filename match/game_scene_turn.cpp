@@ -225,8 +225,7 @@ void GameScene::presentDrawnCard(const match::Event& draw) {
         after([this] { cardToAkiField(); });
         return;
     case match::Resolution::Choose:
-        for (const int id : _round.matchesOf(draw.card))
-            if (Card* match = spriteOf(id)) match->startBlink();
+        offerChoice(card.get());
         return;
     case match::Resolution::Capture:
         _targetCard = spriteOf(state().target);

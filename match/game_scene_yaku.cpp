@@ -15,12 +15,24 @@ std::vector<std::string> GameScene::makeYakuString(const CardList& cards) const 
     return match::yakuNames(idsOf(cards));
 }
 
-YakuPoints GameScene::makeYakuPoint(const CardList& cards) {
-    const match::YakuScore score = match::scoreYaku(idsOf(cards));
+namespace {
+YakuPoints pointsOf(const match::YakuScore& score) {
     YakuPoints points;
     for (int value : score.values)
         points.values.push_back(match::monText(value));
     points.total = score.total;
+    return points;
+}
+} // namespace
+
+RoundYaku GameScene::playerStakes() const {
+    YakuPoints points = pointsOf(match::scoreYaku(idsOf(_cardYourGetList)));
+    return {makeYakuString(_cardYourGetList), std::move(points.values), points.total};
+}
+
+YakuPoints GameScene::makeYakuPoint(const CardList& cards) {
+    const match::YakuScore score = match::scoreYaku(idsOf(cards));
+    YakuPoints points = pointsOf(score);
     // The computer's yaku are not recorded.
     if (!state().computerMoving()) match::recordPlayerYaku(score, state().charNo);
     return points;

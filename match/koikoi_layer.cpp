@@ -1,5 +1,7 @@
 #include "match/koikoi_layer.h"
 
+#include <algorithm>
+
 #include "app/dimension_utils.h"
 #include "app/load_data.h"
 #include "engine/core/log.h"
@@ -64,6 +66,7 @@ bool KoikoiLayer::init(GameScene* scene) {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setShieldsBeneath(true);
+    setKeypadEnabled(true);
     setTouchEnabled(true);
     return true;
 }
@@ -72,6 +75,7 @@ void KoikoiLayer::onEnter() {
     LayerColor::onEnter();
     if (!_labels.empty() || !_scene) return;
     const float w = Director::shared().getVisibleSize().width;
+    addStakes();
     addColumn(0.75f * w, "あなた", _scene->getPlayerHpText(), _scene->getReachPlayerText());
     addColumn(0.25f * w, progress::get(keys::kCharName), _scene->getEnemyHpText(),
               _scene->getReachEnemyText());
@@ -95,6 +99,32 @@ void KoikoiLayer::addColumn(float x, const std::string& name, const std::string&
     }
 }
 
+void KoikoiLayer::addStakes() {
+    const RoundYaku stakes = _scene->playerStakes();
+    const float w = Director::shared().getVisibleSize().width;
+    const size_t rows = std::min(stakes.names.size(), stakes.values.size());
+    float y = DimensionUtils::convertPointBaseRatioWithoutFooter(0, kStakesLastRowRatio).y +
+              kStakeRowStep * static_cast<float>(rows > 0 ? rows - 1 : 0);
+    auto add = [&](const std::string& text, float size, float x, float anchorX, Color3B colour) {
+        Ptr<Label> label = Label::createWithTTF(text, "", size);
+        if (!label) return;
+        label->setColor(colour);
+        label->enableShadow({0, 0, 0, 255}, {1, -1});
+        label->setAnchorPoint({anchorX, 0.5f});
+        label->setPosition(x, y);
+        addChild(label, kLabelZ);
+        _stakeLabels.push_back(label);
+    };
+    const Color3B white{255, 255, 255}, gold{255, 214, 51};
+    for (size_t i = 0; i < rows; ++i) {
+        add(stakes.names[i], 13, kStakeNameX * w, 0, white);
+        add(stakes.values[i], 13, kStakeValueX * w, 1, white);
+        y -= kStakeRowStep;
+    }
+    y -= kStakeRowStep / 3;
+    add("あがりなら " + match::monText(stakes.total), 15, 0.5f * w, 0.5f, gold);
+}
+
 bool KoikoiLayer::onTouchBegan(Touch*) {
     log("PL: KoikoiLayer::ccTouchBegan =========");
     return true;
@@ -102,6 +132,13 @@ bool KoikoiLayer::onTouchBegan(Touch*) {
 
 void KoikoiLayer::onTouchEnded(Touch*) {
     log("PL: KoikoiLayer::ccTouchEnded =========");
+}
+
+bool KoikoiLayer::keyPressed(Key key) {
+    if (_scene->getMenuButtonLayer() && _scene->getMenuButtonLayer()->menuOpen()) return false;
+    if (key == Key::Enter) koikoi();
+    if (key == Key::Escape) gameFinish();
+    return true;
 }
 
 void KoikoiLayer::koikoi() {

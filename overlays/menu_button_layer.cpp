@@ -1,5 +1,6 @@
 #include "overlays/menu_button_layer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/dimension_utils.h"
@@ -64,6 +65,10 @@ void MenuButtonLayer::showMenu() {
     log("#### showMenu");
     AudioEngine::shared().playEffect("se_tap.mp3");
     if (auto menu = MenuLayer::create()) addChild(menu, kMenuZ);
+}
+
+bool MenuButtonLayer::menuOpen() const {
+    return std::ranges::any_of(getChildren(), [](const Ptr<Node>& c) { return dynamic_cast<MenuLayer*>(c.get()); });
 }
 
 void MenuButtonLayer::setYakuButtonVisible(bool visible) { _yakuButton->setVisible(visible); }

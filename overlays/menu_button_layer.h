@@ -19,6 +19,8 @@ public:
     // Opens the in-match menu over this overlay (the yaku button's action).
     void showMenu();
     void setYakuButtonVisible(bool visible);
+    // Whether the in-match menu is open over the table.
+    bool menuOpen() const;
     yume::MenuItem* getYakuButton() const { return _yakuButton.get(); }
     yume::Sprite* getPortrait() const { return _portrait.get(); }
     yume::Label* getNameLabel() const { return _nameLabel.get(); }

@@ -21,6 +21,7 @@ bool MenuLayer::init() {
     setSwallowsTouches(true);
     setShieldsBeneath(true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     showButton();
     return _buttons != nullptr;
 }
@@ -87,6 +88,11 @@ void MenuLayer::addYakuList(float buttonsY) {
     _scrollView->setContentSize(_win);
     _scrollView->setContentOffset({0, kListHeight - H});
     addChild(_scrollView, 3);
+}
+
+bool MenuLayer::keyPressed(Key key) {
+    if (key == Key::Escape || key == Key::Enter) menuCloseCallback(nullptr);
+    return true;
 }
 
 void MenuLayer::menuCloseCallback(Ref*) {

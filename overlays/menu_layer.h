@@ -22,6 +22,8 @@ public:
     yume::Menu* getButtonMenu() const { return _buttons.get(); }
 
     bool onTouchBegan(yume::Touch*) override { return true; }
+    // Escape closes the menu, Enter resumes (its default); no key of play reaches the table.
+    bool keyPressed(yume::Key key) override;
 
 private:
     void showButton();

@@ -291,3 +291,36 @@ TEST(RoundEnd, EveryWriteOfTheSettlementLeavesTheRoundWhollySettledOrNotAtAll) {
         EXPECT_TRUE(written[i] == unsettled || written[i] == settled)
             << "write " << i << " holds a half-settled round";
 }
+
+// The question shows what is at stake: the yaku formed with their values, and what あがり wins
+// now, above the question's title; showing them records nothing, and あがり wins that much.
+TEST(KoikoiChoice, TheQuestionShowsTheYakuFormedAndWhatStoppingWins) {
+    YakuTurn f;
+    KoikoiLayer* question = f.scene->child<KoikoiLayer>();
+    ASSERT_NE(question, nullptr);
+    const auto& labels = question->getStakeLabels();
+    ASSERT_EQ(labels.size(), 3u);
+    const float W = 320;
+    const float row = DimensionUtils::convertPointBaseRatioWithoutFooter(0, 0.80f).y;
+    struct Row {
+        const char* text;
+        float x, y, anchorX;
+    } rows[] = {
+        {"猪鹿蝶", 0.30f * W, row, 0},
+        {"6文", 0.70f * W, row, 1},
+        {"あがりなら 6文", 0.5f * W, row - 16 - 16.0f / 3, 0.5f},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(labels[i]->getString(), rows[i].text);
+        EXPECT_FLOAT_EQ(labels[i]->getPositionX(), rows[i].x);
+        EXPECT_FLOAT_EQ(labels[i]->getPositionY(), rows[i].y);
+        EXPECT_FLOAT_EQ(labels[i]->getAnchorPoint().x, rows[i].anchorX);
+        // Above the question's title and its buttons.
+        EXPECT_GT(labels[i]->getBoundingBox().getMinY(),
+                  DimensionUtils::convertPointBaseRatioWithoutFooter(0, 0.65f).y + 20);
+    }
+    EXPECT_EQ(progress::get(keys::kYakuCounters[4]), 0);
+    f.headless.tap(agariButton());
+    EXPECT_EQ(f.scene->winnerYaku().total, 6);
+}
