@@ -55,6 +55,8 @@ class GameScene : public yume::Layer, public RoundResultSource {
 
     // ---- deck and deal ----
     void initGame();
+    // Tells the round-start listener, if any, that a new round's deck is about to be shuffled.
+    void roundStarting();
     void makeAllCard();
     void distribute();
     void distributeAction();
@@ -203,6 +205,10 @@ class GameScene : public yume::Layer, public RoundResultSource {
     // result has settled it. The simulator counts rounds with it.
     using RoundEndListener = std::function<void(GameScene& scene, int result)>;
     static void setRoundEndListener(RoundEndListener listener);
+    // Told as each new round begins, before its deck is shuffled: the simulator reseeds the
+    // round's generator there, so the twin runs of a balance study share each round's draws.
+    using RoundStartListener = std::function<void(match::RoundState& state)>;
+    static void setRoundStartListener(RoundStartListener listener);
     // The helps of either side in the matches built from now on: all of them in the game; balance
     // runs leave some out.
     static void setHelps(const match::Helps& helps);

@@ -51,9 +51,18 @@ GameScene::RoundEndListener& roundEndListener() {
     static GameScene::RoundEndListener listener;
     return listener;
 }
+
+GameScene::RoundStartListener& roundStartListener() {
+    static GameScene::RoundStartListener listener;
+    return listener;
+}
 } // namespace
 
 void GameScene::setRoundEndListener(RoundEndListener listener) { roundEndListener() = std::move(listener); }
+void GameScene::setRoundStartListener(RoundStartListener listener) { roundStartListener() = std::move(listener); }
+void GameScene::roundStarting() {
+    if (roundStartListener()) roundStartListener()(roundState());
+}
 
 void GameScene::showDraw() {
     if (roundEndListener()) roundEndListener()(*this, 0);

@@ -31,6 +31,7 @@ constexpr float kHintRise = 10;
 void GameScene::startGame() {
     AudioEngine::shared().playEffect("se_taiko.mp3");
     initGame();
+    roundStarting();
     makeAllCard();
     _zOrderCounter = kZOrderCounterStart;
     dispHp();

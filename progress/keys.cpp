@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/services/files.h"
+#include "engine/services/plist.h"
 #include "engine/services/settings_store.h"
 #include "progress/level_table.h"
 #include "progress/saturating.h"
@@ -27,6 +29,26 @@ UserDefault& store() {
 void keepInMemory(bool on) {
     // A store on no file: it starts empty and its flushes write nothing.
     memoryStore() = on ? std::make_unique<UserDefault>(std::string()) : nullptr;
+}
+
+bool keepInMemoryFrom(const std::string& path) {
+    keepInMemory(true);
+    const yume::FileBytes file = yume::readRegularFile(path, UserDefault::kMaxFileBytes);
+    if (file.status == yume::FileBytes::Status::Missing) return true;
+    if (!file.ok()) return false;
+    const std::optional<Value> root = yume::plist::parse(file.bytes);
+    if (!root || root->getType() != Value::Type::Map) return false;
+    // Through the store's own setters, so its limits on keys and texts hold here too.
+    UserDefault& memory = *memoryStore();
+    for (const auto& [key, value] : root->asValueMap()) {
+        switch (value.getType()) {
+        case Value::Type::Bool: memory.setBoolForKey(key, value.asBool()); break;
+        case Value::Type::Integer: memory.setIntegerForKey(key, value.asInt()); break;
+        case Value::Type::String: memory.setStringForKey(key, value.asString()); break;
+        default: break; // the settings hold nothing else
+        }
+    }
+    return true;
 }
 
 std::string IntKeyFamily::nameFor(int number) const {

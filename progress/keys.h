@@ -131,6 +131,10 @@ bool flush();
 // empty and is never written to a file: the simulator's rules engine plays on it. Turning it off
 // drops that store.
 void keepInMemory(bool on);
+// Keeps the store in memory (as above), starting from the settings file at `path`, which is read
+// and never written: a prepared store a balance run plays from. A missing file starts empty;
+// false (and the store empty) for one that cannot be read as a settings file.
+bool keepInMemoryFrom(const std::string& path);
 
 // "exp_remain_pt" with its default: the level table's entry for the stored player level.
 int getExpRemainPt();

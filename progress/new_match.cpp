@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "progress/keys.h"
+#include "progress/level_table.h"
 #include "progress/shared_object.h"
 
 using namespace yume;
@@ -27,6 +28,12 @@ void storeChoice(int charNo, int level) {
     for (const auto& counter : keys::kYakuCounters) progress::set(counter, 0);
     progress::set(keys::kTotalPoint, 0);
     progress::flush();
+}
+
+void storePlayerLevel(int level) {
+    if (level < 1) level = 1;
+    progress::set(keys::kPlayerLevel, level);
+    progress::set(keys::kExpRemainPt, progress::levelRequirement(level));
 }
 
 } // namespace new_match

@@ -13,4 +13,8 @@ std::string characterName(int charNo);
 // 0, then flushes.
 void storeChoice(int charNo, int level);
 
+// Makes the store's player one who has just reached `level` (at least 1): that level, and the whole
+// of its experience still to earn. Written, not flushed; the next match's purse follows from it.
+void storePlayerLevel(int level);
+
 } // namespace new_match

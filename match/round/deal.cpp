@@ -196,7 +196,8 @@ DealResult deal(DealTable& t, const DealSetup& setup, Random& random) {
         if (out.catchUp) out.penalty += 1;
     }
 
-    if (!setup.rigged) out.brights = out.penalty = 0;
+    if (!setup.brights) out.brights = 0;
+    if (!setup.handicap) out.penalty = 0;
 
     // 4. The hands.
     if (out.brights > 0) {

@@ -26,9 +26,11 @@ struct DealSetup {
     int playerHp = 20;
     // The catch-up flag as set-up left it; level 7 and up decide it afresh.
     bool catchUp = false;
-    // The helps, for balance runs: without `rigged` nobody is handed special cards, without
-    // `catchUpHelp` the computer never plays catch-up.
-    bool rigged = true;
+    // The helps, for balance runs: without `brights` the player is handed none, without
+    // `handicap` the computer is handed no set or brights, without `catchUpHelp` the computer
+    // never plays catch-up.
+    bool brights = true;
+    bool handicap = true;
     bool catchUpHelp = true;
 };
 

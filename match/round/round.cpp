@@ -86,7 +86,8 @@ void Round::setPurses(int heroHp, int playerHp) {
 void Round::deal() {
     DealTable t{std::move(_s.stock()), std::move(_s.your()), std::move(_s.enemy()), std::move(_s.field())};
     const DealSetup setup{_s.level,  _s.charNo,   _s.renshou,   _s.torimo > 0, _s.heroHp,
-                          _s.playerHp, _s.catchUp, _s.helps.riggedDeal, _s.helps.catchUp};
+                          _s.playerHp, _s.catchUp, _s.helps.playerBrights, _s.helps.computerHandicap,
+                          _s.helps.catchUp};
     _s.deal = match::deal(t, setup, _s.random);
     _s.catchUp = _s.deal.catchUp;
     _s.stock() = std::move(t.stock);
@@ -341,12 +342,12 @@ void Round::draw(Events& events) {
     if (computer) {
         const EnemyDrawSetup setup{_s.level, _s.charNo, _s.field().size(), _s.bonusEnemy, _s.torimo > 0};
         drew.bonus = _s.bonusEnemy;
-        const bool favoured = enemyDrawFavoured(setup, _s.random, &drew.randomNo) && _s.helps.favouredDraws;
+        const bool favoured = enemyDrawFavoured(setup, _s.random, &drew.randomNo) && _s.helps.favouredDrawsComputer;
         drawFromStock(favoured, favoured ? favouredEnemyDrawIndex(_s.stock(), _s.field()) : 0, drew);
     } else {
         const PlayerDrawSetup setup{_s.level, _s.field().size(), _s.bonusPlayer, _s.torimo > 0, _s.playerHp,
                                     _s.heroHp};
-        const bool favoured = playerDrawFavoured(setup, _s.random) && _s.helps.favouredDraws;
+        const bool favoured = playerDrawFavoured(setup, _s.random) && _s.helps.favouredDrawsPlayer;
         drawFromStock(favoured, favoured ? favouredPlayerDrawIndex(_s.stock(), _s.field()) : 0, drew);
     }
     events.push_back(drew);

@@ -75,8 +75,13 @@ struct RoundTally {
 // The computer's and the player's helps, each decided at one place of the rules. All on in the
 // game; balance runs switch them off one by one to see what each is worth.
 struct Helps {
-    bool riggedDeal = true;          // brights or a set handed out by level and streak
-    bool favouredDraws = true;       // the draws from the stock that look for a match
+    // The rigged deal, a side each: the player's brights (a fresh start, a lucky round), and the
+    // computer's handicap by level (its set or brights, catch-up's extra card included).
+    bool playerBrights = true;
+    bool computerHandicap = true;
+    // The draws from the stock that look for a match, a side each.
+    bool favouredDrawsPlayer = true;
+    bool favouredDrawsComputer = true;
     bool computerKoikoiBonus = true; // the computer's draw bonus after its koi-koi call
     bool luckyDraw = true;           // a lucky round earned by capturing card 123
     bool catchUp = true;             // the computer's extra handicap while it is behind

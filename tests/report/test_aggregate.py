@@ -237,6 +237,49 @@ class RunCounts(unittest.TestCase):
                 aggregate.read_counts(path)
 
 
+class TwinsAndProgression(unittest.TestCase):
+    def test_twins_count_the_rounds_they_played_alike_round_by_round(self):
+        # Match 1 alike but for its second round, match 2 but for its first (each round has draws of
+        # its own), match 3 has one round more as the game is: 2 + 1 + 1 of 3 + 2 + 2 rounds.
+        with tempfile.TemporaryDirectory() as folder:
+            paths = []
+            for name, prints in (("as_it_is", ["aaaa1111bbbb", "cccc2222", "dddd3333"]),
+                                 ("without", ["aaaa1112bbbb", "ccc02222", "dddd"])):
+                counts = run_counts(101, 5, "WLW")
+                counts["round_prints"] = prints
+                paths.append(os.path.join(folder, name + ".json"))
+                with open(paths[-1], "w") as f:
+                    json.dump(counts, f)
+            tally = aggregate.tally_file(paths[1], "never", "lucky-draw", twin=paths[0])
+        row = one(tally.twins_table(), help="lucky-draw", level=5)
+        self.assertEqual((row["rounds"], row["rounds_alike"]), (7, 4))
+        self.assertAlmostEqual(row["alike_share"], 4 / 7)
+
+    def test_progression_is_the_match_each_store_reached_a_level_at(self):
+        tally = aggregate.Tally()
+        for reached in ([[10, 4]], [[10, 6], [50, 30]], [[10, 8]], []):
+            counts = run_counts(101, 2, "W")
+            counts["stores"] = [{"first_level": 1, "reached": reached}]
+            tally.add_progression(counts, "never")
+        row = one(tally.progression(), level=2)
+        self.assertEqual((row["stores"], row["reached_level_10"], row["reached_level_50"]), (4, 3, 1))
+        self.assertAlmostEqual(row["matches_to_level_10_median"], 7.0)  # 4, 6, 8 and one not there
+        self.assertIsNone(row["matches_to_level_10_p90"])  # the store that never got there
+        self.assertIsNone(row["matches_to_level_50_median"])  # one store of four
+
+    def test_every_run_of_a_player_level_holds_it(self):
+        plan = runs.plan([101], 10, 3, "/tmp", helps=("lucky-draw",), player_levels=(1, 30))
+        held = [r for r in plan if r.player_level == 30]
+        self.assertEqual(len(held), 2 * len(runs.LEVELS) * len(runs.POLICIES))
+        self.assertTrue(all(r.name.startswith("p30-") for r in held))
+        self.assertEqual([r.seed for r in held if not r.without], [r.seed for r in held if r.without])
+        words = runs.command(held[0], "sim", "content", "rules")
+        self.assertEqual(words[words.index("--player-level") + 1], "30")
+        free = [r for r in plan if not r.probe and r.player_level == 0]
+        self.assertTrue(free and all(r.without is None and "--player-level" not in runs.command(r, "s", "c", "rules")
+                                     for r in free))
+
+
 class LevelTable(unittest.TestCase):
     def test_requirements_at_the_table_edges(self):
         for level, needed in ((1, 200), (8, 2000), (9, 2500), (10, 3000), (24, 10000), (25, 11000), (33, 19000),

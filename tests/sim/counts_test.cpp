@@ -129,3 +129,38 @@ TEST(RoundCounts, JobsMergeTheirCountsInJobOrder) {
     fs::remove(o.counts);
     fs::remove(o.jsonl);
 }
+
+// Twin runs, one without a help: each round starts from draws of its own, so the twins play the
+// same round wherever the help did not come up in it, and their prints say which rounds those are.
+TEST(RoundCounts, TwinsWithoutAHelpPlayMostRoundsAlike) {
+    auto prints = [](const match::Helps& helps) {
+        sim::Options o;
+        o.engine = sim::Engine::Rules;
+        o.resources = YUME_CONTENT_DIR;
+        o.matches = 300;
+        o.level = 5;
+        o.seed = 5;
+        o.playerLevel = 30;
+        o.helps = helps;
+        o.counts = tempPath("twin");
+        std::ostringstream out;
+        EXPECT_EQ(sim::runSimulation(o, out), 0) << out.str();
+        const auto j = nlohmann::json::parse(readAll(o.counts));
+        fs::remove(o.counts);
+        return j.at("round_prints").get<std::vector<std::string>>();
+    };
+    const std::vector<std::string> with = prints({});
+    match::Helps noLuckyDraw;
+    noLuckyDraw.luckyDraw = false;
+    const std::vector<std::string> without = prints(noLuckyDraw);
+    ASSERT_EQ(with.size(), 300u);
+    ASSERT_EQ(without.size(), 300u);
+    long long rounds = 0, alike = 0;
+    for (size_t m = 0; m < with.size(); ++m) {
+        rounds += static_cast<long long>(with[m].size() / 4);
+        for (size_t i = 0; i + 4 <= with[m].size() && i + 4 <= without[m].size(); i += 4)
+            alike += with[m].compare(i, 4, without[m], i, 4) == 0;
+    }
+    EXPECT_GE(alike * 100, rounds * 40) << alike << " of " << rounds << " rounds alike";
+    EXPECT_LT(alike, rounds) << "the lucky draw came up somewhere";
+}

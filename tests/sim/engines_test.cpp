@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/sim/output_text.h"
+#include "tools/sim/sim_options.h"
 #include "tools/sim/sim_runner.h"
 
 using simtest::lastLine;
@@ -48,8 +49,9 @@ EngineRun play(sim::Options o, sim::Engine engine, bool eventStep) {
 } // namespace
 
 // The rules engine and the scene at either frame step and at every game speed play the very same
-// rounds: the scene holds no rule of its own, and nothing it shows draws from the rules' generator. The scene at 1/60 s
-// plays the first rounds of each case (it is the slowest), the rest at the event step.
+// rounds: the scene holds no rule of its own, and nothing it shows draws from the rules'
+// generator. The scene at 1/60 s plays the first rounds of each case (it is the slowest), the rest
+// at the event step.
 TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
     struct Case {
         int level;
@@ -88,17 +90,48 @@ TEST(Engines, RulesAndSceneAtBothStepsGiveTheSameLines) {
     }
 }
 
+// With the player level held, every match starts from a player who has just reached it, in both
+// engines alike, however many levels the matches before it earned.
+TEST(Engines, AHeldPlayerLevelStartsEveryMatch) {
+    sim::Options o;
+    o.matches = 12;
+    o.level = 2;
+    o.seed = 11;
+    o.playerLevel = 30;
+    const EngineRun rules = play(o, sim::Engine::Rules, false);
+    const EngineRun scene = play(o, sim::Engine::Scene, true);
+    ASSERT_EQ(scene.lines, rules.lines);
+    int firstRounds = 0, levelledUp = 0;
+    for (const std::string& line : rules.lines) {
+        const auto j = nlohmann::json::parse(line);
+        const int level = j.at("player_level").get<int>();
+        if (j.at("round").get<int>() != 1) continue;
+        ++firstRounds;
+        // A player new to level 30 still needs all of its 16,000 points.
+        if (level == 30)
+            EXPECT_EQ(j.at("exp_remain_pt").get<int>() + j.at("exp").get<int>(), 16000) << line;
+        else
+            ++levelledUp;
+        EXPECT_LE(level, 31) << line;
+    }
+    EXPECT_EQ(firstRounds, 12);
+    EXPECT_LT(levelledUp, 12);
+}
+
 // A help left out with --without never comes up, in either engine, on a seed where it does.
 TEST(Engines, HelpsLeftOutNeverComeUp) {
     struct Case {
         const char* help;
-        void (*leaveOut)(match::Helps&);
         std::vector<const char*> fields; // what the JSON lines show of it: all 0 without it
+        std::vector<const char*> kept;   // the other side's, which it leaves
     };
     const Case cases[] = {
-        {"rigged-deal", [](match::Helps& h) { h.riggedDeal = false; }, {"deal_player_brights", "deal_computer_handicap"}},
-        {"favoured-draws", [](match::Helps& h) { h.favouredDraws = false; },
-         {"favoured_draws_computer", "favoured_draws_player"}},
+        {"rigged-deal", {"deal_player_brights", "deal_computer_handicap"}, {}},
+        {"player-brights", {"deal_player_brights"}, {"deal_computer_handicap"}},
+        {"computer-handicap", {"deal_computer_handicap"}, {"deal_player_brights"}},
+        {"favoured-draws", {"favoured_draws_computer", "favoured_draws_player"}, {}},
+        {"favoured-draws-player", {"favoured_draws_player"}, {"favoured_draws_computer"}},
+        {"favoured-draws-computer", {"favoured_draws_computer"}, {"favoured_draws_player"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help);
@@ -107,18 +140,23 @@ TEST(Engines, HelpsLeftOutNeverComeUp) {
         o.matches = 0;
         o.level = 9;
         o.seed = 5;
-        auto shown = [&c](const EngineRun& run) {
+        auto shown = [](const EngineRun& run, const std::vector<const char*>& fields) {
             int n = 0;
             for (const std::string& line : run.lines) {
                 const auto j = nlohmann::json::parse(line);
-                for (const char* field : c.fields) n += j[field].get<int>();
+                for (const char* field : fields) n += j[field].get<int>();
             }
             return n;
         };
-        EXPECT_GT(shown(play(o, sim::Engine::Rules, false)), 0);
-        c.leaveOut(o.helps);
+        EXPECT_GT(shown(play(o, sim::Engine::Rules, false), c.fields), 0);
+        const sim::ParseResult parsed = sim::parseOptions({"--without", c.help}, "");
+        ASSERT_EQ(parsed.error, "");
+        o.helps = parsed.options.helps;
         const EngineRun rules = play(o, sim::Engine::Rules, false);
-        EXPECT_EQ(shown(rules), 0);
+        EXPECT_EQ(shown(rules, c.fields), 0);
+        if (!c.kept.empty()) {
+            EXPECT_GT(shown(rules, c.kept), 0);
+        }
         EXPECT_EQ(play(o, sim::Engine::Scene, true).lines, rules.lines);
     }
 }

@@ -34,11 +34,18 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(r.options.resources, "/r");
     EXPECT_EQ(r.options.jobs, 0);
     EXPECT_EQ(parseOptions({}, "").options.jobs, 1);
+    EXPECT_EQ(parseOptions({}, "").options.playerLevel, 0) << "the player levels up freely";
+    EXPECT_EQ(parseOptions({"--player-level", "30"}, "").options.playerLevel, 30);
     EXPECT_DOUBLE_EQ(parseOptions({"--step", "0.02"}, "").options.step, 0.02);
     EXPECT_EQ(parseOptions({}, "").options.engine, sim::Engine::Scene);
     EXPECT_EQ(parseOptions({"--engine", "rules"}, "").options.engine, sim::Engine::Rules);
     const match::Helps some = parseOptions({"--without", "lucky-draw,catch-up"}, "").options.helps;
-    EXPECT_EQ(some, (match::Helps{true, true, true, false, false}));
+    EXPECT_EQ(some, (match::Helps{true, true, true, true, true, false, false}));
+    // The old names switch both sides' help; each side's has a name of its own.
+    EXPECT_EQ(parseOptions({"--without", "rigged-deal,favoured-draws"}, "").options.helps,
+              (match::Helps{false, false, false, false, true, true, true}));
+    EXPECT_EQ(parseOptions({"--without", "computer-handicap,favoured-draws-player"}, "").options.helps,
+              (match::Helps{true, false, false, true, true, true, true}));
     EXPECT_EQ(parseOptions({}, "").options.helps, match::Helps{});
     EXPECT_FALSE(parseOptions({}, "").options.gameSpeed);
     for (auto [text, speed] : {std::pair{"normal", progress::GameSpeed::Normal}, std::pair{"fast", progress::GameSpeed::Fast},
@@ -52,10 +59,11 @@ TEST(SimOptions, BadOptionsNameTheOption) {
         {{"--level", "12"}, "--level"},     {{"--level"}, "--level"},      {{"--rounds", "x"}, "--rounds"},
         {{"--player", "smart"}, "--player"}, {{"--koikoi", "maybe"}, "--koikoi"}, {{"--step", "0"}, "--step"},
         {{"--seed", "-3"}, "--seed"},       {{"--frobnicate"}, "--frobnicate"}, {{"--server"}, "--server"},
-        {{"--jobs", "-1"}, "--jobs"},
-        {{"--engine", "fast"}, "--engine"}, {{"--game-speed", "slow"}, "--game-speed"}, {{"--game-speed"}, "--game-speed"}, {{"--without", "catch-up,luck"}, "--without"},
+        {{"--jobs", "-1"}, "--jobs"},       {{"--player-level", "0"}, "--player-level"},
+        {{"--app", "--player-level", "5"}, "--player-level"},
+        {{"--engine", "fast"}, "--engine"}, {{"--game-speed", "slow"}, "--game-speed"},
+        {{"--game-speed"}, "--game-speed"}, {{"--without", "catch-up,luck"}, "--without"},
         {{"--without", ""}, "--without"}, {{"--engine", "rules", "--app"}, "--app"},
-        {{"--engine", "rules", "--writable", "/tmp/x"}, "--writable"},
         {{"--rounds", "3", "--matches", "2"}, "--rounds and --matches"},
     };
     for (auto& [args, option] : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -105,6 +106,35 @@ TEST(SimulationStore, TheGameSpeedGivenIsStoredAndOtherwiseTheStoredOneIsKept) {
         ASSERT_EQ(sim::runSimulation(o, out), 0) << out.str();
         EXPECT_EQ(dir.store().getIntegerForKey("game_speed", -1), c.stored);
     }
+}
+
+// The rules engine plays from a prepared store as the scene does, and leaves it as it was.
+TEST(SimulationStore, TheRulesEngineReadsTheStoreAndNeverWritesIt) {
+    Dir dir;
+    yume::UserDefault& prepared = dir.store();
+    prepared.setIntegerForKey("player_level", 50);
+    prepared.setIntegerForKey("clear_104", 9);
+    prepared.flush();
+    const std::string file = (dir.path / yume::UserDefault::kFileName).string();
+    const std::string before = simtest::readAll(file);
+    sim::Options o = optionsFor(dir, 5);
+    o.engine = sim::Engine::Rules;
+    std::ostringstream out;
+    ASSERT_EQ(sim::runSimulation(o, out), 0) << out.str();
+    const nlohmann::json rules = firstRound(dir);
+    EXPECT_EQ(simtest::readAll(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2) << "the store and the lines";
+
+    o.engine = sim::Engine::Scene;
+    ASSERT_EQ(sim::runSimulation(o, out), 0) << out.str();
+    EXPECT_EQ(firstRound(dir), rules);
+    EXPECT_EQ(rules["player_level"], 50);
+
+    // Not a settings file: the run refuses it, and the file stays.
+    std::ofstream(file, std::ios::trunc) << "<plist><array/></plist>";
+    o.engine = sim::Engine::Rules;
+    EXPECT_EQ(sim::runSimulation(o, out), 2);
+    EXPECT_EQ(simtest::readAll(file), "<plist><array/></plist>");
 }
 
 // --resume with nothing under way (a directory never played in) plays the opponent and level

@@ -19,8 +19,10 @@ POLICIES = ("never", "always", "random")
 # The twelve yaku in their fixed order, as the round records name them.
 YAKU = ("五光", "四光", "雨四光", "三光", "猪鹿蝶", "赤短", "青短", "花見酒", "月見酒", "たね", "短冊", "かす")
 PLAYER_LEVELS = (10, 50, 100)
-# The helps the simulator's --without switches turn off, in the order the report shows them.
-HELPS = ("rigged-deal", "favoured-draws", "computer-koikoi-bonus", "lucky-draw", "catch-up")
+# The helps the simulator's --without switches turn off, a side each, in the order the report
+# shows them.
+HELPS = ("player-brights", "computer-handicap", "favoured-draws-player", "favoured-draws-computer",
+         "computer-koikoi-bonus", "lucky-draw", "catch-up")
 SIDES = ("player", "computer")
 COUNTS_FORMAT = 1
 
@@ -136,6 +138,8 @@ class Tally:
         self.exp_rounds = defaultdict(int)    # (policy, level) -> how many rounds that was
         self.outcomes = {}     # (policy, char_no, level, without) -> "WL..." by match number
         self.rounds_read = 0   # every round counted, with or without a help
+        self.twins = {}        # (policy, level, without) -> [rounds of the game as it is, rounds alike]
+        self.reached = defaultdict(list)  # (policy, level) -> per new store: player level -> match reached
 
     def add_counts(self, counts, policy, without=None):
         """One run's counts. Runs without a help only give their match results."""
@@ -146,6 +150,24 @@ class Tally:
             self.outcomes[key] = self.outcomes.get(key, "") + g["outcomes"]
             if without is None:
                 self._add_group(policy, char_no, level, g)
+
+    def add_twins(self, counts, twin, policy, without):
+        """How many of the rounds of `twin` (the game as it is) a run without a help played alike:
+        round by round, match by match, from the fingerprints the simulator keeps of each round."""
+        level = counts["groups"][0]["level"] if counts.get("groups") else 0
+        kept = self.twins.setdefault((policy, level, without), [0, 0])
+        mine = counts.get("round_prints", [])
+        for m, theirs in enumerate(twin.get("round_prints", [])):
+            ours = mine[m] if m < len(mine) else ""
+            kept[0] += len(theirs) // 4
+            kept[1] += sum(1 for i in range(0, min(len(theirs), len(ours)) - 3, 4) if theirs[i:i + 4] == ours[i:i + 4])
+
+    def add_progression(self, counts, policy):
+        """A run from a new store, its player levelling freely: the match at which it first held
+        each player level."""
+        level = counts["groups"][0]["level"] if counts.get("groups") else 0
+        for store in counts.get("stores", []):
+            self.reached[(policy, level)].append({int(l): int(m) for l, m in store.get("reached", [])})
 
     def _add_group(self, policy, char_no, level, g):
         key = (policy, level)
@@ -186,6 +208,12 @@ class Tally:
                              (self.exp_round, other.exp_round), (self.exp_rounds, other.exp_rounds)):
             for key, n in theirs.items():
                 mine[key] += n
+        for key, (rounds, alike) in other.twins.items():
+            kept = self.twins.setdefault(key, [0, 0])
+            kept[0] += rounds
+            kept[1] += alike
+        for key, stores in other.reached.items():
+            self.reached[key].extend(stores)
         for key, results in other.outcomes.items():
             self.outcomes[key] = self.outcomes.get(key, "") + results
         self.rounds_read += other.rounds_read
@@ -312,6 +340,36 @@ class Tally:
         return (ordered(pooled, ("policy", "help", "level")),
                 ordered(by_opponent, ("policy", "help", "level", "opponents")))
 
+    def twins_table(self):
+        """Per what-if: the share of the rounds of the game as it is that its twin without the help
+        played alike (the rounds the help did not touch)."""
+        def key(item):
+            policy, level, without = item[0]
+            return (POLICIES.index(policy) if policy in POLICIES else len(POLICIES), policy,
+                    HELPS.index(without) if without in HELPS else len(HELPS), without, level)
+        return [{"policy": policy, "help": without, "level": level, "rounds": rounds, "rounds_alike": alike,
+                 "alike_share": alike / rounds if rounds else None}
+                for (policy, level, without), (rounds, alike) in sorted(self.twins.items(), key=key)]
+
+    def progression(self):
+        """Matches a new store took to reach player levels 10, 50 and 100, measured from each run's
+        own levels: per policy and level, the stores that got there, the median and the 90th
+        percentile of the match that did it (None where fewer than half the stores got there: the
+        median is then beyond the matches played)."""
+        table = []
+        for (policy, level), stores in _ordered(self.reached.items()):
+            row = {"policy": policy, "level": level, "stores": len(stores)}
+            for target in PLAYER_LEVELS:
+                got = sorted(s[target] for s in stores if target in s)
+                row["reached_level_%d" % target] = len(got)
+                # Stores that never got there count as beyond every match played.
+                ranked = got + [math.inf] * (len(stores) - len(got))
+                for name, q in (("median", 0.5), ("p90", 0.9)):
+                    value = stats.quantile(ranked, q) if ranked else None
+                    row["matches_to_level_%d_%s" % (target, name)] = None if value is None or not math.isfinite(value) else value
+            table.append(row)
+        return table
+
     def tables(self, pools=None):
         """Every table of the report, by its CSV name. Runs played without a help only feed the
         what-if tables; every other table is the game as it is. `pools` (char_no -> pool name)
@@ -329,6 +387,8 @@ class Tally:
             "help_effect": effects,
             "help_effect_by_opponent": effects_by_opponent,
             "experience": self.experience(),
+            "twins": self.twins_table(),
+            "progression": self.progression(),
         }
 
 
@@ -394,9 +454,16 @@ def _paired_row(pairs, won_with, won_without, only_with, only_without):
             "effect": effect, "effect_ci_low": low, "effect_ci_high": high}
 
 
-def tally_file(path, policy, without=None):
-    """One run's counts file counted: a Tally. CountsError when the file is not the simulator's."""
+def tally_file(path, policy, without=None, twin=None, progression=False):
+    """One run's counts file counted: a Tally. `twin`: the counts file of the same run as the game
+    is, for a run without a help; `progression`: a run whose player levelled freely, counted only
+    for the levels it reached. CountsError when a file is not the simulator's."""
     counts, _ = read_counts(path)
     tally = Tally()
+    if progression:
+        tally.add_progression(counts, policy)
+        return tally
     tally.add_counts(counts, policy, without)
+    if twin is not None:
+        tally.add_twins(counts, read_counts(twin)[0], policy, without)
     return tally

@@ -12,8 +12,14 @@ matplotlib.rcParams["figure.dpi"] = 100
 LEVEL_TICKS = list(range(1, 10))
 # The player's lines are blue, the computer's red, on every chart.
 SIDE_COLOURS = {"player": ("tab:blue", "#6baed6", "#08306b"), "computer": ("tab:red", "#fc9272", "#67000d")}
-# Stated under every chart's title; the store the runs start from sets the player's level.
-PLAYER_LEVEL = "player level: " + summary.PLAYER_LEVEL_TEXT
+# Stated under every chart's title: the player level the charts being drawn were played at.
+PLAYER_LEVEL = "player level: " + summary.FREE_PLAYER_LEVEL_TEXT
+
+
+def state_player_level(player_level):
+    """The player level the charts drawn from now on state (0: levelling freely)."""
+    global PLAYER_LEVEL
+    PLAYER_LEVEL = "player level: " + summary.player_level_text(player_level)
 
 
 def _policies(table):
@@ -222,7 +228,9 @@ def help_effect(table, policy, path):
     _save(fig, path)
 
 
-def experience(table, path):
+def experience(table, progression, path):
+    """Experience per match at the stated player level, and beside it the matches new stores
+    levelling freely took to reach player levels 10, 50 and 100 (the progression runs)."""
     policies = _policies(table)
     fig, axes = plt.subplots(1, 2, figsize=(12, 4.4), squeeze=False)
     styles = {10: ":", 50: "--", 100: "-"}
@@ -233,17 +241,18 @@ def experience(table, path):
                                   [r["exp_ci_high"] - r["exp_per_match"] for r in rows]),
                             marker="o", ms=3, capsize=2, label="koi-koi %s" % policy)
         colour = axes[0][0].lines[-1].get_color()
+        reached = sorted((r for r in progression if r["policy"] == policy), key=lambda r: r["level"])
         for target in aggregate.PLAYER_LEVELS:
             median, p90 = "matches_to_level_%d_median" % target, "matches_to_level_%d_p90" % target
-            shown = [r for r in rows if r[median]]
+            shown = [r for r in reached if r[median]]
             axes[0][1].errorbar([r["level"] for r in shown], [r[median] for r in shown],
-                                yerr=([0] * len(shown), [r[p90] - r[median] for r in shown]),
+                                yerr=([0] * len(shown), [(r[p90] or r[median]) - r[median] for r in shown]),
                                 ls=styles[target], marker="o", ms=3, capsize=2, color=colour,
                                 label="level %d, koi-koi %s" % (target, policy))
     axes[0][0].set_title("experience per match")
     axes[0][0].set_ylabel("experience")
-    axes[0][1].set_title("matches from a new store to reach a player level: median, bar to the 90th percentile",
-                         fontsize=9)
+    axes[0][1].set_title("matches a new store took to reach a player level (levelling freely, measured): "
+                         "median, bar to the 90th percentile", fontsize=8)
     axes[0][1].set_ylabel("matches")
     axes[0][1].set_yscale("log")
     for ax in axes[0]:

@@ -21,6 +21,9 @@ SEASON_FILE = re.compile(r"season_(\d+)\.plist$")
 # level from one seed, with the koi-koi policy that takes every branch of the rules.
 PROBE_POLICY = "random"
 PROBE_MATCHES = 200
+# The player levels every match of a run starts from (yumegatari-sim --player-level): a new
+# player, a regular and a veteran. The progression runs (player level 0) let the player level up.
+PLAYER_LEVELS = (1, 30, 100)
 
 
 def opponents(content_dir):
@@ -52,6 +55,7 @@ class Run:
     counts: Path
     without: str = None  # the help this run plays without; None for the game as it is
     probe: bool = False  # a run of the probe for opponents with the same rules
+    player_level: int = 0  # every match starts from this player level; 0: it grows from a new store
     status: object = None  # 0 done; the simulator's exit status; "incomplete"; None not played
     summary: str = ""
     error: str = ""
@@ -61,11 +65,12 @@ class Run:
         base = "%s-%d-L%d" % (self.policy, self.char_no, self.level)
         if self.probe:
             return "probe-" + base
+        base = ("p%d-" % self.player_level if self.player_level else "free-") + base
         return base + "-without-" + self.without if self.without else base
 
     def record(self):
         return {"run": self.name, "char_no": self.char_no, "level": self.level, "koikoi": self.policy,
-                "without": self.without or "", "probe": int(self.probe), "seed": self.seed, "matches": self.matches,
+                "without": self.without or "", "probe": int(self.probe), "player_level": self.player_level, "seed": self.seed, "matches": self.matches,
                 "status": "" if self.status is None else self.status, "summary": self.summary}
 
 
@@ -74,25 +79,31 @@ def probe_seed(seed, level):
     return (seed ^ 0x70726f6265) + level
 
 
-def plan(chars, matches, seed, out_dir, helps=aggregate.HELPS):
-    """Every run in a fixed order: the probe (every opponent from one seed per level); the game as
-    it is, run i with seed + i, so one seed repeats the whole report; then, for each help, the same
-    runs with the same seeds and that help turned off, so each match has its twin without the help."""
+def plan(chars, matches, seed, out_dir, helps=aggregate.HELPS, player_levels=PLAYER_LEVELS):
+    """Every run in a fixed order: the probe (every opponent from one seed per level); then for each
+    player level the game as it is, run i with seed + i, so one seed repeats the whole report, and,
+    for each help, the same runs with the same seeds and that help turned off, so each round has
+    its twin without the help; last the game as it is from a new store levelling freely, for the
+    progression."""
     runs = []
     for char_no in chars:
         for level in LEVELS:
             runs.append(Run(len(runs), char_no, level, PROBE_POLICY, probe_seed(seed, level),
                             min(matches, PROBE_MATCHES), None, probe=True))
-    first = len(runs)
-    for policy in POLICIES:
-        for char_no in chars:
-            for level in LEVELS:
-                runs.append(Run(len(runs), char_no, level, policy, seed + len(runs) - first, matches, None))
-    as_it_is = runs[first:]
-    for help_name in helps:
-        for twin in as_it_is:
-            runs.append(Run(len(runs), twin.char_no, twin.level, twin.policy, twin.seed, matches, None,
-                            without=help_name))
+    for player_level in tuple(player_levels) + (0,):
+        first = len(runs)
+        for policy in POLICIES:
+            for char_no in chars:
+                for level in LEVELS:
+                    runs.append(Run(len(runs), char_no, level, policy, seed + len(runs) - first, matches, None,
+                                    player_level=player_level))
+        if player_level == 0:
+            continue
+        as_it_is = runs[first:]
+        for help_name in helps:
+            for twin in as_it_is:
+                runs.append(Run(len(runs), twin.char_no, twin.level, twin.policy, twin.seed, matches, None,
+                                without=help_name, player_level=player_level))
     for run in runs:
         run.counts = Path(out_dir) / (run.name + ".counts.json")
     return runs
@@ -102,6 +113,8 @@ def command(run, sim, content, engine):
     words = [str(sim), "--engine", engine, "--matches", str(run.matches), "--char", str(run.char_no),
              "--level", str(run.level), "--seed", str(run.seed), "--player", BOT, "--koikoi", run.policy,
              "--resources", str(content), "--counts", str(run.counts), "--step", "event"]
+    if run.player_level:
+        words += ["--player-level", str(run.player_level)]
     return words + ["--without", run.without] if run.without else words
 
 

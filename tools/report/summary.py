@@ -4,9 +4,15 @@ from collections import defaultdict
 
 from . import aggregate, stats
 
-# Every run starts from a new store and plays its matches in a row, so the player's level (and
-# with it the purse) grows as the run goes on.
-PLAYER_LEVEL_TEXT = "as each run's own store grew, from a new store (player level 1) in every run"
+# Every match of the report's runs starts from a stated player level (and with it the purse of
+# level + 19 mon); the progression alone is measured on stores that level up freely.
+PLAYER_LEVEL_TEXT = "%d at the start of every match (the purse of %d mon it gives), whatever the matches before earned"
+FREE_PLAYER_LEVEL_TEXT = "as each run's own store grew, from a new store (player level 1) in every run"
+
+
+def player_level_text(player_level):
+    """The player level of a set of runs, in words; 0 for runs whose player levelled up freely."""
+    return PLAYER_LEVEL_TEXT % (player_level, player_level + 19) if player_level else FREE_PLAYER_LEVEL_TEXT
 
 
 def pools_text(pools, probe_matches):
@@ -30,14 +36,14 @@ def strongest_help(effects, policy, level):
     return max(rows, key=lambda r: abs(r["effect"]), default=None)
 
 
-def lines(tables, pools):
+def lines(tables, pools, player_level=0):
     """The summary as lines of text: per koi-koi policy and level, over every opponent."""
     win = defaultdict(lambda: [0, 0])
     for row in tables["win_rates"]:
         kept = win[(row["policy"], row["level"])]
         kept[0] += row["matches"]
         kept[1] += row["matches_won"]
-    out = ["", "Summary (player level: %s; every opponent pooled)" % PLAYER_LEVEL_TEXT]
+    out = ["", "Summary (player level: %s; every opponent pooled)" % player_level_text(player_level)]
     for policy in aggregate.POLICIES:
         levels = sorted(level for p, level in win if p == policy)
         if not levels:
@@ -57,6 +63,6 @@ def lines(tables, pools):
     return out
 
 
-def print_summary(tables, pools, stream):
-    stream.write("\n".join(lines(tables, pools)) + "\n")
+def print_summary(tables, pools, stream, player_level=0):
+    stream.write("\n".join(lines(tables, pools, player_level)) + "\n")
     stream.flush()

@@ -21,6 +21,8 @@ public:
     // Of the field cards the played or drawn card may take, the one to take.
     int fieldCard(const match::IdList& candidates);
     bool callKoikoi();
+    // Draws from this seed on (each round of a twin run starts from a seed of its own).
+    void reseed(uint64_t seed) { _random.seed(seed); }
 
 private:
     size_t pick(size_t count);

@@ -23,6 +23,7 @@ public:
     bool act(yume::Headless& headless);
 
     static GameScene* runningMatch();
+    void reseed(uint64_t seed) { _choices.reseed(seed); }
 
 private:
     bool playHandCard(yume::Headless& headless, GameScene& scene);

@@ -1,5 +1,8 @@
 #include "tools/sim/round_counts.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 namespace sim {
@@ -50,9 +53,20 @@ std::map<int, long long> histogramOf(const nlohmann::json& j) {
     return h;
 }
 
+// A round's record folded to 16 bits (FNV-1a over its JSON line), as four hex digits.
+std::string roundPrint(const RoundRecord& r) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : r.toJson()) h = (h ^ c) * 0x100000001b3ull;
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>((h ^ (h >> 16) ^ (h >> 32) ^ (h >> 48)) & 0xffff));
+    return text;
+}
+
 } // namespace
 
 void RoundCounts::add(const RoundRecord& r) {
+    if (r.job != _job || r.match != _match || _prints.empty()) _prints.emplace_back();
+    _prints.back() += roundPrint(r);
     if (r.job != _job || r.match < _match || _stores.empty()) {
         _stores.push_back(Store{r.playerLevel, {}});
         _job = r.job;
@@ -113,6 +127,7 @@ void RoundCounts::finishMatch(const RoundRecord& last) {
 }
 
 void RoundCounts::merge(const RoundCounts& other) {
+    if (_playerLevel == 0) _playerLevel = other._playerLevel;
     for (const auto& [key, theirs] : other._groups) {
         Group& g = _groups[key];
         g.rounds += theirs.rounds;
@@ -139,6 +154,7 @@ void RoundCounts::merge(const RoundCounts& other) {
         addAll(g.playerLevelAtEnd, theirs.playerLevelAtEnd);
     }
     _stores.insert(_stores.end(), other._stores.begin(), other._stores.end());
+    _prints.insert(_prints.end(), other._prints.begin(), other._prints.end());
     _rounds += other._rounds;
     _matches += other._matches;
     // Whatever comes next starts a store of its own.
@@ -149,6 +165,7 @@ std::string RoundCounts::toJson(bool complete) const {
     nlohmann::ordered_json j;
     j["format"] = kFormat;
     j["complete"] = complete;
+    j["player_level"] = _playerLevel;
     j["rounds"] = _rounds;
     j["matches"] = _matches;
     nlohmann::ordered_json groups = nlohmann::ordered_json::array();
@@ -183,6 +200,7 @@ std::string RoundCounts::toJson(bool complete) const {
     nlohmann::ordered_json stores = nlohmann::ordered_json::array();
     for (const Store& s : _stores) stores.push_back({{"first_level", s.firstLevel}, {"reached", s.reached}});
     j["stores"] = std::move(stores);
+    j["round_prints"] = _prints;
     return j.dump();
 }
 
@@ -195,6 +213,7 @@ bool RoundCounts::fromJson(const std::string& text, RoundCounts& out, bool& comp
             return false;
         }
         complete = j.at("complete").get<bool>();
+        out._playerLevel = j.value("player_level", 0); // absent from counts made before it
         out._rounds = j.at("rounds").get<long long>();
         out._matches = j.at("matches").get<long long>();
         for (const nlohmann::json& o : j.at("groups")) {
@@ -221,6 +240,7 @@ bool RoundCounts::fromJson(const std::string& text, RoundCounts& out, bool& comp
         for (const nlohmann::json& s : j.at("stores"))
             out._stores.push_back(Store{s.at("first_level").get<int>(),
                                         s.at("reached").get<std::vector<std::pair<int, long long>>>()});
+        if (j.contains("round_prints")) out._prints = j.at("round_prints").get<std::vector<std::string>>();
     } catch (const std::exception& e) {
         out = RoundCounts();
         error = e.what();

@@ -39,6 +39,12 @@ public:
     // Another run's counts, played after this one's (its matches follow these in `outcomes`).
     void merge(const RoundCounts& other);
 
+    // The level every match started from (--player-level); 0 when the player levelled up freely.
+    void setPlayerLevel(int level) { _playerLevel = level; }
+    int playerLevel() const { return _playerLevel; }
+    // Each match's rounds in play order, a short fingerprint of each round's record (four hex
+    // digits): a twin run's rounds are the same as this run's where their prints match.
+    const std::vector<std::string>& roundPrints() const { return _prints; }
     long long rounds() const { return _rounds; }
     long long matches() const { return _matches; }
 
@@ -53,7 +59,9 @@ private:
 
     std::map<std::pair<int, int>, Group> _groups; // by (opponent, level)
     std::vector<Store> _stores;
+    std::vector<std::string> _prints; // per match, started or finished
     long long _rounds = 0, _matches = 0;
+    int _playerLevel = 0;
     // The match under way.
     int _match = 0, _job = -2;
     long long _matchRounds = 0, _matchExp = 0;

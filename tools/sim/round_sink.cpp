@@ -10,7 +10,8 @@ namespace {
 constexpr auto kCheckpointEvery = std::chrono::seconds(1);
 }
 
-bool RoundSink::open(const std::string& jsonlPath, const std::string& countsPath) {
+bool RoundSink::open(const std::string& jsonlPath, const std::string& countsPath, int playerLevel) {
+    _counts.setPlayerLevel(playerLevel);
     if (!jsonlPath.empty()) {
         _jsonl.open(jsonlPath, std::ios::trunc);
         if (!_jsonl) {

@@ -14,7 +14,8 @@ namespace sim {
 class RoundSink {
 public:
     // False, with one line on stderr naming the option, when a file cannot be written.
-    bool open(const std::string& jsonlPath, const std::string& countsPath);
+    // `playerLevel`: the level every match starts from, 0 when it is not held.
+    bool open(const std::string& jsonlPath, const std::string& countsPath, int playerLevel);
     void add(const RoundRecord& record);
     // The last write of the counts; `complete` when the run played all it was asked to. False
     // when a file could not be written.

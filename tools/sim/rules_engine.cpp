@@ -1,7 +1,6 @@
 #include "tools/sim/rules_engine.h"
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
 
 #include "engine/services/clock.h"
@@ -18,6 +17,7 @@
 #include "results/round_settlement.h"
 #include "tools/sim/bot_choices.h"
 #include "tools/sim/round_record.h"
+#include "tools/sim/round_sink.h"
 #include "tools/sim/sim_runner.h"
 
 namespace keys = progress::keys;
@@ -54,12 +54,13 @@ private:
     match::Round _round;
     match::Events _events;
     SimTally _tally;
-    std::ofstream _jsonl;
+    RoundSink _sink;
     bool _matchOver = false;
 };
 
 void RulesSimulation::startMatch() {
     // The title's choice for a new match, then the match scene's set-up.
+    if (_o.playerLevel > 0) new_match::storePlayerLevel(_o.playerLevel);
     new_match::storeChoice(_o.charNo, _o.level);
     const int level = progress::get(keys::kEnemyLevel);
     progress::set(keys::kKoikoiFlg, 0);
@@ -75,6 +76,9 @@ void RulesSimulation::startRound() {
     progress::set(keys::kMissionKoikoi, 0);
     if (const auto counter = _round.beginRound(progress::get(keys::kTorimoFlg), progress::get(keys::kTorimoCnt)))
         progress::set(keys::kTorimoCnt, *counter);
+    const int match = _tally.matchesFinished + 1, round = _tally.roundInMatch + 1;
+    _round.state().random.seed(roundSeed(rulesSeed(_seed), match, round));
+    _bot.reseed(roundSeed(botSeed(_seed), match, round));
     _round.shuffleDeck();
     _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
     _round.deal();
@@ -156,7 +160,7 @@ void RulesSimulation::roundEnded(int result) {
     record.job = _o.jobIndex;
     record.match = _tally.matchesFinished + 1;
     record.round = _tally.roundInMatch;
-    if (_jsonl.is_open()) _jsonl << record.toJson() << '\n';
+    _sink.add(record);
     if (_matchOver) {
         ++_tally.matchesFinished;
         return;
@@ -167,17 +171,18 @@ void RulesSimulation::roundEnded(int result) {
 }
 
 int RulesSimulation::run() {
-    if (!_o.jsonl.empty()) {
-        _jsonl.open(_o.jsonl, std::ios::trunc);
-        if (!_jsonl) {
-            std::cerr << "yumegatari-sim: --jsonl: cannot write " << _o.jsonl << "\n";
-            return 2;
-        }
-    }
+    if (!_sink.open(_o.jsonl, _o.counts, _o.playerLevel)) return 2;
     auto& files = yume::FileUtils::shared();
     files.setResourceRoot(_o.resources);
     files.setSearchPaths({});
-    progress::keepInMemory(true);
+    // A directory given by --writable is a starting store, read and never written.
+    if (_o.writable.empty() || _o.fresh) {
+        progress::keepInMemory(true);
+    } else if (!progress::keepInMemoryFrom(_o.writable + "/UserDefault.plist")) {
+        progress::keepInMemory(false);
+        std::cerr << "yumegatari-sim: --writable: " << _o.writable << "/UserDefault.plist is not a settings file\n";
+        return 2;
+    }
     yume::Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
     yume::Random::shared().seed(_seed);
     _round.state().random.seed(rulesSeed(_seed));
@@ -190,10 +195,10 @@ int RulesSimulation::run() {
         roundEnded(playRound());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    _jsonl.flush();
     progress::keepInMemory(false);
+    const int status = _sink.finish(true) ? 0 : 1;
     _out << summaryLine(_tally, seconds, _seed) << std::endl;
-    return 0;
+    return status;
 }
 
 } // namespace

@@ -48,7 +48,8 @@ Options optionsOfJob(const Options& all, uint64_t seed, int jobs, int index, con
         o.rounds = shareOf(all.rounds, jobs, index);
     else
         o.matches = shareOf(all.matches, jobs, index);
-    o.writable = jobDirectory(all.writable, index);
+    // The rules engine only reads its starting store: every job starts from the same one.
+    o.writable = all.engine == Engine::Rules ? all.writable : jobDirectory(all.writable, index);
     o.dumpSaves = jobDirectory(all.dumpSaves, index);
     o.jsonl = all.jsonl.empty() ? std::string() : scratch + "/job-" + std::to_string(index) + ".jsonl";
     o.counts = all.counts.empty() ? std::string() : scratch + "/job-" + std::to_string(index) + ".counts";
@@ -177,6 +178,7 @@ int runJobs(const Options& options, std::ostream& out, const SimulationRun& run)
     }
     JobTally all;
     RoundCounts counts;
+    counts.setPlayerLevel(options.playerLevel);
     for (size_t i = 0; i < children.size(); ++i) {
         const int index = static_cast<int>(i);
         status = std::max(status, waitForChild(children[i], index));

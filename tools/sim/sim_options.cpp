@@ -9,6 +9,8 @@ namespace sim {
 
 namespace {
 
+constexpr long long kMaxPlayerLevel = 9999;
+
 bool toInt(const std::string& text, long long& out) {
     auto res = std::from_chars(text.data(), text.data() + text.size(), out);
     return res.ec == std::errc() && res.ptr == text.data() + text.size();
@@ -30,8 +32,13 @@ std::string leaveOut(const std::string& list, match::Helps& helps) {
     for (;;) {
         const size_t comma = list.find(',', start);
         const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (name == "rigged-deal") helps.riggedDeal = false;
-        else if (name == "favoured-draws") helps.favouredDraws = false;
+        // rigged-deal and favoured-draws: both sides' at once.
+        if (name == "rigged-deal") helps.playerBrights = helps.computerHandicap = false;
+        else if (name == "player-brights") helps.playerBrights = false;
+        else if (name == "computer-handicap") helps.computerHandicap = false;
+        else if (name == "favoured-draws") helps.favouredDrawsPlayer = helps.favouredDrawsComputer = false;
+        else if (name == "favoured-draws-player") helps.favouredDrawsPlayer = false;
+        else if (name == "favoured-draws-computer") helps.favouredDrawsComputer = false;
         else if (name == "computer-koikoi-bonus") helps.computerKoikoiBonus = false;
         else if (name == "lucky-draw") helps.luckyDraw = false;
         else if (name == "catch-up") helps.catchUp = false;
@@ -44,12 +51,13 @@ std::string leaveOut(const std::string& list, match::Helps& helps) {
 } // namespace
 
 std::string usage() {
-    return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--seed S]\n"
+    return "usage: yumegatari-sim [--rounds N | --matches N] [--char C] [--level L] [--player-level N] [--seed S]\n"
            "    [--player greedy|random] [--koikoi never|always|random] [--resources DIR] [--writable DIR]\n"
            "    [--fresh] [--resume] [--trace] [--dump-saves DIR] [--jsonl FILE] [--counts FILE] [--step SECONDS|event] [--server URL]\n"
            "    [--app] [--jobs N] [--engine rules|scene]\n"
            "    [--game-speed normal|fast|fastest]\n"
-           "    [--without rigged-deal,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
+           "    [--without player-brights,computer-handicap,rigged-deal,favoured-draws-player,\n"
+           "               favoured-draws-computer,favoured-draws,computer-koikoi-bonus,lucky-draw,catch-up]\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const std::string& defaultResources) {
@@ -93,6 +101,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
         } else if (name == "--level") {
             if (!number(1, 9, n)) return r;
             o.level = static_cast<int>(n);
+        } else if (name == "--player-level") {
+            if (!number(1, kMaxPlayerLevel, n)) return r;
+            o.playerLevel = static_cast<int>(n);
         } else if (name == "--seed") {
             if (!value(text)) return r;
             unsigned long long s = 0;
@@ -170,8 +181,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
         } else if (name == "--without") {
             if (!value(text)) return r;
             if (std::string bad = leaveOut(text, o.helps); !bad.empty()) {
-                r.error = name + ": expected rigged-deal, favoured-draws, computer-koikoi-bonus, lucky-draw or "
-                                 "catch-up, got '" + bad + "'";
+                r.error = name + ": expected player-brights, computer-handicap, rigged-deal (both), "
+                                 "favoured-draws-player, favoured-draws-computer, favoured-draws (both), "
+                                 "computer-koikoi-bonus, lucky-draw or catch-up, got '" + bad + "'";
                 return r;
             }
         } else if (name == "--jobs") {
@@ -184,11 +196,11 @@ ParseResult parseOptions(const std::vector<std::string>& args, const std::string
             return r;
         }
     }
+    if (o.app && o.playerLevel > 0) r.error = "--player-level: not with --app (the title starts its matches)";
     if (sawRounds && sawMatches) r.error = "--rounds and --matches: give one of them";
     if (o.engine == Engine::Rules) {
         // The rules engine plays matches alone, in memory: nothing of the application or its files.
         for (auto [given, option] : {std::pair{o.app, "--app"}, std::pair{o.resume, "--resume"},
-                                     std::pair{!o.writable.empty(), "--writable"},
                                      std::pair{!o.dumpSaves.empty(), "--dump-saves"},
                                      std::pair{!o.server.empty(), "--server"}})
             if (given) r.error = std::string(option) + ": not with --engine rules";

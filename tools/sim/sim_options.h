@@ -21,6 +21,9 @@ struct Options {
     int matches = 1; // used when rounds is 0
     int charNo = 101;
     int level = 1;
+    // > 0: every match starts from a player who has just reached this level, whatever the
+    // matches before it did; 0: the store's player goes on levelling up.
+    int playerLevel = 0;
     std::optional<uint64_t> seed;
     PlayerKind player = PlayerKind::Greedy;
     KoikoiPolicy koikoi = KoikoiPolicy::Never;

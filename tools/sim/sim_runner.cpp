@@ -1,8 +1,5 @@
 #include "tools/sim/sim_runner.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +110,11 @@ void Simulation::startEnvironment() {
 void Simulation::registerScenes() {
     GameScene::setRoundEndListener([this](GameScene& scene, int result) { onRoundEnd(scene, result); });
     GameScene::setHelps(_o.helps);
+    GameScene::setRoundStartListener([this](match::RoundState& state) {
+        const int match = _tally.matchesFinished + 1, round = _tally.roundInMatch + 1;
+        state.random.seed(roundSeed(rulesSeed(_seed), match, round));
+        _bot.reseed(roundSeed(botSeed(_seed), match, round));
+    });
     if (_o.app) {
         registerGameScenes();
         return;
@@ -126,6 +128,7 @@ void Simulation::registerScenes() {
         Ptr<Scene> between = Scene::create();
         between->scheduleOnce(
             [this](float) {
+                if (_o.playerLevel > 0) new_match::storePlayerLevel(_o.playerLevel);
                 new_match::storeChoice(_o.charNo, _o.level);
                 SceneManager::shared().switchToScene(SceneManager::kMatch);
             },
@@ -140,7 +143,10 @@ bool Simulation::runFirstScene() {
     if (_o.app) return _application.runTitle();
     // A resume goes on with the match the store holds; with none under way (nothing saved, or
     // the last match over) it plays the opponent and level asked for, as a new run does.
-    if (!_o.resume || progress::get(keys::kSaikai) < 1) new_match::storeChoice(_o.charNo, _o.level);
+    if (!_o.resume || progress::get(keys::kSaikai) < 1) {
+        if (_o.playerLevel > 0) new_match::storePlayerLevel(_o.playerLevel);
+        new_match::storeChoice(_o.charNo, _o.level);
+    }
     Ptr<Scene> first = GameScene::scene();
     if (!first) return false;
     SceneManager::shared().runWithScene(first, SceneManager::kMatch);
@@ -224,7 +230,7 @@ int Simulation::run() {
         fs::remove(fs::path(_writable) / "UserDefault.plist", ec);
         fs::remove(fs::path(_writable) / "savadata.svd", ec);
     }
-    if (!_sink.open(_o.jsonl, _o.counts)) return 2;
+    if (!_sink.open(_o.jsonl, _o.counts, _o.playerLevel)) return 2;
     if (!_o.dumpSaves.empty()) {
         fs::create_directories(_o.dumpSaves, ec);
         setFileWriteListener([this](const std::string& path) {
@@ -266,6 +272,7 @@ int Simulation::run() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     setFileWriteListener(nullptr);
     GameScene::setRoundEndListener(nullptr);
+    GameScene::setRoundStartListener(nullptr);
     GameScene::setHelps({});
     Director::shared().reset();
     UserDefault::shared().flush();
@@ -273,51 +280,6 @@ int Simulation::run() {
     if (!_sink.finish(status == 0 && done())) status = std::max(status, 1);
     _out << summaryLine(_tally, seconds, _seed) << std::endl;
     if (_o.writable.empty()) fs::remove_all(_writable, ec);
-    return status;
-}
-
-// The rules engine writes its rounds as JSON lines. To be counted they go through a pipe to a
-// reader in this process, read back into records and handed to the sink (with the lines
-// themselves only when --jsonl asks for them): no line reaches a disk.
-int runRulesCounted(const Options& options, uint64_t seed, std::ostream& out) {
-    RoundSink sink;
-    if (!sink.open(options.jsonl, options.counts)) return 2;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        std::cerr << "yumegatari-sim: cannot make a pipe for the counts\n";
-        return 1;
-    }
-    bool unreadable = false;
-    std::thread reader([&sink, &unreadable, fd = fds[0]] {
-        FILE* in = ::fdopen(fd, "r");
-        if (!in) {
-            ::close(fd);
-            unreadable = true;
-            return;
-        }
-        char* line = nullptr;
-        size_t capacity = 0;
-        RoundRecord record;
-        // Reads to the end whatever happens, so the writer never waits on a full pipe.
-        while (::getline(&line, &capacity, in) > 0) {
-            if (RoundRecord::fromJson(line, record))
-                sink.add(record);
-            else
-                unreadable = true;
-        }
-        std::free(line);
-        std::fclose(in);
-    });
-    Options piped = options;
-    piped.jsonl = "/dev/fd/" + std::to_string(fds[1]);
-    int status = runRulesSimulation(piped, seed, out);
-    ::close(fds[1]);
-    reader.join();
-    if (unreadable) {
-        std::cerr << "yumegatari-sim: a round could not be read back for the counts\n";
-        status = std::max(status, 1);
-    }
-    if (!sink.finish(status == 0)) status = std::max(status, 1);
     return status;
 }
 
@@ -340,6 +302,20 @@ uint64_t botSeed(uint64_t seed) {
     return seed ^ 0x9e3779b97f4a7c15ull;
 }
 
+namespace {
+// splitmix64's finaliser: every input bit moves about half the output bits.
+uint64_t mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+} // namespace
+
+uint64_t roundSeed(uint64_t seed, int match, int round) {
+    return mix(mix(mix(seed) ^ static_cast<uint32_t>(match)) ^ static_cast<uint32_t>(round));
+}
+
 int runSimulation(const Options& options, std::ostream& out) {
     std::error_code ec;
     if (!fs::is_directory(options.resources, ec)) {
@@ -354,8 +330,7 @@ int runSimulation(const Options& options, std::ostream& out) {
         traceListener = Log::shared().addListener([&out](const std::string& line) { out << line << '\n'; });
     int status = 0;
     if (options.engine == Engine::Rules) {
-        status = options.counts.empty() ? runRulesSimulation(options, seed, out)
-                                        : runRulesCounted(options, seed, out);
+        status = runRulesSimulation(options, seed, out);
     } else {
         Simulation simulation(options, seed, out);
         status = simulation.run();

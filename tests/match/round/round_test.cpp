@@ -338,19 +338,23 @@ TEST(Round, RandomPlaysOverWholeRoundsKeepTheTable) {
 TEST(Round, EachHelpCanBeSwitchedOff) {
     yume::Log::shared().setEcho(false);
     {
-        // A level-1 deal hands the player two brights; without the rigged deal it does not.
-        for (bool rigged : {true, false}) {
+        // A level-1 deal hands the player two brights; without the player's brights it does not,
+        // and the computer's handicap alone leaves them.
+        for (bool brights : {true, false}) {
             match::Helps helps;
-            helps.riggedDeal = rigged;
+            helps.playerBrights = brights;
+            helps.computerHandicap = false;
             const Dealt dealt(4, 1, 1, helps);
-            EXPECT_EQ(dealt.round.state().deal.brights, rigged ? 2 : 0);
+            EXPECT_EQ(dealt.round.state().deal.brights, brights ? 2 : 0);
         }
     }
     {
-        // Nine field cards always favour the player's draw; without the favoured draws never.
+        // Nine field cards always favour the player's draw; without the player's favoured draws
+        // never (the computer's switch is not the player's).
         for (bool favoured : {true, false}) {
             Table t({51, 61, 71}, {}, {}, {72, 11, 12, 21, 22, 31, 32, 41, 42});
-            t.s.helps.favouredDraws = favoured;
+            t.s.helps.favouredDrawsPlayer = favoured;
+            t.s.helps.favouredDrawsComputer = false;
             t.at(Phase::PlayerDraws, false);
             const Event& drew = t.apply({PlayKind::Draw});
             EXPECT_EQ(drew.kind, Event::Kind::Drew);
