@@ -7,10 +7,10 @@
 #include "engine/services/audio.h"
 #include "match/game_scene.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
+#include "results/result_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 constexpr uint8_t kVeilOpacity = 180;
@@ -73,7 +73,7 @@ void KoikoiLayer::onEnter() {
     if (!_labels.empty() || !_scene) return;
     const float w = Director::shared().getVisibleSize().width;
     addColumn(0.75f * w, "あなた", _scene->getPlayerHpText(), _scene->getReachPlayerText());
-    addColumn(0.25f * w, progress::get(keys::kCharName), _scene->getEnemyHpText(),
+    addColumn(0.25f * w, results::opponentName(), _scene->getEnemyHpText(),
               _scene->getReachEnemyText());
 }
 
@@ -107,8 +107,7 @@ void KoikoiLayer::onTouchEnded(Touch*) {
 void KoikoiLayer::koikoi() {
     if (_decided) return;
     AudioEngine::shared().playEffect("se_tap.mp3");
-    progress::add(keys::kMissionKoikoi, 1);
-    progress::flush();
+    match::stored::countPlayerKoikoi();
     Ptr<KoikoiLayer> keep(this);
     leave();
     _scene->koikoi();

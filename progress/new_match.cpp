@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
 
 using namespace yume;
@@ -27,6 +28,14 @@ void storeChoice(int charNo, int level) {
     for (const auto& counter : keys::kYakuCounters) progress::set(counter, 0);
     progress::set(keys::kTotalPoint, 0);
     progress::flush();
+}
+
+int playerPurseFor(int playerLevel) {
+    return progress::saturatingAdd(playerLevel, 19);
+}
+
+int opponentPurseFor(int enemyLevel) {
+    return progress::saturated(int64_t{enemyLevel} * 10 + 10);
 }
 
 } // namespace new_match

@@ -1,5 +1,6 @@
 #include "results/round_settlement.h"
 
+#include "progress/new_match.h"
 #include "progress/saturating.h"
 #include "results/clear_record.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 // Saved between rounds: the next round may be resumed.
 constexpr int kSaikaiBetweenRounds = 2;
-constexpr int kPurseAboveLevel = 19;
 constexpr int kGameWon = 1, kGameLost = 2;
 
 } // namespace
@@ -78,7 +78,7 @@ RoundSettlement settle(const StoredMatchValues& stored, const RoundOutcome& outc
     // rather than when the notice appears, so leaving during the counting keeps it.
     s.playerAfter = s.playerAfterRound;
     if (s.experience.levelUp && s.playerAfterRound > 0) {
-        s.playerAfter = progress::saturatingAdd(s.experience.level, kPurseAboveLevel);
+        s.playerAfter = new_match::playerPurseFor(s.experience.level);
         s.purseRefilled = true;
         w.playerPurse = s.playerAfter;
     }
