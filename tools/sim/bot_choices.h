@@ -8,6 +8,7 @@
 #include <random>
 
 #include "match/round/deal.h"
+#include "match/round/round.h"
 #include "tools/sim/sim_options.h"
 
 namespace sim {
@@ -21,6 +22,9 @@ public:
     // Of the field cards the played or drawn card may take, the one to take.
     int fieldCard(const match::IdList& candidates);
     bool callKoikoi();
+    // The play to make among the round's legal ones: the bot's where the player chooses, else
+    // the model's own step.
+    match::Play choose(const match::Round& round, const match::Plays& plays);
 
 private:
     size_t pick(size_t count);

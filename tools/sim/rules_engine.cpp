@@ -40,8 +40,6 @@ private:
     void startRound();
     // Plays the round to its end; the winner (1, 2) or 0 for a draw.
     int playRound();
-    // The bot's play among the legal ones.
-    match::Play choose(const match::Plays& plays);
     void roundEnded(int result);
 
     const Options& _o;
@@ -73,26 +71,12 @@ void RulesSimulation::startRound() {
     match::stored::storeLuckyFlagAfterDeal(_round);
 }
 
-match::Play RulesSimulation::choose(const match::Plays& plays) {
-    const match::RoundState& s = _round.state();
-    switch (plays[0].kind) {
-    case match::PlayKind::HandCard:
-        return {match::PlayKind::HandCard, _bot.handCard(s.your(), s.field())};
-    case match::PlayKind::FieldCard:
-        return {match::PlayKind::FieldCard, _bot.fieldCard(_round.matchesOf(s.current))};
-    case match::PlayKind::Koikoi:
-        return {_bot.callKoikoi() ? match::PlayKind::Koikoi : match::PlayKind::Stop, 0};
-    default:
-        return plays[0]; // the model's own step
-    }
-}
-
 int RulesSimulation::playRound() {
     startRound();
     for (;;) {
         const match::Plays plays = _round.legalPlays();
         if (plays.empty()) break;
-        _round.apply(choose(plays), _events);
+        _round.apply(_bot.choose(_round, plays), _events);
         match::logEvents(_events);
         for (const match::Event& e : _events) {
             switch (e.kind) {
