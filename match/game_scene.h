@@ -188,10 +188,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     const CardList& getCardEnemyList() const { return _cardEnemyList; }
     const CardList& getCardFieldList() const { return _cardFieldList; }
     const CardList& getCardYourGetList() const { return _cardYourGetList; }
-    const CardList& getCardEnemyGetList() const { return _cardEnemyGetList; }
-    const CardList& getCardNowGetList() const { return _cardNowGetList; }
     // Captured piles by rank (20, 10, 5 or 1).
-    const CardList& getCardYourPile(int rank) const { return this->*pileMember(true, rank); }
     const CardList& getCardEnemyPile(int rank) const { return this->*pileMember(false, rank); }
     const std::vector<std::string>& getYakuEffectList() const { return _yakuEffectList; }
     const PositionList& getFieldPosisionList() const { return _fieldPosisionList; }
@@ -203,14 +200,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     match::Phase getTurnPhase() const { return state().phase; }
     int getTorimoFlg() const { return state().torimo; }
     bool getEnemyCatchUpFlg() const { return state().catchUp; }
-    bool getBigYakuFlg() const { return state().bigYaku; }
-    const std::array<bool, match::kYakuCount>& getYakuNowFlg() const { return state().yakuNow; }
-    const match::DealResult& getLastDeal() const { return state().deal; }
-    const RoundTally& getRoundTally() const { return state().tally; }
     const std::string& getReachPlayerText() const { return _reachPlayerText; }
     const std::string& getReachEnemyText() const { return _reachEnemyText; }
     int getHeroHp() const { return state().heroHp; }
-    int getPlayerHp() const { return state().playerHp; }
     StatusLayer* getStatusLayer() const { return _statusLayer.get(); }
     MenuButtonLayer* getMenuButtonLayer() const { return _menuButtonLayer.get(); }
     // The koi-koi choice and the round result while they are on the table; null otherwise.
