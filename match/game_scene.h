@@ -25,7 +25,6 @@
 #include "overlays/menu_button_layer.h"
 #include "overlays/status_layer.h"
 #include "results/round_result_source.h"
-#include "results/score_layer.h"
 
 using CardList = std::vector<yume::Ptr<Card>>;
 using PositionList = std::vector<yume::Ptr<FieldPosition>>;
@@ -37,6 +36,8 @@ struct YakuPoints {
 };
 
 using match::RoundTally;
+
+class ScoreLayer;
 
 class GameScene : public yume::Layer, public RoundResultSource {
   public:
@@ -79,6 +80,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void dispHp();
 
     // ---- scene set-up and save/resume ----
+    GameScene();
     ~GameScene() override;
     void onEnter() override;
     void onExit() override;

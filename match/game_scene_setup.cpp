@@ -18,6 +18,7 @@
 #include "results/final_result_due.h"
 #include "results/result_store.h"
 #include "results/round_settlement.h"
+#include "results/score_layer.h"
 
 using namespace yume;
 
@@ -76,6 +77,8 @@ namespace {
 // The match scene in the running tree; one at a time.
 GameScene* gOnScreen = nullptr;
 } // namespace
+
+GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     if (gOnScreen == this) gOnScreen = nullptr;

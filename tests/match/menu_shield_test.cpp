@@ -7,6 +7,7 @@
 #include "overlays/menu_layer.h"
 #include "tests/support/test_resources.h"
 #include "turn_fixture.h"
+#include "results/score_layer.h"
 
 using namespace yume;
 namespace keys = progress::keys;
