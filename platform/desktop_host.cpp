@@ -119,6 +119,7 @@ std::map<int, int> DesktopHost::bestScores() const {
 }
 
 void DesktopHost::openAddress(const std::string& address) {
+    if (_options.openAddress) return _options.openAddress(address);
     std::vector<std::string> argv = _options.opener;
     argv.push_back(address);
     std::string error;
@@ -128,6 +129,7 @@ void DesktopHost::openAddress(const std::string& address) {
 }
 
 void DesktopHost::openPage(const std::string& file, const std::string& html) {
+    if (_options.openPage) return _options.openPage(html);
     // Absolute, so the opener never takes the name for one of its options.
     std::error_code ec;
     std::string path = std::filesystem::absolute(writablePath(file), ec).string();

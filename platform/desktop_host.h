@@ -3,6 +3,7 @@
 // per board in a dictionary file in the writable directory, the leaderboards and the advertisement
 // wall are small pages written beside it and opened the same way, vibration does nothing, and
 // every call is logged.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ class DesktopHost : public Host {
         std::string scoreFile{"leaderboard.plist"};
         std::string rankingFile{"ranking.html"};
         std::string wallFile{"wall.html"};
+        // Where the host opens addresses and its own pages itself (the browser, in a new tab):
+        // when set, the opener program is not used and pages are handed over as their HTML.
+        std::function<void(const std::string& address)> openAddress;
+        std::function<void(const std::string& html)> openPage;
     };
 
     DesktopHost();

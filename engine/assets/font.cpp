@@ -20,15 +20,15 @@ float points(int pixels, float scale) { return static_cast<float>(pixels) / scal
 
 } // namespace
 
-Font::~Font() { TTF_CloseFont(_face); }
+Font::~Font() { closeFontFace(_face); }
 
 int Font::width(const std::string& text) {
     if (text.empty()) return 0;
     auto it = _widths.find(text);
     if (it != _widths.end()) return it->second;
     if (_widths.size() > kMaxRememberedWidths) _widths.clear();
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(_face, text.c_str(), &w, &h) != 0) w = 0;
+    int w = 0;
+    if (!measureText(_face, text, w)) w = 0;
     _widths.emplace(text, w);
     return w;
 }
@@ -42,7 +42,7 @@ FontCache::~FontCache() {
     // Every size is closed before the bytes it reads from go, and before the font system stops.
     _defaultFile = nullptr;
     _files.clear();
-    if (_initialised) TTF_Quit();
+    if (_initialised) stopFontSystem();
 }
 
 FontCache::FontFile* FontCache::load(const std::string& path) {
@@ -67,10 +67,7 @@ FontCache::FontFile* FontCache::defaultFile() {
 
 Font* FontCache::get(const std::string& file, int pixelSize) {
     if (!_initialised) {
-        if (TTF_Init() != 0) {
-            log("#### font system unavailable: %s", TTF_GetError());
-            return nullptr;
-        }
+        if (!startFontSystem()) return nullptr;
         _initialised = true;
     }
     const std::string path = file.empty() ? std::string() : FileUtils::shared().fullPathForFilename(file);
@@ -79,9 +76,7 @@ Font* FontCache::get(const std::string& file, int pixelSize) {
     if (source) {
         auto it = source->sizes.find(pixelSize);
         if (it != source->sizes.end()) return it->second.get();
-        const std::string_view bytes = source->file.bytes();
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr)
+        if (FontFace* face = openFontFace(source->file.bytes(), pixelSize))
             return source->sizes.emplace(pixelSize, std::make_unique<Font>(face)).first->second.get();
     }
     log("#### cannot open font %s", file.c_str());

@@ -1,12 +1,11 @@
 #pragma once
 // TrueType fonts and the layout of text into lines by real font metrics.
-#include <SDL_ttf.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/font_face.h"
 #include "engine/assets/mapped_file.h"
 #include "engine/core/geometry.h"
 
@@ -16,13 +15,13 @@ namespace yume {
 // part of a label, and counters and status lines come back with the same strings.
 class Font {
 public:
-    explicit Font(TTF_Font* face) : _face(face) {}
+    explicit Font(FontFace* face) : _face(face) {}
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    TTF_Font* face() const { return _face; }
-    int lineSkip() const { return TTF_FontLineSkip(_face); }
+    FontFace* face() const { return _face; }
+    int lineSkip() const { return fontLineSkip(_face); }
     // Pixels; 0 for an empty text or one the font cannot measure.
     int width(const std::string& text);
 
@@ -31,7 +30,7 @@ private:
     // the counters and captions that come back every round.
     static constexpr size_t kMaxRememberedWidths = 32768;
 
-    TTF_Font* _face;
+    FontFace* _face;
     std::unordered_map<std::string, int> _widths;
 };
 

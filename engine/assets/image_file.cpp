@@ -1,6 +1,5 @@
 #include "engine/assets/image_file.h"
 
-#include <SDL_image.h>
 
 #include <cstdint>
 
@@ -99,44 +98,21 @@ bool isJpegStart(std::string_view bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
-namespace {
-
-// What the direct decoders leave to SDL_image (CMYK JPEGs): decoded aside and converted.
-SDL_Surface* decodeWithSdlImage(std::string_view bytes, Format format, uint32_t w, uint32_t h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    // Decoded as the format its header names, never as another the decoders might guess.
-    SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, format == Format::Png ? "PNG" : "JPG");
-    if (!raw) return nullptr;
-    // The size decoded is the size checked; a decoder that read another is not trusted.
-    if (raw->w != static_cast<int>(w) || raw->h != static_cast<int>(h)) {
-        SDL_FreeSurface(raw);
-        return nullptr;
-    }
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    return rgba;
-}
-
-} // namespace
-
-SDL_Surface* decodeImage(std::string_view bytes) {
+PixelImage* decodeImage(std::string_view bytes) {
     uint32_t w = 0, h = 0;
     const Format format = sizeOf(bytes, w, h);
     if (format == Format::None || !withinBounds(w, h)) return nullptr;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
     // Straight into the engine's format, at the size checked: the decoders refuse any other.
-    SDL_Surface* rgba =
-        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_RGBA32);
+    PixelImage* rgba = createPixelImage(static_cast<int>(w), static_cast<int>(h));
     if (!rgba) return nullptr;
     const PixelDecoding result =
         format == Format::Png
             ? decodePngInto(bytes, rgba->w, rgba->h, rgba->pixels, rgba->pitch)
             : decodeJpegInto(bytes, rgba->w, rgba->h, rgba->pixels, rgba->pitch);
     if (result == PixelDecoding::Decoded) return rgba;
-    SDL_FreeSurface(rgba);
-    return result == PixelDecoding::Unsupported ? decodeWithSdlImage(bytes, format, w, h) : nullptr;
+    freePixelImage(rgba);
+    return result == PixelDecoding::Unsupported ? decodeUnsupportedImage(bytes, format == Format::Png, w, h) : nullptr;
 }
 
 } // namespace yume

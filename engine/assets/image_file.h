@@ -3,11 +3,11 @@
 // when that size is within bounds. A picture comes from the content pack or from a download, and
 // its header alone says how much memory decoding it will take: a few bytes can ask for
 // gigabytes, so the header is checked before a pixel is decoded.
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "engine/assets/pixel_image.h"
 
 namespace yume {
 
@@ -29,8 +29,8 @@ ImageHeader checkImageHeader(std::string_view bytes, int& width, int& height);
 bool isJpegStart(std::string_view bytes);
 
 // The pixels of a whole PNG or JPEG file in RGBA32, or null when its header is refused or it
-// cannot be decoded; the caller frees the surface. Logs nothing and touches nothing shared, so
+// cannot be decoded; the caller frees it (freePixelImage). Logs nothing and touches nothing shared, so
 // worker threads decode at once.
-SDL_Surface* decodeImage(std::string_view bytes);
+PixelImage* decodeImage(std::string_view bytes);
 
 } // namespace yume

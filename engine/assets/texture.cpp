@@ -70,18 +70,16 @@ Ptr<Texture> Texture::createFromFile(const std::string& fullPath) {
     return t;
 }
 
-Ptr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
+Ptr<Texture> Texture::createFromSurface(PixelImage* surface) {
     if (!surface) return nullptr;
     Ptr<Texture> t(new Texture());
-    t->_surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!t->_surface) return nullptr;
+    t->_surface = surface;
     t->_pixelSize = {static_cast<float>(t->_surface->w), static_cast<float>(t->_surface->h)};
     return t;
 }
 
 Texture::~Texture() {
-    if (_surface) SDL_FreeSurface(_surface);
+    if (_surface) freePixelImage(_surface);
     if (_budgetBytes) PictureBudget::shared().giveBack(_budgetBytes);
 }
 
@@ -95,7 +93,7 @@ void Texture::want() {
     if (TextureLoader* loader = TextureLoader::active()) loader->want(*this);
 }
 
-SDL_Surface* Texture::getSurface() {
+PixelImage* Texture::getSurface() {
     if (_loader) _loader->await(*this);
     if (!decodePixels() && !_failureLogged) {
         _failureLogged = true;
@@ -121,7 +119,7 @@ bool Texture::decodePixels() {
     if (file.ok()) _surface = decodeImage(file.bytes);
     if (_surface && (_surface->w != static_cast<int>(_pixelSize.width) ||
                      _surface->h != static_cast<int>(_pixelSize.height))) {
-        SDL_FreeSurface(_surface);
+        freePixelImage(_surface);
         _surface = nullptr;
     }
     if (!_surface) _decodeFailed = true;
@@ -130,7 +128,7 @@ bool Texture::decodePixels() {
 
 void Texture::releasePixels() {
     if (!hasPixels() || !isFromFile()) return;
-    SDL_FreeSurface(_surface);
+    freePixelImage(_surface);
     _surface = nullptr;
     _pixelsLetGo = true;
 }

@@ -2,14 +2,13 @@
 // An image: its size is read from the file's header at once, its pixels decoded when it is
 // wanted (on a loader thread, where a window runs one) or else when first read, so a headless
 // run that never draws never decodes.
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets/image_file.h"
+#include "engine/assets/pixel_image.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 
@@ -25,8 +24,8 @@ public:
     // texture lives, and is refused (with a log line) when that does not fit, even once the
     // cache has let go of the pictures no one uses.
     static Ptr<Texture> createFromFile(const std::string& fullPath);
-    // Takes ownership of the surface (converted to RGBA).
-    static Ptr<Texture> createFromSurface(SDL_Surface* surface);
+    // Takes ownership of the pixels (RGBA32).
+    static Ptr<Texture> createFromSurface(PixelImage* surface);
     ~Texture() override;
 
     Size getPixelSize() const { return _pixelSize; }
@@ -40,7 +39,7 @@ public:
     // The decoded pixels (RGBA32), decoded now when they are not yet (or waited for, while a
     // loader thread decodes them); null when decoding failed (logged once). The caller holds a
     // handle to the texture.
-    SDL_Surface* getSurface();
+    PixelImage* getSurface();
     // Whether the pixels decode, found out now: waits for the loader thread at them, or decodes
     // them here. Pixels a loader decoded are kept for drawing; pixels decoded here only to answer
     // are let go again (decoded anew when drawn). True as well for pixels let go once uploaded.
@@ -79,7 +78,7 @@ private:
     TextureLoader* _loader = nullptr;
     std::string _path;
     Size _pixelSize;
-    SDL_Surface* _surface = nullptr;
+    PixelImage* _surface = nullptr;
     bool _decodeFailed = false;
     bool _failureLogged = false;
     bool _pixelsLetGo = false;

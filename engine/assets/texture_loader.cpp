@@ -1,7 +1,5 @@
 #include "engine/assets/texture_loader.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 namespace yume {
@@ -15,15 +13,13 @@ TextureLoader* activeLoader = nullptr;
 TextureLoader::TextureLoader(unsigned threads) : _previous(activeLoader) {
     activeLoader = this;
     // The decoders set themselves up on first use; do that here, once, before any thread races.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // SDL's own threads, because the decoders keep their error text in SDL's per-thread storage,
-    // which only SDL's threads give back when they end.
+    prepareDecoders();
     auto run = [](void* self) {
         static_cast<TextureLoader*>(self)->work();
         return 0;
     };
     for (unsigned i = 0; i < threads; ++i)
-        if (SDL_Thread* t = SDL_CreateThread(run, "loader", this)) _threads.push_back(t);
+        if (LoaderThread* t = startLoaderThread(run, this)) _threads.push_back(t);
 }
 
 TextureLoader::~TextureLoader() {
@@ -32,7 +28,7 @@ TextureLoader::~TextureLoader() {
         _stop = true;
     }
     _wake.notify_all();
-    for (SDL_Thread* t : _threads) SDL_WaitThread(t, nullptr);
+    for (LoaderThread* t : _threads) joinLoaderThread(t);
     for (auto& [texture, handle] : _held) handle->_loader = nullptr;
     _held.clear();
     activeLoader = _previous;

@@ -3,14 +3,13 @@
 // wanted (a sprite made from it), so that by the time it is first drawn they are usually there,
 // and a screen waits only for what it draws. Which pictures a screen wants follows from the
 // sprites it makes; nothing here knows the game.
-#include <SDL.h>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/loader_thread.h"
 #include "engine/assets/texture.h"
 
 namespace yume {
@@ -56,7 +55,7 @@ private:
     std::deque<Texture*> _queue;    // wanted, not taken by a thread yet
     std::vector<Texture*> _decoded; // decoded by a thread, not collected yet
     std::unordered_map<const Texture*, Ptr<Texture>> _held;
-    std::vector<SDL_Thread*> _threads;
+    std::vector<LoaderThread*> _threads;
 };
 
 } // namespace yume

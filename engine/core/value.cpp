@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include "engine/core/number_text.h"
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -73,9 +75,7 @@ std::string Value::asString() const {
     case Type::Bool: return std::get<bool>(_v) ? "true" : "false";
     case Type::Integer: return std::to_string(std::get<int64_t>(_v));
     case Type::Real: {
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, std::get<double>(_v));
-        return std::string(buf, res.ptr);
+        return number_text::shortest(std::get<double>(_v));
     }
     case Type::String: return std::get<std::string>(_v);
     default: return {};

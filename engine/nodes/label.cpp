@@ -113,27 +113,21 @@ Texture* Label::texture() {
     int w = std::max(1, static_cast<int>(std::ceil(_contentSize.width * scale)));
     int h = std::max(1, static_cast<int>(std::ceil(_contentSize.height * scale)));
     Font* font = FontCache::shared().get(_font, static_cast<int>(std::lround(_fontSize * scale)));
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas || !font) {
-        if (canvas) SDL_FreeSurface(canvas);
-        return nullptr;
-    }
-    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    PixelImage* canvas = font ? createPixelImage(w, h) : nullptr;
+    if (!canvas) return nullptr;
     float top = 0;
     if (_vAlign == TextVAlignment::Center) top = (_contentSize.height - _textSize.height) / 2;
     if (_vAlign == TextVAlignment::Bottom) top = _contentSize.height - _textSize.height;
     for (size_t i = 0; i < _lines.size(); ++i) {
         if (_lines[i].empty()) continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font->face(), _lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        PixelImage* line = renderTextLine(font->face(), _lines[i]);
         if (!line) continue;
         float x = 0;
         if (_hAlign == TextHAlignment::Center) x = (_contentSize.width - _widths[i]) / 2;
         if (_hAlign == TextHAlignment::Right) x = _contentSize.width - _widths[i];
-        SDL_Rect dst{static_cast<int>(std::lround(x * scale)),
-                     static_cast<int>(std::lround((top + _lineHeight * static_cast<float>(i)) * scale)), line->w, line->h};
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(line, nullptr, canvas, &dst);
-        SDL_FreeSurface(line);
+        copyPixels(*line, *canvas, static_cast<int>(std::lround(x * scale)),
+                   static_cast<int>(std::lround((top + _lineHeight * static_cast<float>(i)) * scale)));
+        freePixelImage(line);
     }
     _texture = Texture::createFromSurface(canvas);
     return _texture.get();

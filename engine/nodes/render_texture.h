@@ -1,6 +1,7 @@
 #pragma once
-// An off-screen picture of what the window shows. It draws with the window's own renderer code
-// on a software renderer, so it works with no window at all (tests, the simulator).
+// An off-screen picture of what the window shows. It draws with the window backend's own
+// renderer code: on the desktop a software renderer, so it works with no window at all (tests,
+// the simulator); in the browser an off-screen WebGL framebuffer read back when it ends.
 //
 //   auto rt = RenderTexture::create(widthPx, heightPx);
 //   rt->begin();
@@ -10,18 +11,16 @@
 //
 // Scene points land on the target as they land on the window: the target is centred on the
 // window's frame, so a target of the frame's size captures exactly what the window shows.
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
+#include "engine/assets/pixel_image.h"
 #include "engine/core/ref.h"
 #include "engine/nodes/renderer.h"
 
 namespace yume {
 
 class Node;
-class SdlRenderer;
 
 class RenderTexture : public Ref {
 public:
@@ -45,13 +44,13 @@ public:
     // earlier file. `fileName` must be a plain name (no directories). False on any failure.
     bool saveToFile(const std::string& fileName, int quality = 90) const;
     // The pixels drawn so far (complete after end()).
-    SDL_Surface* getSurface() const { return _surface; }
+    PixelImage* getSurface() const { return _surface; }
 
 private:
     RenderTexture() = default;
-    SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _sdl = nullptr;
-    std::unique_ptr<SdlRenderer> _renderer;
+    struct Target; // what the backend draws into
+    std::unique_ptr<Target> _target;
+    PixelImage* _surface = nullptr;
     bool _drawing = false;
 };
 

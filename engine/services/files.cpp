@@ -73,6 +73,11 @@ bool keptOnlyInMemory(const std::string& dir) {
                           static_cast<unsigned long>(info.f_type) == RAMFS_MAGIC;
     answers.emplace(dir, inMemory);
     return inMemory;
+#elif defined(__EMSCRIPTEN__)
+    // In the browser every file lives in memory until the page stores the whole directory in
+    // IndexedDB, which it does after each durable write.
+    (void)dir;
+    return true;
 #else
     (void)dir;
     return false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include "engine/core/number_text.h"
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -35,8 +37,7 @@ std::optional<int> integerFromText(const std::string& s) {
     auto res = std::from_chars(s.data(), end, whole);
     if (res.ec == std::errc() && res.ptr == end) return clampToInt(whole);
     double real = 0;
-    auto r = std::from_chars(s.data(), end, real);
-    if (r.ec == std::errc() && r.ptr == end && std::isfinite(real)) return clampToInt(real);
+    if (number_text::parseReal(s, real) && std::isfinite(real)) return clampToInt(real);
     return std::nullopt;
 }
 

@@ -5,108 +5,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <pugixml.hpp>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/utf8.h"
 
 namespace yume::plist {
 
 namespace {
 
-// The text of an element, all its character data and CDATA sections together.
-std::string textOf(const pugi::xml_node& node) {
-    std::string out;
-    for (auto child : node.children())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
-    return out;
-}
-
 bool allowedInXml(char32_t cp) {
     if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
     return cp != 0xFFFE && cp != 0xFFFF;
-}
-
-// Turns the document's elements into values. Containers nest kMaxDepth levels at most: a
-// deeper document is refused whole rather than read in part (pugixml's own tree is bounded by
-// the bytes of the file, which every caller limits).
-class Converter {
-public:
-    std::optional<Value> read(const pugi::xml_node& node) { return readNode(node, 1); }
-    bool tooDeep() const { return _tooDeep; }
-
-private:
-    std::optional<Value> readNode(const pugi::xml_node& node, int depth);
-    std::optional<Value> readDict(const pugi::xml_node& node, int depth);
-    std::optional<Value> readArray(const pugi::xml_node& node, int depth);
-    bool _tooDeep = false;
-};
-
-std::optional<Value> Converter::readDict(const pugi::xml_node& node, int depth) {
-    ValueMap map;
-    std::string key;
-    bool haveKey = false;
-    for (auto child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "key") == 0) {
-            if (haveKey) return std::nullopt; // two keys in a row
-            key = textOf(child);
-            haveKey = true;
-            continue;
-        }
-        if (!haveKey) return std::nullopt; // a value without its key
-        auto value = readNode(child, depth + 1);
-        if (!value) return std::nullopt;
-        map[key] = std::move(*value);
-        haveKey = false;
-    }
-    if (haveKey) return std::nullopt;
-    return Value(std::move(map));
-}
-
-std::optional<Value> Converter::readArray(const pugi::xml_node& node, int depth) {
-    ValueVector vec;
-    for (auto child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        auto value = readNode(child, depth + 1);
-        if (!value) return std::nullopt;
-        vec.push_back(std::move(*value));
-    }
-    return Value(std::move(vec));
-}
-
-std::optional<Value> Converter::readNode(const pugi::xml_node& node, int depth) {
-    const char* name = node.name();
-    const bool dict = std::strcmp(name, "dict") == 0;
-    if (dict || std::strcmp(name, "array") == 0) {
-        if (depth > kMaxDepth) {
-            _tooDeep = true;
-            return std::nullopt;
-        }
-        return dict ? readDict(node, depth) : readArray(node, depth);
-    }
-    if (std::strcmp(name, "string") == 0) return Value(textOf(node));
-    if (std::strcmp(name, "integer") == 0) {
-        std::string_view text = node.child_value();
-        int64_t v = 0;
-        auto res = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (res.ec != std::errc()) return std::nullopt;
-        return Value(v);
-    }
-    if (std::strcmp(name, "real") == 0) {
-        std::string text = node.child_value();
-        char* end = nullptr;
-        double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str()) return std::nullopt;
-        return Value(v);
-    }
-    if (std::strcmp(name, "true") == 0) return Value(true);
-    if (std::strcmp(name, "false") == 0) return Value(false);
-    // <data> and <date> are kept as their text; nothing in the game reads them.
-    if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0)
-        return Value(textOf(node));
-    return std::nullopt;
 }
 
 // The bytes a text keeps as they are: printable ASCII other than markup.
@@ -139,26 +50,6 @@ size_t writtenSizeAtMost(std::string_view text) {
         }
     }
     return bytes;
-}
-
-std::optional<Value> parse(std::string_view xml) {
-    pugi::xml_document doc;
-    // DOCTYPE and comments are allowed and skipped; entity references are decoded. A string of
-    // nothing but spaces keeps them.
-    auto result = doc.load_buffer(xml.data(), xml.size(),
-                                  pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single);
-    if (!result) return std::nullopt;
-    auto root = doc.child("plist");
-    if (!root) return std::nullopt;
-    for (auto child : root.children()) {
-        if (child.type() != pugi::node_element) continue;
-        Converter converter;
-        std::optional<Value> value = converter.read(child);
-        if (converter.tooDeep())
-            log("#### plist of %zu bytes nests deeper than %d levels; refused", xml.size(), kMaxDepth);
-        return value;
-    }
-    return std::nullopt;
 }
 
 namespace {
@@ -223,13 +114,7 @@ void DocumentWriter::integer(int64_t value) {
 }
 
 void DocumentWriter::real(double value) {
-    char text[64];
-    const char* end = text;
-    if (std::isfinite(value))
-        end = std::to_chars(text, text + sizeof text, value).ptr;
-    else
-        *text = '0', end = text + 1;
-    plainElement("<real>", std::string_view(text, static_cast<size_t>(end - text)), "</real>\n");
+    plainElement("<real>", std::isfinite(value) ? number_text::shortest(value) : std::string("0"), "</real>\n");
 }
 
 void DocumentWriter::value(const Value& value) {

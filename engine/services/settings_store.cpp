@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include "engine/core/number_text.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,8 +29,7 @@ std::optional<int64_t> parseInteger(const std::string& s) {
     auto res = std::from_chars(s.data(), end, out);
     if (res.ec == std::errc() && res.ptr == end) return out;
     double d = 0;
-    auto real = std::from_chars(s.data(), end, d);
-    if (real.ec == std::errc() && real.ptr == end && std::isfinite(d))
+    if (number_text::parseReal(s, d) && std::isfinite(d))
         return static_cast<int64_t>(std::clamp(d, -9.2e18, 9.2e18));
     return std::nullopt;
 }

@@ -77,10 +77,10 @@ public:
 
 private:
     Pair& pairFor(const std::string& path) {
-        auto known = std::ranges::find(_pairs, path, &Pair::path);
+        auto known = std::find_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return p.path == path; });
         if (known != _pairs.end()) return *known;
         if (_pairs.size() >= kKeptPaths) {
-            auto oldest = std::ranges::min_element(_pairs, {}, &Pair::lastUse);
+            auto oldest = std::min_element(_pairs.begin(), _pairs.end(), [](const Pair& a, const Pair& b) { return a.lastUse < b.lastUse; });
             letGo(*oldest);
             _pairs.erase(oldest);
         }
@@ -89,7 +89,7 @@ private:
     }
 
     void drop(const std::string& path) {
-        auto known = std::ranges::find(_pairs, path, &Pair::path);
+        auto known = std::find_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return p.path == path; });
         if (known == _pairs.end()) return;
         letGo(*known);
         _pairs.erase(known);

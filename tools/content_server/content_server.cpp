@@ -56,6 +56,17 @@ ContentServer::ContentServer(Options options) : _options(std::move(options)) {
     });
 }
 
+void ContentServer::servePage(const std::string& dir) {
+    _server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    // The page's files are found before the seasons' folder is looked in.
+    _server.remove_mount_point("/");
+    _server.set_mount_point("/", dir);
+    _server.set_mount_point("/", _options.root);
+    // The page must never be answered from a stale cache after a rebuild.
+    _server.set_file_request_handler(
+        [](const httplib::Request&, httplib::Response& res) { res.set_header("Cache-Control", "no-cache"); });
+}
+
 int ContentServer::bind(const std::string& host, int port) {
     if (port == 0) return _server.bind_to_any_port(host);
     return _server.bind_to_port(host, port) ? port : -1;

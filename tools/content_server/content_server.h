@@ -22,6 +22,9 @@ std::string versionFile(const Options& options);
 class ContentServer {
 public:
     explicit ContentServer(Options options);
+    // Also serves the browser build's page from `dir` (build-web/page) at /, ahead of the seasons,
+    // so the page's version check and downloads go to the server that gave it.
+    void servePage(const std::string& dir);
     // 0 for any free port. The port bound, or -1.
     int bind(const std::string& host, int port);
     // Serves until stop() (from another thread or a signal handler's thread).

@@ -1,4 +1,4 @@
-// yumegatari-content-server [--root DIR] [--port N] [--appver X]
+// yumegatari-content-server [--root DIR] [--port N] [--appver X] [--page DIR]
 // Serves the generated seasons on 127.0.0.1 for the desktop program and the tests.
 #include <pthread.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: yumegatari-content-server [--root DIR] [--port N] [--appver X]\n");
+    std::fprintf(stderr, "usage: yumegatari-content-server [--root DIR] [--port N] [--appver X] [--page DIR]\n");
     return 2;
 }
 
@@ -23,12 +23,15 @@ int main(int argc, char** argv) {
     content_server::Options options;
     options.root = YUME_SERVER_CONTENT_DIR;
     int port = 8765;
+    std::string page;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         std::string value = argv[++i];
         if (arg == "--root") {
             options.root = value;
+        } else if (arg == "--page") {
+            page = value;
         } else if (arg == "--appver") {
             options.appver = value;
         } else if (arg == "--port") {
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
         }
     }
     content_server::ContentServer server(options);
+    if (!page.empty()) server.servePage(page);
     int bound = server.bind("127.0.0.1", port);
     if (bound < 0) {
         std::fprintf(stderr, "content server: cannot listen on 127.0.0.1:%d\n", port);
@@ -59,6 +63,8 @@ int main(int argc, char** argv) {
     }).detach();
     std::printf("content server: %s on http://127.0.0.1:%d/ (appver %s)\n", options.root.c_str(), bound,
                 options.appver.c_str());
+    // The page's address on a line of its own, for a person or a script to take.
+    if (!page.empty()) std::printf("http://127.0.0.1:%d/\n", bound);
     std::fflush(stdout);
     return server.listen() ? 0 : 1;
 }

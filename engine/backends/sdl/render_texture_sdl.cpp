@@ -9,6 +9,15 @@
 
 namespace yume {
 
+struct RenderTexture::Target {
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    ~Target() {
+        renderer.reset(); // its textures belong to the software renderer
+        if (sdl) SDL_DestroyRenderer(sdl);
+    }
+};
+
 namespace {
 
 bool isPlainFileName(const std::string& name) {
@@ -24,19 +33,19 @@ Ptr<RenderTexture> RenderTexture::create(int widthPx, int heightPx) {
         return nullptr;
     }
     Ptr<RenderTexture> rt(new RenderTexture());
+    rt->_target = std::make_unique<Target>();
     rt->_surface = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (rt->_surface) rt->_sdl = SDL_CreateSoftwareRenderer(rt->_surface);
-    if (!rt->_sdl) {
+    if (rt->_surface) rt->_target->sdl = SDL_CreateSoftwareRenderer(rt->_surface);
+    if (!rt->_target->sdl) {
         log("#### cannot make a %dx%d render target: %s", widthPx, heightPx, SDL_GetError());
         return nullptr;
     }
-    rt->_renderer = std::make_unique<SdlRenderer>(rt->_sdl);
+    rt->_target->renderer = std::make_unique<SdlRenderer>(rt->_target->sdl);
     return rt;
 }
 
 RenderTexture::~RenderTexture() {
-    _renderer.reset(); // its textures belong to the software renderer
-    if (_sdl) SDL_DestroyRenderer(_sdl);
+    _target.reset();
     if (_surface) SDL_FreeSurface(_surface);
 }
 
@@ -48,11 +57,11 @@ void RenderTexture::begin() {
     const Size frame = d.getFrameSize();
     const Vec2 origin{(frame.width - static_cast<float>(_surface->w)) / 2,
                       (frame.height - static_cast<float>(_surface->h)) / 2};
-    _renderer->beginFrame(ScenePixelMap::fromDirector(d, origin));
+    _target->renderer->beginFrame(ScenePixelMap::fromDirector(d, origin));
     _drawing = true;
 }
 
-Renderer& RenderTexture::getRenderer() { return *_renderer; }
+Renderer& RenderTexture::getRenderer() { return *_target->renderer; }
 
 void RenderTexture::visit(Node& node) {
     if (!_drawing) {
@@ -60,14 +69,14 @@ void RenderTexture::visit(Node& node) {
         return;
     }
     Node* parent = node.getParent();
-    node.visit(*_renderer, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), 255,
+    node.visit(*_target->renderer, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), 255,
                Color3B::white());
 }
 
 void RenderTexture::end() {
     if (!_drawing) return;
-    _renderer->endFrame();
-    SDL_RenderFlush(_sdl);
+    _target->renderer->endFrame();
+    SDL_RenderFlush(_target->sdl);
     _drawing = false;
 }
 
@@ -81,7 +90,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, int quality) const {
         log("#### render target: no writable directory");
         return false;
     }
-    SDL_RenderFlush(_sdl);
+    SDL_RenderFlush(_target->sdl);
     return saveSurface(_surface, dir + fileName, ImageFormat::Jpeg, quality);
 }
 
