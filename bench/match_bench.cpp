@@ -15,6 +15,7 @@
 #include "match/game_scene.h"
 #include "match/round/yaku.h"
 #include "progress/new_match.h"
+#include "tools/sim/bot_choices.h"
 #include "tools/sim/sim_runner.h"
 
 using namespace yume;
@@ -51,6 +52,34 @@ BENCHMARK(BM_FullRoundsAtTheFastestStep)->Unit(benchmark::kMillisecond);
 // The same rounds on the round's model alone: the simulator's rules engine.
 static void BM_RulesRounds(benchmark::State& state) { fullRounds(state, false, sim::Engine::Rules); }
 BENCHMARK(BM_RulesRounds)->Unit(benchmark::kMillisecond);
+
+// The bare round the rules engine is measured against: the round's model alone with the same bot
+// and seed, rounds one after the other, with no match around them (no store, no settlement, no
+// log, no record). The rules engine's rate over this one is what its match costs.
+static void BM_BareRounds(benchmark::State& state) {
+    constexpr int kRounds = 5000;
+    const sim::Options o;
+    for (auto _ : state) {
+        match::Round round;
+        round.state().random.seed(sim::rulesSeed(7));
+        sim::BotChoices bot(o.player, o.koikoi, sim::botSeed(7));
+        match::Events events;
+        round.startMatch(5, o.charNo, 0, 0);
+        for (int i = 0; i < kRounds; ++i) {
+            round.beginRound(0, 0);
+            round.shuffleDeck();
+            round.setPurses(60, 20);
+            round.deal();
+            for (match::Plays plays = round.legalPlays(); !plays.empty(); plays = round.legalPlays())
+                round.apply(bot.choose(round, plays), events);
+            benchmark::DoNotOptimize(round.state().roundResult);
+            round.clearAfterRestart();
+        }
+    }
+    state.counters["rounds_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kRounds), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareRounds)->Unit(benchmark::kMillisecond);
 
 static void BM_Deal(benchmark::State& state) {
     Random::shared().seed(1);

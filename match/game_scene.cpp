@@ -9,10 +9,9 @@
 #include "match/game_pace.h"
 #include "match/round/card_table.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 Ptr<Scene> GameScene::scene() {
     Ptr<Scene> scene = Scene::create();
@@ -51,13 +50,13 @@ bool GameScene::init() {
     _zOrderCounter = kZOrderCounterStart;
     roundState().helps = helpsOfNewMatches();
     roundState().random = match::rulesRandom();
-    _round.startMatch(progress::get(keys::kEnemyLevel), progress::get(keys::kCharNo),
-                      progress::get(keys::kMissionRenshou), 0);
+    const match::stored::MatchOpening chosen = match::stored::readMatch();
+    _round.startMatch(chosen.level, chosen.charNo, chosen.streak, 0);
     return true;
 }
 
 void GameScene::dispHp() {
-    _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
+    match::stored::loadPurses(_round);
     char text[64];
     if (_playerHpLabel) {
         std::snprintf(text, sizeof text, "残り %d文", state().playerHp);

@@ -26,7 +26,6 @@
 #include "overlays/menu_button_layer.h"
 #include "overlays/status_layer.h"
 #include "results/round_result_source.h"
-#include "results/score_layer.h"
 
 using CardList = std::vector<yume::Ptr<Card>>;
 using PositionList = std::vector<yume::Ptr<FieldPosition>>;
@@ -38,6 +37,8 @@ struct YakuPoints {
 };
 
 using match::RoundTally;
+
+class ScoreLayer;
 
 class GameScene : public yume::Layer, public RoundResultSource {
   public:
@@ -85,6 +86,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     void dispHp();
 
     // ---- scene set-up and save/resume ----
+    GameScene();
     ~GameScene() override;
     void onEnter() override;
     void onExit() override;
@@ -217,10 +219,7 @@ class GameScene : public yume::Layer, public RoundResultSource {
     const CardList& getCardEnemyList() const { return _cardEnemyList; }
     const CardList& getCardFieldList() const { return _cardFieldList; }
     const CardList& getCardYourGetList() const { return _cardYourGetList; }
-    const CardList& getCardEnemyGetList() const { return _cardEnemyGetList; }
-    const CardList& getCardNowGetList() const { return _cardNowGetList; }
     // Captured piles by rank (20, 10, 5 or 1).
-    const CardList& getCardYourPile(int rank) const { return this->*pileMember(true, rank); }
     const CardList& getCardEnemyPile(int rank) const { return this->*pileMember(false, rank); }
     const std::vector<std::string>& getYakuEffectList() const { return _yakuEffectList; }
     const PositionList& getFieldPosisionList() const { return _fieldPosisionList; }
@@ -232,14 +231,9 @@ class GameScene : public yume::Layer, public RoundResultSource {
     match::Phase getTurnPhase() const { return state().phase; }
     int getTorimoFlg() const { return state().torimo; }
     bool getEnemyCatchUpFlg() const { return state().catchUp; }
-    bool getBigYakuFlg() const { return state().bigYaku; }
-    const std::array<bool, match::kYakuCount>& getYakuNowFlg() const { return state().yakuNow; }
-    const match::DealResult& getLastDeal() const { return state().deal; }
-    const RoundTally& getRoundTally() const { return state().tally; }
     const std::string& getReachPlayerText() const { return _reachPlayerText; }
     const std::string& getReachEnemyText() const { return _reachEnemyText; }
     int getHeroHp() const { return state().heroHp; }
-    int getPlayerHp() const { return state().playerHp; }
     StatusLayer* getStatusLayer() const { return _statusLayer.get(); }
     MenuButtonLayer* getMenuButtonLayer() const { return _menuButtonLayer.get(); }
     // The koi-koi choice and the round result while they are on the table; null otherwise.

@@ -8,11 +8,10 @@
 #include "match/game_scene.h"
 #include "match/round_log.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 
 using namespace yume;
 using match::IdList;
-namespace keys = progress::keys;
 
 void GameScene::clearRoundLists() {
     for (CardList* list : savedLists())
@@ -24,16 +23,9 @@ void GameScene::clearRoundLists() {
 void GameScene::initGame() {
     clearRoundLists();
 
-    progress::set(keys::kMissionKoikoi, 0);
-    progress::flush();
-
-    const std::optional<int> luckyCounter =
-        _round.beginRound(progress::get(keys::kTorimoFlg), progress::get(keys::kTorimoCnt));
+    const std::optional<int> luckyCounter = match::stored::beginRound(_round);
     if (_statusLayer) _statusLayer->updateStatus();
-    if (luckyCounter) {
-        progress::set(keys::kTorimoCnt, *luckyCounter);
-        progress::flush();
-    }
+    if (luckyCounter) match::stored::storeLuckyCounter(*luckyCounter);
 }
 
 void GameScene::makeAllCard() {

@@ -5,10 +5,9 @@
 #include "match/game_scene.h"
 #include "match/koikoi_layer.h"
 #include "match/yaku_effects.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 constexpr int kCallEffectZ = 180;
@@ -75,8 +74,7 @@ void GameScene::presentKoikoi(bool first) {
     AudioEngine::shared().playEffect("se_koikoi.mp3");
     if (first) fadeMoodBackground(true);
 
-    progress::set(keys::kKoikoiFlg, 1);
-    progress::flush();
+    match::stored::storeKoikoiCall(true);
 
     match::addEffectParticles(this, "koikoi.plist", {_winW / 2, _yField}, kCallEffectZ);
     showBanner("koikoi.png", [this] { turnChange(); });
@@ -94,8 +92,7 @@ void GameScene::presentStop(bool callCleared) {
     _koikoiLayer = nullptr;
     if (callCleared) {
         fadeMoodBackground(false);
-        progress::set(keys::kKoikoiFlg, 0);
-        progress::flush();
+        match::stored::storeKoikoiCall(false);
     }
     if (state().roundResult == 2)
         showLose();

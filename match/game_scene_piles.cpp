@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "match/game_scene.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 
 using namespace yume;
 
@@ -24,10 +24,10 @@ bool GameScene::tapOnPiles(Vec2 point) {
     if (!your && !enemy) return false;
     std::vector<int> ids;
     for (const int rank : {match::kRankBright, match::kRankTane, match::kRankTanzaku, match::kRankKasu})
-        for (const auto& card : your ? getCardYourPile(rank) : getCardEnemyPile(rank))
+        for (const auto& card : this->*pileMember(your, rank))
             ids.push_back(card->getCardIdNo());
     if (ids.empty()) return false;
-    const std::string owner = your ? "あなたの取り札" : progress::get(progress::keys::kCharName) + "の取り札";
+    const std::string owner = your ? "あなたの取り札" : match::stored::opponentName() + "の取り札";
     _pileView = PileView::create(owner, ids);
     if (!_pileView) return false;
     addChild(_pileView, kPileViewZ);

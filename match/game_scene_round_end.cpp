@@ -5,11 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
 #include "match/game_scene.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 #include "results/score_layer.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 constexpr int kBannerZ = 180;
@@ -100,8 +99,7 @@ void GameScene::restart() {
     // The call of the round before is cleared on disk before the new round's first save, so a
     // resume of the new round never finds a koi-koi call in force.
     _round.clearAfterRestart();
-    progress::set(keys::kKoikoiFlg, 0);
-    progress::flush();
+    match::stored::storeKoikoiCall(false);
     startGame();
 }
 

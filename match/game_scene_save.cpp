@@ -6,10 +6,9 @@
 #include "match/game_scene.h"
 #include "match/save_file.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 using match::LoadedRound;
 
 std::array<CardList*, 15> GameScene::savedLists() {
@@ -113,8 +112,7 @@ void GameScene::continueGame() {
         restart();
         return;
     }
-    progress::set(keys::kSaikai, 1);
-    progress::flush();
+    match::stored::markRoundInPlay();
 
     dispHp();
     dispYakuReach();

@@ -12,15 +12,15 @@
 #include "engine/services/audio.h"
 #include "engine/services/random.h"
 #include "match/game_scene.h"
-#include "match/new_match_purses.h"
+#include "match/match_store.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
 #include "progress/shared_object.h"
 #include "results/final_result_due.h"
+#include "results/result_store.h"
 #include "results/round_settlement.h"
+#include "results/score_layer.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 
@@ -78,6 +78,8 @@ namespace {
 GameScene* gOnScreen = nullptr;
 } // namespace
 
+GameScene::GameScene() = default;
+
 GameScene::~GameScene() {
     if (gOnScreen == this) gOnScreen = nullptr;
     log("~GameScene");
@@ -100,21 +102,10 @@ bool GameScene::setUpMatch() {
     else
         log("#### match: no status overlay");
 
-    const int level = progress::get(keys::kEnemyLevel);
     _zOrderCounter = kZOrderCounterStart;
 
-    // 0: a new match; 1: the saved round goes on; anything else: a new round of this match.
-    const int saikai = progress::get(keys::kSaikai);
-    const bool newMatch = saikai < 1;
-    int koikoi = 0;
-    if (newMatch) {
-        progress::set(keys::kKoikoiFlg, 0);
-        progress::flush();
-    } else {
-        koikoi = progress::get(keys::kKoikoiFlg);
-    }
-    _round.startMatch(level, progress::get(keys::kCharNo), progress::get(keys::kMissionRenshou), koikoi);
-    if (newMatch) match::storeNewMatchPurses(level);
+    const match::stored::MatchOpening opening = match::stored::openMatch(_round);
+    if (opening.newMatch()) match::stored::storeNewMatchPurses(opening.level);
 
     char music[32];
     std::snprintf(music, sizeof music, "bgm_game_%u.mp3", Random::shared().next() & 1u);
@@ -122,8 +113,6 @@ bool GameScene::setUpMatch() {
     // The rules draw from their own generator; the first match of a run seeds it from this one.
     match::seedRulesRandomFrom(Random::shared());
     roundState().random = match::rulesRandom();
-
-    if (newMatch) progress::flush();
 
     const Vec2 centre{_winW / 2, _winH / 2};
     _background = LoadData::shared().spriteOrEmpty("background_premire.jpg");
@@ -177,10 +166,9 @@ bool GameScene::setUpMatch() {
         // result was left (killed, or the window closed on the result). It goes where the result
         // would have taken it; no further round of it is dealt, and the final result clears it.
         log("#### the saved match is already over; on to its final result");
-        progress::set(keys::kGameResult, results::gameResultFor(progress::get(keys::kHeroHp)));
-        progress::flush();
+        results::storeGameResult();
         finishGame();
-    } else if (saikai == 1) {
+    } else if (opening.saikai == 1) {
         continueGame();
     } else {
         scheduleOnce([this](float) { showBoss(); }, kEntranceAfter, "showBoss");

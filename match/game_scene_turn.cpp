@@ -13,10 +13,9 @@
 #include "match/round_log.h"
 #include "match/game_scene.h"
 #include "platform/social_setting.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 constexpr float kDealDelay = 1.0f;
@@ -45,15 +44,10 @@ void GameScene::startGame() {
                                    searchYourCard();
                                })));
     saveCardList();
-    progress::set(keys::kSaikai, 1);
-    progress::flush();
+    match::stored::markRoundInPlay();
 
     log("#### _torimo_flg %d", state().torimo);
-    if (const std::optional<int> stored = _round.luckyFlagAfterDeal()) {
-        // One stored lucky flag serves one round; the round keeps it for this one.
-        progress::set(keys::kTorimoFlg, *stored);
-        progress::flush();
-    }
+    match::stored::storeLuckyFlagAfterDeal(_round);
 }
 
 void GameScene::searchYourCard() {
@@ -138,10 +132,7 @@ void GameScene::cardToField() {
         log("#### cardToField: no card to land (%s)", match::phaseName(state().phase));
     const match::Event* landed = lastEvent(match::Event::Kind::Landed);
     syncLists();
-    if (landed && landed->storeLucky) {
-        progress::set(keys::kTorimoFlg, state().torimo);
-        progress::flush();
-    }
+    if (landed && landed->storeLucky) match::stored::storeLuckyFlag(state().torimo);
     actionPostCard(card, target, kPlayedScale, landed && landed->newYaku, 0);
 }
 

@@ -9,10 +9,10 @@
 #include "engine/services/audio.h"
 #include "match/game_scene.h"
 #include "match/table_layout.h"
-#include "progress/keys.h"
+#include "match/match_store.h"
+#include "results/result_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 constexpr uint8_t kVeilOpacity = 180;
@@ -77,7 +77,7 @@ void KoikoiLayer::onEnter() {
     const float w = Director::shared().getVisibleSize().width;
     addStakes();
     addColumn(0.75f * w, "あなた", _scene->getPlayerHpText(), _scene->getReachPlayerText());
-    addColumn(0.25f * w, progress::get(keys::kCharName), _scene->getEnemyHpText(),
+    addColumn(0.25f * w, results::opponentName(), _scene->getEnemyHpText(),
               _scene->getReachEnemyText());
 }
 
@@ -144,8 +144,7 @@ bool KoikoiLayer::keyPressed(Key key) {
 void KoikoiLayer::koikoi() {
     if (_decided) return;
     AudioEngine::shared().playEffect("se_tap.mp3");
-    progress::add(keys::kMissionKoikoi, 1);
-    progress::flush();
+    match::stored::countPlayerKoikoi();
     Ptr<KoikoiLayer> keep(this);
     leave();
     _scene->koikoi();

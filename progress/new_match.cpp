@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "progress/keys.h"
 #include "progress/level_table.h"
+#include "progress/saturating.h"
 #include "progress/shared_object.h"
 
 using namespace yume;
@@ -34,6 +35,14 @@ void storePlayerLevel(int level) {
     if (level < 1) level = 1;
     progress::set(keys::kPlayerLevel, level);
     progress::set(keys::kExpRemainPt, progress::levelRequirement(level));
+}
+
+int playerPurseFor(int playerLevel) {
+    return progress::saturatingAdd(playerLevel, 19);
+}
+
+int opponentPurseFor(int enemyLevel) {
+    return progress::saturated(int64_t{enemyLevel} * 10 + 10);
 }
 
 } // namespace new_match

@@ -17,4 +17,10 @@ void storeChoice(int charNo, int level);
 // of its experience still to earn. Written, not flushed; the next match's purse follows from it.
 void storePlayerLevel(int level);
 
+// The purses a new match starts with, held to the int range whatever the store holds: the
+// player's is the player level + 19 (a level-up refills it to the same), the opponent's 10 x its
+// level + 10.
+int playerPurseFor(int playerLevel);
+int opponentPurseFor(int enemyLevel);
+
 } // namespace new_match

@@ -12,26 +12,41 @@ int itemNumber(int charNo, int level) {
     return progress::saturated(int64_t{charNo} / 100 * 100 + charNo % 100 * 10 + level);
 }
 
-bool seasonRosterCleared(const yume::ValueMap& seasonDic) {
+RosterScan scanRoster(const yume::ValueMap& seasonDic, const std::function<int(int charNo)>& clearOf) {
+    RosterScan scan;
     for (const yume::Value& entry : yume::valueAt(seasonDic, "char_list").asValueVector()) {
         const yume::Value& number = yume::valueAt(entry.asValueMap(), "char_no");
         if (number.isNull()) {
-            yume::log("#### season roster: an entry without char_no ends the scan");
+            scan.endedEarly = true;
             break;
         }
-        if (progress::get(keys::kClear, number.asInt()) < kTopLevel + 1) return false;
+        if (clearOf(number.asInt()) < kTopLevel + 1) {
+            scan.cleared = false;
+            break;
+        }
     }
-    return true;
+    return scan;
+}
+
+bool seasonRosterCleared(const yume::ValueMap& seasonDic) {
+    const RosterScan scan =
+        scanRoster(seasonDic, [](int charNo) { return progress::get(keys::kClear, charNo); });
+    if (scan.endedEarly) yume::log("#### season roster: an entry without char_no ends the scan");
+    return scan.cleared;
+}
+
+std::optional<int> clearAfterWin(int level, int cleared) {
+    if (level < cleared) return std::nullopt;
+    return progress::saturatingAdd(level, 1);
 }
 
 void recordClear(int charNo, int level, const yume::ValueMap& seasonDic) {
-    const int cleared = progress::get(keys::kClear, charNo);
     progress::set(keys::kItemGetFlg, 0);
-    if (level < cleared) return;
-    const int next = progress::saturatingAdd(level, 1);
-    progress::set(keys::kClear, charNo, next);
+    const std::optional<int> next = clearAfterWin(level, progress::get(keys::kClear, charNo));
+    if (!next) return;
+    progress::set(keys::kClear, charNo, *next);
     progress::set(keys::kItemGetFlg, itemNumber(charNo, level));
-    if (next > kTopLevel && seasonRosterCleared(seasonDic)) {
+    if (*next > kTopLevel && seasonRosterCleared(seasonDic)) {
         const int season = progress::saturatingAdd(progress::get(keys::kSeason), 1);
         progress::set(keys::kSeason, season);
         yume::log("#### season %d opened", season);

@@ -1,6 +1,9 @@
 #pragma once
 // What a won match records: the opponent's clear at the chosen level, the collection item won,
 // and the next season once every opponent of the current one has cleared all nine levels.
+#include <functional>
+#include <optional>
+
 #include "engine/core/value.h"
 
 namespace results {
@@ -20,5 +23,16 @@ bool seasonRosterCleared(const yume::ValueMap& seasonDic);
 // the next season. A level below the record changes neither, and stores no item: whatever item an
 // earlier match left unshown is not this match's. The caller flushes.
 void recordClear(int charNo, int level, const yume::ValueMap& seasonDic);
+
+// The same on values. A won match at `level` against an opponent whose record is `cleared`:
+// the new record, or none when the level lies below it.
+std::optional<int> clearAfterWin(int level, int cleared);
+
+struct RosterScan {
+    bool cleared = true;
+    bool endedEarly = false; // an entry without a character number ended the scan
+};
+// seasonRosterCleared() with the clear records read through `clearOf`.
+RosterScan scanRoster(const yume::ValueMap& seasonDic, const std::function<int(int charNo)>& clearOf);
 
 } // namespace results

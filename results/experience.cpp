@@ -14,23 +14,29 @@ int experienceMultiplier(int charNo) {
     return 1;
 }
 
-ExperienceGain settleExperience(int roundExp, int charNo) {
+ExperienceGain gainExperience(int roundExp, int charNo, int level, int remainBefore) {
     ExperienceGain gain;
     const int multiplier = experienceMultiplier(charNo);
     gain.bonusOpponent = multiplier > 1;
     gain.earned = roundExp * multiplier;
-    gain.level = progress::get(keys::kPlayerLevel);
-    gain.remainBefore = progress::getExpRemainPt();
+    gain.level = level;
+    gain.remainBefore = remainBefore;
     if (gain.earned >= gain.remainBefore) {
         gain.levelUp = true;
         gain.level = progress::saturatingAdd(gain.level, 1);
-        progress::set(keys::kPlayerLevel, gain.level);
         gain.nextRequirement = progress::levelRequirement(gain.level);
         gain.remainAfter =
             progress::saturated(int64_t{gain.remainBefore} + gain.nextRequirement - gain.earned);
     } else {
         gain.remainAfter = progress::saturated(int64_t{gain.remainBefore} - gain.earned);
     }
+    return gain;
+}
+
+ExperienceGain settleExperience(int roundExp, int charNo) {
+    const ExperienceGain gain =
+        gainExperience(roundExp, charNo, progress::get(keys::kPlayerLevel), progress::getExpRemainPt());
+    if (gain.levelUp) progress::set(keys::kPlayerLevel, gain.level);
     progress::set(keys::kExpRemainPt, gain.remainAfter);
     return gain;
 }

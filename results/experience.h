@@ -20,5 +20,7 @@ int experienceMultiplier(int charNo);
 // requirement leaves the remainder at 0 or below, so the next round levels up again. Stores
 // "exp_remain_pt" and, on a level-up, "player_level"; the caller flushes.
 ExperienceGain settleExperience(int roundExp, int charNo);
+// The same on values: the player's level and the experience still missing before the round.
+ExperienceGain gainExperience(int roundExp, int charNo, int level, int remainBefore);
 
 } // namespace results

@@ -1,19 +1,14 @@
 #include "results/round_settlement.h"
 
-#include "engine/core/log.h"
-#include "progress/keys.h"
+#include "progress/new_match.h"
 #include "progress/saturating.h"
 #include "results/clear_record.h"
-#include "results/weekly_points.h"
-
-namespace keys = progress::keys;
 
 namespace results {
 namespace {
 
 // Saved between rounds: the next round may be resumed.
 constexpr int kSaikaiBetweenRounds = 2;
-constexpr int kPurseAboveLevel = 19;
 constexpr int kGameWon = 1, kGameLost = 2;
 
 } // namespace
@@ -34,63 +29,75 @@ bool countsForWeeklyPoints(int charNo) {
     return charNo < 31 || charNo > 35;
 }
 
-// The round is settled by exactly one flush. Until it, the store still describes the round in
-// play ("saikai" 1, the save file of its last turn), and a resume replays that turn; from it on,
-// the store holds the whole result together with "saikai" 2, which marks the round's save as
-// spent, so a resume deals the next round instead. Nothing in between may reach the disk: no
-// flush here before the last line, and the yaku tallies the scoring recorded just before come
-// along in the same write. Whoever batches flushes must keep this one a single write.
-RoundSettlement settleRound(const RoundOutcome& outcome) {
+RoundSettlement settle(const StoredMatchValues& stored, const RoundOutcome& outcome) {
     RoundSettlement s;
+    SettlementWrites& w = s.writes;
     s.playerWon = outcome.playerWon;
     s.points = outcome.points;
-    s.charNo = progress::get(keys::kCharNo);
-    s.heroBefore = s.heroAfter = progress::get(keys::kHeroHp);
+    s.charNo = stored.charNo;
+    s.heroBefore = s.heroAfter = stored.heroPurse;
+    s.playerBefore = s.playerAfterRound = stored.playerPurse;
+    int streak = stored.streak;
 
     if (s.playerWon) {
-        progress::add(keys::kWinCount, 1);
+        w.winCount = progress::saturatingAdd(stored.winCount, 1);
     } else {
-        progress::add(keys::kLoseCount, 1);
-        progress::set(keys::kMissionRenshou, 0);
+        w.loseCount = progress::saturatingAdd(stored.loseCount, 1);
+        w.streak = streak = 0;
     }
 
-    s.playerBefore = s.playerAfterRound = progress::get(keys::kPlayerHp);
-    s.experience = settleExperience(outcome.roundExp, s.charNo);
+    s.experience = gainExperience(outcome.roundExp, s.charNo, stored.playerLevel, stored.expRemain);
+    if (s.experience.levelUp) w.playerLevel = s.experience.level;
+    w.expRemain = s.experience.remainAfter;
 
     if (s.playerWon) {
         s.heroAfter = progress::saturated(int64_t{s.heroBefore} - s.points);
-        progress::set(keys::kHeroHp, s.heroAfter);
+        w.heroPurse = s.heroAfter;
         if (s.heroAfter < 1) {
-            static const yume::ValueMap kNoSeason;
-            recordClear(s.charNo, progress::get(keys::kEnemyLevel, keys::kEnemyLevelResultDefault),
-                        outcome.season ? *outcome.season : kNoSeason);
+            // The match is won: the clear record and the item, perhaps the next season.
+            w.itemGetFlg = 0;
+            if (const std::optional<int> next = clearAfterWin(stored.enemyLevel, stored.clearOf(s.charNo))) {
+                w.opponentClear = *next;
+                w.itemGetFlg = itemNumber(s.charNo, stored.enemyLevel);
+                if (*next > kTopLevel) {
+                    static const yume::ValueMap kNoSeason;
+                    const RosterScan scan = scanRoster(outcome.season ? *outcome.season : kNoSeason, [&](int charNo) {
+                        return charNo == s.charNo ? *next : stored.clearOf(charNo);
+                    });
+                    s.rosterScanEndedEarly = scan.endedEarly;
+                    if (scan.cleared) w.season = progress::saturatingAdd(stored.season, 1);
+                }
+            }
         }
     } else {
         s.playerAfterRound = progress::saturated(int64_t{s.playerBefore} - s.points);
-        progress::set(keys::kPlayerHp, s.playerAfterRound);
+        w.playerPurse = s.playerAfterRound;
     }
 
     // A new level refills a purse that still holds mon. It is stored with the rest of the round
     // rather than when the notice appears, so leaving during the counting keeps it.
     s.playerAfter = s.playerAfterRound;
     if (s.experience.levelUp && s.playerAfterRound > 0) {
-        s.playerAfter = progress::saturatingAdd(s.experience.level, kPurseAboveLevel);
+        s.playerAfter = new_match::playerPurseFor(s.experience.level);
         s.purseRefilled = true;
-        progress::set(keys::kPlayerHp, s.playerAfter);
+        w.playerPurse = s.playerAfter;
     }
 
-    const bool weeklyPoints = s.playerWon && countsForWeeklyPoints(s.charNo);
-    if (weeklyPoints) plusPt(progress::saturatingAdd(s.charNo, s.points));
-    if (s.playerWon) countStreak();
+    s.postWeeklyPoints = s.playerWon && countsForWeeklyPoints(s.charNo);
+    if (s.postWeeklyPoints) {
+        const int points = progress::saturatingAdd(s.charNo, s.points);
+        std::array<int, kWeekdays> week = stored.weekdayPoints;
+        for (int& day : week) day = progress::saturatingAdd(day, points);
+        w.weekdayPoints = week;
+    }
+    if (s.playerWon) {
+        w.streak = streak = progress::saturatingAdd(streak, 1);
+        if (stored.bestStreak < streak) w.bestStreak = streak;
+    }
     // The final result reads how the match ended; it is stored now, so a match that ends here
     // reaches its final result even when the process dies during the presentation.
-    if (s.matchOver()) progress::set(keys::kGameResult, gameResultFor(s.heroAfter));
-
-    progress::set(keys::kSaikai, kSaikaiBetweenRounds);
-    if (!progress::flush()) yume::log("#### the round's settlement could not be stored");
-
-    // The leaderboard hears of the points only once they are stored.
-    if (weeklyPoints) sendPt();
+    if (s.matchOver()) w.gameResult = gameResultFor(s.heroAfter);
+    w.saikai = kSaikaiBetweenRounds;
     return s;
 }
 

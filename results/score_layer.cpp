@@ -6,12 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/random.h"
-#include "progress/keys.h"
 #include "progress/shared_object.h"
-#include "results/weekly_points.h"
+#include "results/result_store.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 
@@ -92,7 +90,7 @@ void ScoreLayer::prepareBanner() {
 }
 
 void ScoreLayer::showHeading() {
-    _charName = progress::get(keys::kCharName);
+    _charName = results::opponentName();
     const std::string heading =
         _settlement.playerWon ? "あなたがあがりました。" : _charName + "があがりました。";
     addText(heading, 0.05f * _winW + 8, 0.75f * _winH + 30);
@@ -106,15 +104,6 @@ void ScoreLayer::onTouchEnded(Touch*) {
     if (_countingState == kCounting) _countingState = kSkipRequested;
 }
 
-void ScoreLayer::checkMission() {
-    results::checkMission();
-}
-void ScoreLayer::plusPt(int points) {
-    results::plusPt(points);
-}
-void ScoreLayer::sendPt() {
-    results::sendPt();
-}
 
 // ---- helpers ----
 

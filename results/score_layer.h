@@ -55,9 +55,6 @@ class ScoreLayer : public yume::LayerColor {
     void postToTwitter(yume::Ref* sender = nullptr);
 
     // ---- records ----
-    static void checkMission();
-    static void plusPt(int points);
-    static void sendPt();
 
     // ---- read by tests and the match ----
     const results::RoundSettlement& getSettlement() const { return _settlement; }

@@ -7,14 +7,12 @@
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
 #include "platform/social_setting.h"
-#include "progress/keys.h"
-#include "progress/saturating.h"
 #include "progress/shared_object.h"
+#include "results/result_store.h"
 #include "results/score_layer.h"
 #include "results/share_reward.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 
@@ -65,7 +63,7 @@ void ScoreLayer::buildButtons() {
 void ScoreLayer::computeShareTier() {
     const results::ExperienceGain& exp = _settlement.experience;
     _shareTier = results::shareRewardTier(Clock::shared().localTime(), exp.remainAfter, exp.level,
-                                          progress::get(keys::kLastTweet));
+                                          results::lastShareStamp());
     const bool gold = _shareTier > 0;
     auto item = MenuItemImage::create(gold ? "btn_twitter_gold.png" : "btn_twitter.png",
                                       gold ? "btn_twitter_gold_on.png" : "btn_twitter_on.png",
@@ -120,8 +118,7 @@ void ScoreLayer::menuFinish(Ref*) {
     AudioEngine::shared().playEffect("se_tap.mp3");
     // One finish per match, however often the button is tapped in the last half second.
     _buttons->setEnabled(false);
-    progress::set(keys::kGameResult, results::gameResultFor(_settlement.heroAfter));
-    progress::flush();
+    results::storeGameResult();
     _source->setMatchTouchEnabled(true);
     // The layer keeps taking every touch until it goes: the match is being left, and nothing of
     // it (the table, the menu button) may answer before the doors close over it.
@@ -138,12 +135,8 @@ void ScoreLayer::postToTwitter(Ref*) {
     AudioEngine::shared().playEffect("se_tap.mp3");
     if (_shareTier > 0) {
         if (MenuItem* share = getButton(kTagShare)) share->removeChildByTag(kTagBalloon);
-        const int remain =
-            progress::saturatingAdd(progress::getExpRemainPt(), -results::shareReward(_shareTier));
+        results::storeShareReward(results::shareReward(_shareTier), results::shareStamp(Clock::shared().localTime()));
         _shareTier = 0;
-        progress::set(keys::kLastTweet, results::shareStamp(Clock::shared().localTime()));
-        progress::set(keys::kExpRemainPt, remain);
-        progress::flush();
     }
     // The host gets no path to a picture that could not be written.
     const std::string path = app::saveScreenShot() ? app::screenshotPath() : std::string();

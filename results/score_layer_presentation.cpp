@@ -9,12 +9,11 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
 #include "engine/services/audio.h"
-#include "progress/keys.h"
 #include "progress/saturating.h"
+#include "results/result_store.h"
 #include "results/score_layer.h"
 
 using namespace yume;
-namespace keys = progress::keys;
 
 namespace {
 
@@ -122,7 +121,7 @@ void ScoreLayer::showExperience() {
     const results::ExperienceGain& exp = _settlement.experience;
     const float caption = 0.4f * _winW + 8, value = 0.8f * _winW;
     _rowCounter = kExperienceRow;
-    const bool doubled = progress::get(keys::kBonusPlayFlg) >= 1;
+    const bool doubled = results::experienceDoubled();
     if (Label* label = addText(doubled ? "獲得経験値×2倍" : "獲得経験値", caption, rowY(_rowCounter));
         label && doubled)
         label->setColor(kRed);

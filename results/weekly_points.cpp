@@ -27,11 +27,6 @@ void checkMission() {
     progress::flush();
 }
 
-void plusPt(int points) {
-    for (int day = 0; day < kDays; ++day)
-        progress::set(keys::kWeekdayPoints, day,
-                      progress::saturatingAdd(progress::get(keys::kWeekdayPoints, day), points));
-}
 
 void sendPt() {
     const yume::Clock& clock = yume::Clock::shared();

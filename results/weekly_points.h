@@ -12,9 +12,6 @@ void countStreak();
 // The same, flushed at once.
 void checkMission();
 
-// Adds the same amount to every weekday counter, "pt_0" to "pt_6". Not flushed: the round's
-// settlement stores it with everything else.
-void plusPt(int points);
 
 // Submits today's counter (the local weekday of now) to the weekly leaderboard.
 void sendPt();

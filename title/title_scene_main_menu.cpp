@@ -2,6 +2,7 @@
 // the record, the current season's opponents, new game and resume, the logo.
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "app/load_data.h"
@@ -9,6 +10,7 @@
 #include "engine/nodes/label.h"
 #include "engine/services/random.h"
 #include "progress/keys.h"
+#include "progress/new_match.h"
 #include "progress/saturating.h"
 #include "progress/shared_object.h"
 #include "title/sub_screen_parts.h"
@@ -36,9 +38,8 @@ struct RecordRow {
 // The purse a new match starts with: the player's level + 19, held to the int range whatever
 // level the store holds.
 int startingPurse(int playerLevel) {
-    constexpr int kPurseOverLevel = 19;
-    const int purse = progress::saturatingAdd(playerLevel, kPurseOverLevel);
-    if (int64_t{purse} != int64_t{playerLevel} + kPurseOverLevel)
+    const int purse = new_match::playerPurseFor(playerLevel);
+    if (purse == std::numeric_limits<int>::max())
         log("#### main menu: player_level %d leaves the purse's range; shown as %d", playerLevel, purse);
     return purse;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "results/score_layer.h"
 
 using namespace yume;
 namespace keys = progress::keys;

@@ -7,6 +7,7 @@
 #include "match/round/draw_rules.h"
 #include "match/round/rules_random.h"
 #include "turn_fixture.h"
+#include "results/score_layer.h"
 
 using namespace yume;
 namespace keys = progress::keys;

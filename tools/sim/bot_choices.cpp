@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/round/card_table.h"
+#include "match/round/round_state.h"
 
 namespace sim {
 
@@ -43,6 +44,20 @@ int BotChoices::fieldCard(const match::IdList& candidates) {
 
 bool BotChoices::callKoikoi() {
     return _koikoi == KoikoiPolicy::Always || (_koikoi == KoikoiPolicy::Random && pick(2) == 0);
+}
+
+match::Play BotChoices::choose(const match::Round& round, const match::Plays& plays) {
+    const match::RoundState& s = round.state();
+    switch (plays[0].kind) {
+    case match::PlayKind::HandCard:
+        return {match::PlayKind::HandCard, handCard(s.your(), s.field())};
+    case match::PlayKind::FieldCard:
+        return {match::PlayKind::FieldCard, fieldCard(round.matchesOf(s.current))};
+    case match::PlayKind::Koikoi:
+        return {callKoikoi() ? match::PlayKind::Koikoi : match::PlayKind::Stop, 0};
+    default:
+        return plays[0]; // the model's own step
+    }
 }
 
 } // namespace sim

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "match/round/deal.h"
+#include "match/round/round.h"
 #include "tools/sim/sim_options.h"
 
 namespace sim {
@@ -23,6 +24,9 @@ public:
     bool callKoikoi();
     // Draws from this seed on (each round of a twin run starts from a seed of its own).
     void reseed(uint64_t seed) { _random.seed(seed); }
+    // The play to make among the round's legal ones: the bot's where the player chooses, else
+    // the model's own step.
+    match::Play choose(const match::Round& round, const match::Plays& plays);
 
 private:
     size_t pick(size_t count);

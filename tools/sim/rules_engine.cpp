@@ -8,26 +8,23 @@
 #include "engine/services/random.h"
 #include "match/round/round.h"
 #include "match/round_log.h"
-#include "match/new_match_purses.h"
+#include "match/match_store.h"
 #include "match/yaku_records.h"
-#include "online/season_data.h"
-#include "progress/keys.h"
 #include "progress/new_match.h"
 #include "progress/shared_object.h"
 #include "results/round_settlement.h"
 #include "tools/sim/bot_choices.h"
+#include "tools/sim/memory_store.h"
 #include "tools/sim/round_record.h"
 #include "tools/sim/round_sink.h"
 #include "tools/sim/sim_runner.h"
-
-namespace keys = progress::keys;
 
 namespace sim {
 
 namespace {
 
-// One match after the other, each step of the turn machine in the order the match scene takes
-// it, and each settings write the scene and its overlays make that a later rule reads.
+// One match after the other, each play of the round in the order the match scene takes it, and
+// each step of the match kept through the same adapters as the scene and its overlays.
 class RulesSimulation {
 public:
     RulesSimulation(const Options& o, uint64_t seed, std::ostream& out)
@@ -43,8 +40,6 @@ private:
     void startRound();
     // Plays the round to its end; the winner (1, 2) or 0 for a draw.
     int playRound();
-    // The bot's play among the legal ones.
-    match::Play choose(const match::Plays& plays);
     void roundEnded(int result);
 
     const Options& _o;
@@ -62,43 +57,22 @@ void RulesSimulation::startMatch() {
     // The title's choice for a new match, then the match scene's set-up.
     if (_o.playerLevel > 0) new_match::storePlayerLevel(_o.playerLevel);
     new_match::storeChoice(_o.charNo, _o.level);
-    const int level = progress::get(keys::kEnemyLevel);
-    progress::set(keys::kKoikoiFlg, 0);
-    progress::flush();
-    _round.startMatch(level, progress::get(keys::kCharNo), progress::get(keys::kMissionRenshou), 0);
-    match::storeNewMatchPurses(level);
-    progress::flush();
+    match::stored::storeNewMatchPurses(match::stored::openMatch(_round).level);
     _matchOver = false;
     _tally.roundInMatch = 0;
 }
 
 void RulesSimulation::startRound() {
-    progress::set(keys::kMissionKoikoi, 0);
-    if (const auto counter = _round.beginRound(progress::get(keys::kTorimoFlg), progress::get(keys::kTorimoCnt)))
-        progress::set(keys::kTorimoCnt, *counter);
+    if (const auto counter = match::stored::beginRound(_round)) match::stored::storeLuckyCounter(*counter);
     const int match = _tally.matchesFinished + 1, round = _tally.roundInMatch + 1;
     _round.state().random.seed(roundSeed(rulesSeed(_seed), match, round));
     _bot.reseed(roundSeed(botSeed(_seed), match, round));
     _round.shuffleDeck();
-    _round.setPurses(progress::get(keys::kHeroHp), progress::get(keys::kPlayerHp));
+    match::stored::loadPurses(_round);
     _round.deal();
     match::logDeal(_round.state().deal);
-    progress::set(keys::kSaikai, 1);
-    if (const auto stored = _round.luckyFlagAfterDeal()) progress::set(keys::kTorimoFlg, *stored);
-}
-
-match::Play RulesSimulation::choose(const match::Plays& plays) {
-    const match::RoundState& s = _round.state();
-    switch (plays[0].kind) {
-    case match::PlayKind::HandCard:
-        return {match::PlayKind::HandCard, _bot.handCard(s.your(), s.field())};
-    case match::PlayKind::FieldCard:
-        return {match::PlayKind::FieldCard, _bot.fieldCard(_round.matchesOf(s.current))};
-    case match::PlayKind::Koikoi:
-        return {_bot.callKoikoi() ? match::PlayKind::Koikoi : match::PlayKind::Stop, 0};
-    default:
-        return plays[0]; // the model's own step
-    }
+    match::stored::markRoundInPlay();
+    match::stored::storeLuckyFlagAfterDeal(_round);
 }
 
 int RulesSimulation::playRound() {
@@ -106,19 +80,19 @@ int RulesSimulation::playRound() {
     for (;;) {
         const match::Plays plays = _round.legalPlays();
         if (plays.empty()) break;
-        _round.apply(choose(plays), _events);
+        _round.apply(_bot.choose(_round, plays), _events);
         match::logEvents(_events);
         for (const match::Event& e : _events) {
             switch (e.kind) {
             case match::Event::Kind::Landed:
-                if (e.storeLucky) progress::set(keys::kTorimoFlg, _round.state().torimo);
+                if (e.storeLucky) match::stored::storeLuckyFlag(_round.state().torimo);
                 break;
             case match::Event::Kind::KoikoiCalled:
-                if (!e.computer) progress::add(keys::kMissionKoikoi, 1);
-                progress::set(keys::kKoikoiFlg, 1);
+                if (!e.computer) match::stored::countPlayerKoikoi();
+                match::stored::storeKoikoiCall(true);
                 break;
             case match::Event::Kind::Stopped:
-                if (e.first) progress::set(keys::kKoikoiFlg, 0);
+                if (e.first) match::stored::storeKoikoiCall(false);
                 break;
             default:
                 break;
@@ -150,12 +124,8 @@ void RulesSimulation::roundEnded(int result) {
         record.points = score.total;
         record.exp = settlement.experience.earned;
         ++(result == 1 ? _tally.player : _tally.computer);
-        if (settlement.matchOver()) {
-            // The end of the counting, then the finish button.
-            progress::set(keys::kSaikai, 0);
-            progress::set(keys::kGameResult, results::gameResultFor(settlement.heroAfter));
-            _matchOver = true;
-        }
+        // The settlement stored how a finished match ended; the next match's choice starts over.
+        _matchOver = settlement.matchOver();
     }
     record.job = _o.jobIndex;
     record.match = _tally.matchesFinished + 1;
@@ -167,7 +137,7 @@ void RulesSimulation::roundEnded(int result) {
     }
     // The next round in the same match, without a koi-koi call in force.
     _round.clearAfterRestart();
-    progress::set(keys::kKoikoiFlg, 0);
+    match::stored::storeKoikoiCall(false);
 }
 
 int RulesSimulation::run() {
@@ -175,18 +145,15 @@ int RulesSimulation::run() {
     auto& files = yume::FileUtils::shared();
     files.setResourceRoot(_o.resources);
     files.setSearchPaths({});
-    // A directory given by --writable is a starting store, read and never written.
-    if (_o.writable.empty() || _o.fresh) {
-        progress::keepInMemory(true);
-    } else if (!progress::keepInMemoryFrom(_o.writable + "/UserDefault.plist")) {
-        progress::keepInMemory(false);
-        std::cerr << "yumegatari-sim: --writable: " << _o.writable << "/UserDefault.plist is not a settings file\n";
-        return 2;
-    }
     yume::Clock::shared().setFixed(kSimulatedEpoch, kSimulatedUtcOffset);
     yume::Random::shared().seed(_seed);
     _round.state().random.seed(rulesSeed(_seed));
-    season_data::loadSeason(progress::get(keys::kSeason));
+    // A directory given by --writable is a starting store, read and never written.
+    const MemoryStore store(_o.writable.empty() || _o.fresh ? std::string() : _o.writable + "/UserDefault.plist");
+    if (!store.ok()) {
+        std::cerr << "yumegatari-sim: --writable: " << _o.writable << "/UserDefault.plist is not a settings file\n";
+        return 2;
+    }
 
     const auto started = std::chrono::steady_clock::now();
     startMatch();
@@ -195,7 +162,6 @@ int RulesSimulation::run() {
         roundEnded(playRound());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    progress::keepInMemory(false);
     const int status = _sink.finish(true) ? 0 : 1;
     _out << summaryLine(_tally, seconds, _seed) << std::endl;
     return status;

@@ -71,13 +71,27 @@ struct equal_fn {
 };
 inline constexpr equal_fn equal{};
 
+// Compares two elements by their projections, as the range forms of sort take them.
+template <class C, class P>
+auto projectedLess(C& comp, P& proj) {
+    return [&](const auto& a, const auto& b) { return std::invoke(comp, std::invoke(proj, a), std::invoke(proj, b)); };
+}
+
 struct sort_fn {
-    template <class R, class C = std::less<>>
-    void operator()(R&& r, C comp = {}) const {
-        std::sort(std::ranges::begin(r), std::ranges::end(r), std::ref(comp));
+    template <class R, class C = std::less<>, class P = std::identity>
+    void operator()(R&& r, C comp = {}, P proj = {}) const {
+        std::sort(std::ranges::begin(r), std::ranges::end(r), projectedLess(comp, proj));
     }
 };
 inline constexpr sort_fn sort{};
+
+struct stable_sort_fn {
+    template <class R, class C = std::less<>, class P = std::identity>
+    void operator()(R&& r, C comp = {}, P proj = {}) const {
+        std::stable_sort(std::ranges::begin(r), std::ranges::end(r), projectedLess(comp, proj));
+    }
+};
+inline constexpr stable_sort_fn stable_sort{};
 
 } // namespace std::ranges
 
