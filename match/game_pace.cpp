@@ -14,4 +14,6 @@ float paceScale(progress::GameSpeed speed) {
     return 1.0f;
 }
 
+float storedPace() { return paceScale(progress::readGameSpeed()); }
+
 } // namespace match

@@ -6,5 +6,7 @@
 namespace match {
 
 float paceScale(progress::GameSpeed speed);
+// The share at the speed the settings store holds, read once when a match scene is set up.
+float storedPace();
 
 } // namespace match

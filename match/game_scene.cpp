@@ -44,7 +44,7 @@ bool GameScene::init() {
     _winW = visible.width;
     _winH = visible.height;
     _yField = match::fieldCentreY(_winH);
-    _pace = match::paceScale(progress::readGameSpeed());
+    _pace = match::storedPace();
 
     // The match as chosen on the title.
     _zOrderCounter = kZOrderCounterStart;
