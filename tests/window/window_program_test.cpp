@@ -275,14 +275,20 @@ TEST(DesktopProgram, ADamagedCardPageStopsWithOneLineBeforeAnyMatch) {
         std::filesystem::path dir = fixture::makeDir("window_program_damaged");
         linkPackWithDamagedPage(dir / "content", c.damaged);
         const std::string output = (dir / "output.txt").string();
-        std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", YUME_DESKTOP_PROGRAM,
+        // The program's own status is said by a shell between xvfb-run and it: on a loaded machine
+        // xvfb-run's clean-up of its temporary folder can fail, and its status then hides ours.
+        std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", "sh", "-c",
+                                      "\"$0\" \"$@\"; s=$?; echo \"program status $s\"; exit $s", YUME_DESKTOP_PROGRAM,
                                       "--resources", (dir / "content").string(), "--writable", (dir / "data").string(),
                                       "--server", "http://127.0.0.1:9", "--quit-after", "2"};
         args.insert(args.end(), c.start.begin(), c.start.end());
-        const int status = runWithTimeout(args, std::chrono::seconds(180), output);
+        runWithTimeout(args, std::chrono::seconds(180), output);
         std::stringstream log;
         log << std::ifstream(output).rdbuf();
-        EXPECT_EQ(status, c.status) << log.str();
+        const std::string text = log.str();
+        const size_t statusAt = text.rfind("program status ");
+        ASSERT_NE(statusAt, std::string::npos) << text;
+        EXPECT_EQ(std::atoi(text.c_str() + statusAt + 15), c.status) << text;
         std::vector<std::string> said;
         std::string line;
         while (std::getline(log, line))
