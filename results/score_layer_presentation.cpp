@@ -154,7 +154,7 @@ void ScoreLayer::countExperience() {
         // The count wraps into the new level.
         if ((was == 1 && _remainShown == 0) || _remainShown < 0) _remainShown = exp.nextRequirement;
     }
-    setText(_expEarnedLabel, pt(_expShown));
+    // The earned line keeps saying what was earned; only the way to the next level counts.
     setText(_expRemainLabel, pt(_remainShown));
     playEffect(kCounterSound);
     after(kCountStep, [this] { countExperience(); });

@@ -52,7 +52,7 @@ TEST_F(ResultsTest, RowsThenPursesThenExperienceEachWithItsSound) {
                                            "あなた",
                                            "20文",
                                            "獲得経験値",
-                                           "0 pt",
+                                           "3 pt", // what was earned, after the count
                                            "次のレベルまで",
                                            "197 pt"};
     EXPECT_EQ(texts, want);
@@ -93,7 +93,7 @@ TEST_F(ResultsTest, LevelOneEarning250CountsIntoLevelTwoAndRefillsThePurse) {
     const auto tail = ptCount(300, 250);
     want.insert(want.end(), tail.begin(), tail.end());
     EXPECT_EQ(seen, want);
-    EXPECT_EQ(text(layer.get(), ScoreLayer::kTagExpEarned), "0 pt");
+    EXPECT_EQ(text(layer.get(), ScoreLayer::kTagExpEarned), "250 pt") << "the line says what was earned";
 
     // The notice: no more touches on the overlay, the purse label red with the new purse.
     ASSERT_TRUE(layer->getLevelUpNotice());
@@ -122,7 +122,7 @@ TEST_F(ResultsTest, ATouchDuringTheCountingJumpsToTheEndAndTheNoticeStillFollows
     ASSERT_TRUE(runUntil([&] { return text(layer.get(), ScoreLayer::kTagExpRemain) == "150 pt"; }));
     headless.tap({160, 400});
     headless.frame(1.0 / 60);
-    EXPECT_EQ(text(layer.get(), ScoreLayer::kTagExpEarned), "0 pt");
+    EXPECT_EQ(text(layer.get(), ScoreLayer::kTagExpEarned), "250 pt");
     EXPECT_EQ(text(layer.get(), ScoreLayer::kTagExpRemain), "250 pt");
     EXPECT_TRUE(runUntil([&] { return layer->getCloseMenu() != nullptr; }, 1));
 }
