@@ -5,8 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/nodes/director.h"
 #include "engine/services/audio.h"
-#include "online/download_layer.h"
-#include "online/update_layer.h"
 #include "platform/social_setting.h"
 #include "progress/shared_object.h"
 #include "title/stats_panel.h"
@@ -216,18 +214,9 @@ void TitleScene::keyBackClicked() {
     setTitleTouchEnabled(true);
 }
 
-// Before the menus are up the title is waiting for the version check, or shows one of its
-// dialogs: the download dialog takes the key as its way out; the update prompt has none; while
-// the title only waits, the key ends the application as it does on the main menu.
+// Before the menus are up the title is waiting for the version check: the key ends the
+// application, as it does on the main menu. A dialog the check opens holds the keys itself.
 void TitleScene::keyBackWhileChecking() {
-    for (const auto& child : getChildren()) {
-        if (auto* download = dynamic_cast<DownloadLayer*>(child.get())) {
-            Ptr<DownloadLayer> keep(download);
-            download->keyBack();
-            return;
-        }
-        if (dynamic_cast<UpdateLayer*>(child.get())) return;
-    }
     log("#### title: back key while waiting for the server, ending");
     Director::shared().end();
 }
