@@ -27,6 +27,14 @@ public:
     static constexpr int kMaxSide = 8192;
     // Null (with a log line) for a size outside 1..kMaxSide or when the target cannot be made.
     static Ptr<RenderTexture> create(int widthPx, int heightPx);
+    // What every backend's create() and saveToFile() check first.
+    static bool sizeAllowed(int widthPx, int heightPx) {
+        return widthPx >= 1 && heightPx >= 1 && widthPx <= kMaxSide && heightPx <= kMaxSide;
+    }
+    static bool isPlainFileName(const std::string& name) {
+        return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+               name.find('\\') == std::string::npos;
+    }
     ~RenderTexture() override;
 
     int getPixelWidth() const;

@@ -18,17 +18,8 @@ struct RenderTexture::Target {
     }
 };
 
-namespace {
-
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
-} // namespace
-
 Ptr<RenderTexture> RenderTexture::create(int widthPx, int heightPx) {
-    if (widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide) {
+    if (!sizeAllowed(widthPx, heightPx)) {
         log("#### render target size %dx%d refused", widthPx, heightPx);
         return nullptr;
     }

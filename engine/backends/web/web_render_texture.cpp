@@ -28,7 +28,7 @@ struct RenderTexture::Target {
 };
 
 Ptr<RenderTexture> RenderTexture::create(int widthPx, int heightPx) {
-    if (widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide) {
+    if (!sizeAllowed(widthPx, heightPx)) {
         log("#### render target size %dx%d refused", widthPx, heightPx);
         return nullptr;
     }
@@ -95,7 +95,7 @@ void RenderTexture::end() {
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName, int quality) const {
-    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos) {
+    if (!isPlainFileName(fileName)) {
         log("#### render target: refused to save under \"%s\"", fileName.c_str());
         return false;
     }
